@@ -1,0 +1,202 @@
+#include "app/hauptfenster.h"
+
+#include "app/fehler.h"
+#include "diagram/bildflaeche.h"
+#include "table/wertetabelle.h"
+
+#include <QApplication>
+#include <QFontInfo>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStatusBar>
+
+namespace {
+
+// Labels keep their place; they grow where this machine's font needs more
+// room than the layout gives.
+void platziereLabel(QLabel* l, int links, int oben, int breite, int hoehe) {
+    const QSize noetig = l->sizeHint();
+    l->setGeometry(links, oben, std::max(breite, noetig.width()), std::max(hoehe, noetig.height()));
+}
+
+} // namespace
+
+TForm1::TForm1(Arbeitszustand& zustand, Rueckfragen& r, QWidget* parent)
+    : QMainWindow(parent), z(zustand), rueckfragen(r) {
+    setWindowTitle("Messwertdarstellung und Regression");
+    QFont schrift = font();
+    schrift.setPointSize(8);
+    setFont(schrift);
+    createControls();
+    createMenus();
+    createStatusBar();
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    move(38, 10);
+    FormActivate();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::setzeDialoge(TForm2* form2, TForm3* form3) {
+    Form2 = form2;
+    Form3 = form3;
+}
+
+void TForm1::createControls() {
+    auto* flaeche = new QWidget(this);
+    flaeche->setFixedSize(737, 513);
+    setCentralWidget(flaeche);
+
+    GridDaten = new WerteTabelle(flaeche);
+    GridDaten->setGeometry(8, 8, 153, 233);
+    connect(GridDaten, &WerteTabelle::zelleBetreten, this,
+            [this] { befehl([this] { GridDatenClick(); }); });
+
+    ButtonOK = new QPushButton("Werte übernehmen", flaeche);
+    ButtonOK->setGeometry(8, 248, 153, 25);
+
+    Label1 = new QLabel("Ausgleichsfunktion", flaeche);
+    platziereLabel(Label1, 8, 288, 89, 13);
+
+    EditFunktion = new QLineEdit(" ", flaeche);
+    EditFunktion->setGeometry(8, 304, 153, 21);
+    EditFunktion->setReadOnly(true);
+    EditFunktion->setFocusPolicy(Qt::ClickFocus);
+
+    Label2 = new QLabel("Infobox", flaeche);
+    platziereLabel(Label2, 8, 336, 35, 13);
+
+    MemoReg = new QPlainTextEdit(flaeche);
+    MemoReg->setGeometry(8, 352, 153, 121);
+    MemoReg->setReadOnly(true);
+    MemoReg->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    MemoReg->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    MemoReg->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+
+    Bild = new BildFlaeche(flaeche);
+    Bild->setGeometry(176, 8, 557, 468);
+
+    ButtonWerte = new QPushButton("Werte darstellen", flaeche);
+    ButtonWerte->setGeometry(176, 483, 153, 25);
+    ButtonAusgleichskurve = new QPushButton("Ausgleichskurve zeichnen", flaeche);
+    ButtonAusgleichskurve->setGeometry(336, 483, 153, 25);
+    ButtonImageClear = new QPushButton("Darstellung Löschen", flaeche);
+    ButtonImageClear->setGeometry(496, 483, 137, 25);
+
+    setTabOrder(GridDaten, ButtonImageClear);
+    setTabOrder(ButtonImageClear, ButtonWerte);
+    setTabOrder(ButtonWerte, ButtonAusgleichskurve);
+    setTabOrder(ButtonAusgleichskurve, MemoReg);
+    setTabOrder(MemoReg, ButtonOK);
+    GridDaten->setFocus();
+}
+
+QAction* TForm1::menuePunkt(QMenu* menue, const char* name, const QString& text,
+                            void (TForm1::*handler)()) {
+    QAction* a = menue->addAction(text);
+    a->setObjectName(name);
+    if (handler)
+        connect(a, &QAction::triggered, this,
+                [this, handler] { befehl([this, handler] { (this->*handler)(); }); });
+    return a;
+}
+
+void TForm1::createMenus() {
+    QMenuBar* leiste = menuBar();
+    File1 = leiste->addMenu("Datei");
+    Datenspeichern1 = menuePunkt(File1, "Datenspeichern1", "Daten speichern", nullptr);
+    Datenladen1 = menuePunkt(File1, "Datenladen1", "Daten laden", nullptr);
+    ImportCasio1 = menuePunkt(File1, "ImportCasio1", "Import Casio", nullptr);
+    Programmbeenden1 =
+        menuePunkt(File1, "Programmbeenden1", "Programm beenden", &TForm1::Programmbeenden1Click);
+
+    Tabelle1 = leiste->addMenu("Tabelle");
+    Lschen1 = menuePunkt(Tabelle1, "Lschen1", "Löschen", nullptr);
+    Sortieren1 = menuePunkt(Tabelle1, "Sortieren1", "Sortieren", nullptr);
+    Formatieren1 = menuePunkt(Tabelle1, "Formatieren1", "Formatieren", nullptr);
+
+    Regression1 = leiste->addMenu("Regression");
+    const struct {
+        QAction** punkt;
+        const char* name;
+        const char* text;
+    } modelle[] = {
+        {&yaxb1, "yaxb1", "y = a x + b"},         {&yax1, "yax1", "y = a x"},
+        {&yaxb2, "yaxb2", "y = a x ^b"},          {&yabx1, "yabx1", "y = a b ^x"},
+        {&yablnx1, "yablnx1", "y = a + b ln(x)"}, {&yax2bxc1, "yax2bxc1", "y=ax^2+bx+c"}};
+    int tag = 1;
+    for (const auto& m : modelle) {
+        *m.punkt = menuePunkt(Regression1, m.name, m.text, nullptr);
+        (*m.punkt)->setData(tag++);
+    }
+
+    Bild1 = leiste->addMenu("Bild");
+    Speichern1 = menuePunkt(Bild1, "Speichern1", "Als JPEG Speichern", nullptr);
+    AlsBMPSpeichern1 = menuePunkt(Bild1, "AlsBMPSpeichern1", "Als BMP Speichern", nullptr);
+    InZwischenablagekopieren1 =
+        menuePunkt(Bild1, "InZwischenablagekopieren1", "In Zwischenablage kopieren", nullptr);
+
+    Setup = leiste->addMenu("Einstellungen");
+    SetuoDiagramm = menuePunkt(Setup, "SetuoDiagramm", "Diagramm", &TForm1::SetupClick);
+
+    PopupMenu1 = new QMenu(this);
+    ZeileLschen1 = menuePunkt(PopupMenu1, "ZeileLschen1", "Zeile Löschen", nullptr);
+    connect(GridDaten, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { PopupMenu1->popup(GridDaten->viewport()->mapToGlobal(p)); });
+}
+
+void TForm1::createStatusBar() {
+    QStatusBar* leiste = statusBar();
+    leiste->setSizeGripEnabled(false);
+    leiste->setFixedHeight(21);
+    FussLeiste = new QLabel(leiste);
+    leiste->addWidget(FussLeiste, 1);
+}
+
+void TForm1::zeigeHinweis(Hinweis hinweis) {
+    FussLeiste->setText(QString::fromStdString(z.Hinweise[hinweis]));
+}
+
+void TForm1::fehlerBericht(const std::exception& e) {
+    rueckfragen.meldung(Rueckfragen::Symbol::Stopp, "Kurvalo",
+                        QString::fromUtf8(berichtText(e.what())));
+}
+
+void TForm1::FormActivate() {
+    z.Hinweise = hinweisTexte();
+    // Number texts always use the point; they never consult the locale.
+    DisableReg();
+    z.Diagramm.XBeschriftung = "x";
+    z.Diagramm.YBeschriftung = "y";
+    const QFont eigene = font();
+    z.Diagramm.Schrift = SchriftInfo{QFontInfo(eigene).family().toStdString(), 8};
+    z.Diagramm.FarbeDP = rgb(0, 128, 0);
+    z.Diagramm.FarbeK = rgb(0, 0, 255);
+    z.Tabelle.KommastellenX = 3;
+    z.Tabelle.KommastellenY = 3;
+}
+
+void TForm1::DisableReg() {
+    Regression1->menuAction()->setEnabled(false);
+    ButtonWerte->hide();
+    Bild1->menuAction()->setEnabled(false);
+    ButtonAusgleichskurve->hide();
+    ButtonImageClear->hide();
+    MemoReg->clear();
+    zeigeHinweis(HinweisStart);
+}
+
+void TForm1::GridDatenClick() {
+    DisableReg();
+    zeigeHinweis(HinweisEingabe);
+}
+
+void TForm1::Programmbeenden1Click() {
+    close();
+}
+
+void TForm1::SetupClick() {}

@@ -1,0 +1,66 @@
+#include "app/rueckfragen.h"
+
+#include <QAbstractButton>
+#include <QColorDialog>
+#include <QDialog>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDialog>
+#include <QMessageBox>
+
+void QtRueckfragen::meldung(Symbol symbol, const QString& titel, const QString& text) {
+    QMessageBox box(m_eltern);
+    box.setIcon(symbol == Symbol::Stopp     ? QMessageBox::Critical
+                : symbol == Symbol::Warnung ? QMessageBox::Warning
+                                            : QMessageBox::NoIcon);
+    box.setWindowTitle(titel);
+    box.setText(text);
+    box.setStandardButtons(QMessageBox::Ok);
+    box.exec();
+}
+
+bool QtRueckfragen::frageJaNein(const QString& titel, const QString& text) {
+    QMessageBox box(QMessageBox::Warning, titel, text, QMessageBox::Yes | QMessageBox::No,
+                    m_eltern);
+    box.setDefaultButton(QMessageBox::No);
+    box.button(QMessageBox::Yes)->setText("Ja");
+    box.button(QMessageBox::No)->setText("Nein");
+    return box.exec() == QMessageBox::Yes;
+}
+
+void QtRueckfragen::zeigeModal(QDialog& dialog) {
+    dialog.exec();
+}
+
+std::optional<QString> QtRueckfragen::dateiWaehlen(DateiDialogZustand& z, bool speichern) {
+    QFileDialog dialog(m_eltern, z.titel);
+    dialog.setAcceptMode(speichern ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(speichern ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    // No question before an existing file is chosen for saving.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    const qsizetype strich = z.filter.indexOf('|');
+    const QString anzeige = z.filter.left(strich);
+    const QString muster = z.filter.mid(strich + 1);
+    // Patterns match without regard to case.
+    dialog.setNameFilter(anzeige.section('(', 0, 0).trimmed() + " (" + muster.toLower() + " " +
+                         muster.toUpper() + ")");
+    dialog.setDefaultSuffix(z.standardEndung);
+    if (!z.anfangsordner.isEmpty()) dialog.setDirectory(z.anfangsordner);
+    if (!z.dateiname.isEmpty()) dialog.selectFile(z.dateiname);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    z.dateiname = dialog.selectedFiles().first();
+    return z.dateiname;
+}
+
+std::optional<QFont> QtRueckfragen::schriftWaehlen(const QFont& start) {
+    bool ok = false;
+    const QFont f = QFontDialog::getFont(&ok, start, m_eltern);
+    if (!ok) return {};
+    return f;
+}
+
+std::optional<QColor> QtRueckfragen::farbeWaehlen(const QColor& start) {
+    const QColor c = QColorDialog::getColor(start, m_eltern);
+    if (!c.isValid()) return {};
+    return c;
+}

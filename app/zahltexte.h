@@ -1,0 +1,33 @@
+#pragma once
+// Conversions between numbers and the texts the user sees. The decimal
+// separator is always the point, whatever the locale.
+
+#include <string>
+#include <string_view>
+
+// General format with at most `precision` (2..18) significant digits.
+std::string ZahlAllgemein(long double value, int precision);
+std::string ZahlAllgemein(double value, int precision);
+
+// Fixed format with exactly `decimals` (0..18) decimals and at most
+// `precision` (2..18) significant digits.
+std::string ZahlFest(long double value, int precision, int decimals);
+std::string ZahlFest(double value, int precision, int decimals);
+
+// Appends ZahlFest to `out` without building a temporary string.
+void ZahlFestAnhaengen(std::string& out, double value, int precision, int decimals);
+
+// Strict conversion; throws Fehler("'<text>' ist kein gültiger Gleitkommawert").
+long double TextZahl(std::string_view text);
+
+// Lenient conversion. `pos` is 0 when the whole text is valid, else the
+// 1-based position of the first bad character. `wert` is the nearest double
+// (±infinity when the text lies beyond the double range) and only meaningful
+// when `pos` is 0.
+struct TextWertErgebnis {
+    double wert;
+    int pos;
+};
+TextWertErgebnis TextWert(std::string_view text);
+
+std::string GanzzahlText(long long value);

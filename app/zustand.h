@@ -1,0 +1,91 @@
+#pragma once
+// The working state the windows and commands share. Plain data, owned by the
+// program start and handed to the windows by reference.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The measurement set: five parallel series. The length of X is the number
+// of pairs for every reader.
+struct TMessWerte {
+    std::vector<double> X, Y, Zusatz, XReg, YReg;
+};
+
+// Resizes keeping existing elements; new elements are 0.
+inline void groesseSetzen(std::vector<double>& reihe, size_t n) {
+    reihe.resize(n, 0.0);
+}
+
+// 24-bit RGB with red in the lowest byte, then green, then blue.
+using Farbe = std::uint32_t;
+constexpr Farbe rgb(unsigned r, unsigned g, unsigned b) {
+    return r | (g << 8) | (b << 16);
+}
+constexpr unsigned rotAnteil(Farbe f) {
+    return f & 0xFF;
+}
+constexpr unsigned gruenAnteil(Farbe f) {
+    return (f >> 8) & 0xFF;
+}
+constexpr unsigned blauAnteil(Farbe f) {
+    return (f >> 16) & 0xFF;
+}
+
+// The diagram font as plain data; the window layer turns it into a QFont.
+struct SchriftInfo {
+    std::string name;
+    int punkte = 0;
+    bool fett = false;
+    bool kursiv = false;
+    bool unterstrichen = false;
+    bool durchgestrichen = false;
+    Farbe farbe = 0;
+};
+
+// The frame of the last value plot.
+struct PlotRahmen {
+    double XFaktor = 0, YFaktor = 0;
+    double XMax = 0, YMax = 0, XMin = 0, YMin = 0;
+};
+
+// The result of the last fit.
+struct FitErgebnis {
+    std::int32_t RegTyp = 0;
+    double KoeffA = 0, KoeffB = 0, KoeffC = 0;
+};
+
+struct DiagrammEinstellungen {
+    std::string XBeschriftung, YBeschriftung;
+    double XSkal = 0, YSkal = 0;
+    SchriftInfo Schrift;
+    Farbe FarbeDP = 0, FarbeK = 0;
+};
+
+struct TabellenFormat {
+    std::int32_t KommastellenX = 0, KommastellenY = 0;
+};
+
+enum Hinweis { HinweisStart, HinweisEingabe, HinweisBereit, HinweisErgebnis };
+
+struct Arbeitszustand {
+    TMessWerte MessWerte;
+    PlotRahmen Rahmen;
+    FitErgebnis Fit;
+    DiagrammEinstellungen Diagramm;
+    TabellenFormat Tabelle;
+    std::array<std::string, 4> Hinweise;
+};
+
+// The four status hints, in the order of `Hinweis`.
+inline std::array<std::string, 4> hinweisTexte() {
+    return {
+        "Geben Sie zuerst Daten in die Tabelle ein, laden Sie Daten aus einer Datei oder "
+        "importieren Sie aus einer Casio-Datei.",
+        "Wenn Sie alle Werte eingegeben haben, bestätigen Sie mit dem Button [Werte übernehmen].",
+        "Sie können nun die Werte darstellen oder eine Regression durchführen.",
+        "Links finden Sie das Ergebnis der Regression. Stellen Sie die Regressionskurve durch "
+        "Betätigen des Buttons [Ausgleichskurve] dar.",
+    };
+}

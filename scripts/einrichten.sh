@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build and the tests need (only those that
+# are missing), generates the German locale for the tests, then configures
+# and builds into build/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+als_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
+
+pakete=(cmake g++ make pkg-config qt6-base-dev qt6-qpa-plugins libgl-dev libjpeg62-turbo-dev
+        libbenchmark-dev clang-format xvfb xauth locales fonts-dejavu-core)
+fehlend=()
+for p in "${pakete[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || fehlend+=("$p")
+done
+if [ ${#fehlend[@]} -gt 0 ]; then
+    echo "Installiere: ${fehlend[*]}"
+    als_root apt-get update
+    als_root env DEBIAN_FRONTEND=noninteractive apt-get install -y "${fehlend[@]}"
+fi
+
+if ! locale -a 2>/dev/null | grep -qiE '^de_DE\.utf-?8$'; then
+    grep -q '^de_DE.UTF-8 UTF-8' /etc/locale.gen 2>/dev/null ||
+        echo 'de_DE.UTF-8 UTF-8' | als_root tee -a /etc/locale.gen >/dev/null
+    als_root locale-gen
+fi
+
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build -j"$(nproc)"

@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Sets everything up and starts the program.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/einrichten.sh
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+    echo "Kein Bildschirm gefunden: das Programm läuft unter xvfb-run ohne sichtbares Fenster." >&2
+    exec xvfb-run -a ./build/app/kurvalo
+fi
+exec ./build/app/kurvalo

@@ -1,0 +1,20 @@
+#pragma once
+
+// What may be typed into the value table: digits, "-", "E", "e" and the
+// keys backspace, tab and return pass; "," becomes "."; everything else,
+// the point included, is dropped (returned as 0).
+constexpr char GridDatenKeyPress(char key) {
+    switch (key) {
+    case 8:
+    case 9:
+    case 13:
+    case '-':
+    case 'E':
+    case 'e':
+        return key;
+    case ',':
+        return '.';
+    default:
+        return (key >= '0' && key <= '9') ? key : '\0';
+    }
+}

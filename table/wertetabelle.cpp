@@ -1,0 +1,193 @@
+#include "table/wertetabelle.h"
+
+#include "table/tastenfilter.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+WerteTabellenModell::WerteTabellenModell(QObject* parent)
+    : QAbstractTableModel(parent), m_zeilen(sollZeilen()) {}
+
+int WerteTabellenModell::sollZeilen() const {
+    const size_t letzte = m_texte.letzteZeile();
+    return static_cast<int>(std::max<size_t>(sichtbareZeilen, letzte + 1));
+}
+
+void WerteTabellenModell::setzeZelle(int spalte, size_t zeile, std::string text) {
+    m_texte.setzeText(spalte, zeile, std::move(text));
+    const int soll = sollZeilen();
+    if (soll > m_zeilen) {
+        beginInsertRows({}, m_zeilen, soll - 1);
+        m_zeilen = soll;
+        endInsertRows();
+    } else if (soll < m_zeilen) {
+        beginRemoveRows({}, soll, m_zeilen - 1);
+        m_zeilen = soll;
+        endRemoveRows();
+    }
+    if (zeile >= 1 && zeile <= static_cast<size_t>(m_zeilen)) {
+        const QModelIndex i = index(static_cast<int>(zeile - 1), spalte);
+        emit dataChanged(i, i);
+    }
+}
+
+int WerteTabellenModell::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : m_zeilen;
+}
+
+int WerteTabellenModell::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : 2;
+}
+
+QVariant WerteTabellenModell::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) return {};
+    return QString::fromUtf8(m_texte.text(index.column(), static_cast<size_t>(index.row()) + 1));
+}
+
+bool WerteTabellenModell::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (!index.isValid() || role != Qt::EditRole) return false;
+    setzeZelle(index.column(), static_cast<size_t>(index.row()) + 1,
+               value.toString().toUtf8().toStdString());
+    return true;
+}
+
+QVariant WerteTabellenModell::headerData(int, Qt::Orientation, int role) const {
+    if (role == Qt::DisplayRole) return QString();
+    return {};
+}
+
+Qt::ItemFlags WerteTabellenModell::flags(const QModelIndex& index) const {
+    if (!index.isValid()) return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
+}
+
+// Cell editors that take neither pasted, dropped nor composed text: only
+// what the key filter lets through reaches a cell.
+class TabellenDelegate : public QStyledItemDelegate {
+public:
+    explicit TabellenDelegate(WerteTabelle* tabelle)
+        : QStyledItemDelegate(tabelle), m_tabelle(tabelle) {}
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        editor->setContextMenuPolicy(Qt::NoContextMenu);
+        editor->setAcceptDrops(false);
+        editor->setAttribute(Qt::WA_InputMethodEnabled, false);
+        editor->installEventFilter(m_tabelle);
+        return editor;
+    }
+
+private:
+    WerteTabelle* m_tabelle;
+};
+
+WerteTabelle::WerteTabelle(QWidget* parent) : QTableView(parent) {
+    m_modell = new WerteTabellenModell(this);
+    setModel(m_modell);
+    setItemDelegate(new TabellenDelegate(this));
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(18);
+    verticalHeader()->setMinimumSectionSize(18);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    horizontalHeader()->setDefaultSectionSize(64);
+    horizontalHeader()->setFixedHeight(18);
+    horizontalHeader()->setSectionsClickable(false);
+    horizontalHeader()->setHighlightSections(false);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setSelectionMode(QAbstractItemView::ContiguousSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
+                    QAbstractItemView::EditKeyPressed);
+    setTabKeyNavigation(true);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    setCurrentIndex(m_modell->index(0, 0));
+}
+
+size_t WerteTabelle::aktuelleZeile() const {
+    const QModelIndex i = currentIndex();
+    return i.isValid() ? static_cast<size_t>(i.row()) + 1 : 1;
+}
+
+namespace {
+
+// Keys that are no typed characters for the filter: they work as usual.
+bool istBefehlstaste(const QKeyEvent* e) {
+    return e->text().isEmpty() || e->key() == Qt::Key_Escape || e->key() == Qt::Key_Delete;
+}
+
+char zeichenVon(const QKeyEvent* e) {
+    const QChar c = e->text().at(0);
+    return c.unicode() < 128 ? static_cast<char>(c.unicode()) : '\0';
+}
+
+} // namespace
+
+void WerteTabelle::keyPressEvent(QKeyEvent* event) {
+    const QModelIndex vorher = currentIndex();
+    if (!m_weiterreichen && !istBefehlstaste(event)) {
+        const char z = zeichenVon(event);
+        const char gefiltert = GridDatenKeyPress(z);
+        if (gefiltert == '\0') {
+            event->accept();
+            return;
+        }
+        if (gefiltert == '\r' && state() != EditingState) {
+            edit(currentIndex());
+            event->accept();
+            return;
+        }
+        if (gefiltert != z) {
+            // The replaced character opens the cell like the typed one would.
+            QKeyEvent ersatz(QEvent::KeyPress, Qt::Key_Period, Qt::NoModifier,
+                             QString(QChar(gefiltert)));
+            m_weiterreichen = true;
+            QTableView::keyPressEvent(&ersatz);
+            m_weiterreichen = false;
+            event->accept();
+            return;
+        }
+    }
+    QTableView::keyPressEvent(event);
+    if (currentIndex() != vorher) emit zelleBetreten();
+}
+
+bool WerteTabelle::eventFilter(QObject* objekt, QEvent* event) {
+    auto* editor = qobject_cast<QLineEdit*>(objekt);
+    if (editor && event->type() == QEvent::KeyPress && !m_weiterreichen) {
+        auto* k = static_cast<QKeyEvent*>(event);
+        if (!istBefehlstaste(k)) {
+            const char z = zeichenVon(k);
+            const char gefiltert = GridDatenKeyPress(z);
+            if (gefiltert == '\0') return true;
+            if (gefiltert != z) {
+                editor->insert(QString(QChar(gefiltert)));
+                return true;
+            }
+        }
+    }
+    if (editor && event->type() == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton) {
+        return true; // no pasting of the selection
+    }
+    return QTableView::eventFilter(objekt, event);
+}
+
+void WerteTabelle::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::RightButton) {
+        event->accept(); // the pop-up menu opens without moving the current cell
+        return;
+    }
+    QTableView::mousePressEvent(event);
+    if (event->button() == Qt::LeftButton && indexAt(event->position().toPoint()).isValid()) {
+        emit zelleBetreten();
+    }
+}
+
+void WerteTabelle::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+    const QModelIndex vorher = currentIndex();
+    QTableView::closeEditor(editor, hint);
+    if (currentIndex() != vorher) emit zelleBetreten();
+}

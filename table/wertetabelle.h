@@ -1,0 +1,65 @@
+#pragma once
+// The value table on screen: a view over a sparse store of row texts. Model
+// row r shows table row r + 1; the empty header row is the view's header.
+
+#include "table/tabellentexte.h"
+
+#include <QAbstractTableModel>
+#include <QStyledItemDelegate>
+#include <QTableView>
+
+class WerteTabellenModell : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    // The view shows the 254 data rows, or more when texts lie further down,
+    // plus one empty row to type into below the last text.
+    static constexpr int sichtbareZeilen = 254;
+
+    explicit WerteTabellenModell(QObject* parent = nullptr);
+    const TabellenTexte& texte() const { return m_texte; }
+    const std::string& text(int spalte, size_t zeile) const { return m_texte.text(spalte, zeile); }
+    void setzeZelle(int spalte, size_t zeile, std::string text);
+    // Many writes at once (a load, a sort): the view is told once at the end.
+    template <class F> void massenAenderung(F&& aenderung) {
+        beginResetModel();
+        aenderung(m_texte);
+        m_zeilen = sollZeilen();
+        endResetModel();
+    }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+private:
+    int sollZeilen() const;
+    TabellenTexte m_texte;
+    int m_zeilen;
+};
+
+class WerteTabelle : public QTableView {
+    Q_OBJECT
+public:
+    explicit WerteTabelle(QWidget* parent = nullptr);
+    WerteTabellenModell* modell() const { return m_modell; }
+    // The table row (1-based) of the current cell.
+    size_t aktuelleZeile() const;
+
+signals:
+    // A left click on a data cell, or a move of the current cell by keyboard.
+    void zelleBetreten();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+    bool eventFilter(QObject* objekt, QEvent* event) override;
+
+private:
+    friend class TabellenDelegate;
+    WerteTabellenModell* m_modell;
+    bool m_weiterreichen = false;
+};

@@ -1,0 +1,34 @@
+#pragma once
+// A fresh main window over a fresh working state, with scripted dialogs.
+
+#include "app/hauptfenster.h"
+#include "skriptrueckfragen.h"
+#include "table/wertetabelle.h"
+
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <memory>
+
+struct Fenster {
+    Arbeitszustand z;
+    SkriptRueckfragen r;
+    std::unique_ptr<TForm1> f = std::make_unique<TForm1>(z, r);
+
+    QString hinweis() const { return f->FussLeiste->text(); }
+    QString hinweisText(Hinweis h) const { return QString::fromStdString(z.Hinweise[h]); }
+    void zelle(int spalte, size_t zeile, const char* text) {
+        f->GridDaten->modell()->setzeZelle(spalte, zeile, text);
+    }
+    QString text(int spalte, size_t zeile) const {
+        return QString::fromStdString(f->GridDaten->modell()->text(spalte, zeile));
+    }
+    // Fills rows 1.. with the pairs, x in column 0 and y in column 1.
+    void paare(std::initializer_list<std::pair<const char*, const char*>> p) {
+        size_t zeile = 1;
+        for (const auto& [x, y] : p) {
+            zelle(0, zeile, x);
+            zelle(1, zeile++, y);
+        }
+    }
+};
