@@ -58,6 +58,7 @@ void TForm1::createControls() {
 
     ButtonOK = new QPushButton("Werte übernehmen", flaeche);
     ButtonOK->setGeometry(8, 248, 153, 25);
+    connect(ButtonOK, &QPushButton::clicked, this, [this] { befehl([this] { ButtonOKClick(); }); });
 
     Label1 = new QLabel("Ausgleichsfunktion", flaeche);
     platziereLabel(Label1, 8, 288, 89, 13);
@@ -115,9 +116,9 @@ void TForm1::createMenus() {
         menuePunkt(File1, "Programmbeenden1", "Programm beenden", &TForm1::Programmbeenden1Click);
 
     Tabelle1 = leiste->addMenu("Tabelle");
-    Lschen1 = menuePunkt(Tabelle1, "Lschen1", "Löschen", nullptr);
-    Sortieren1 = menuePunkt(Tabelle1, "Sortieren1", "Sortieren", nullptr);
-    Formatieren1 = menuePunkt(Tabelle1, "Formatieren1", "Formatieren", nullptr);
+    Lschen1 = menuePunkt(Tabelle1, "Lschen1", "Löschen", &TForm1::Lschen1Click);
+    Sortieren1 = menuePunkt(Tabelle1, "Sortieren1", "Sortieren", &TForm1::Sortieren1Click);
+    Formatieren1 = menuePunkt(Tabelle1, "Formatieren1", "Formatieren", &TForm1::Formatieren1Click);
 
     Regression1 = leiste->addMenu("Regression");
     const struct {
@@ -144,7 +145,8 @@ void TForm1::createMenus() {
     SetuoDiagramm = menuePunkt(Setup, "SetuoDiagramm", "Diagramm", &TForm1::SetupClick);
 
     PopupMenu1 = new QMenu(this);
-    ZeileLschen1 = menuePunkt(PopupMenu1, "ZeileLschen1", "Zeile Löschen", nullptr);
+    ZeileLschen1 =
+        menuePunkt(PopupMenu1, "ZeileLschen1", "Zeile Löschen", &TForm1::ZeileLschen1Click);
     connect(GridDaten, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { PopupMenu1->popup(GridDaten->viewport()->mapToGlobal(p)); });
 }

@@ -1,4 +1,4 @@
-#include "app/hauptfenster.h"
+#include "app/programm.h"
 
 #include <QApplication>
 
@@ -9,8 +9,8 @@ int main(int argc, char* argv[]) {
 
     Arbeitszustand zustand;
     QtRueckfragen rueckfragen;
-    TForm1 Form1(zustand, rueckfragen);
-    rueckfragen.setzeEltern(&Form1);
-    Form1.show();
+    Programm programm(zustand, rueckfragen);
+    rueckfragen.setzeEltern(&programm.Form1);
+    programm.Form1.show();
     return app.exec();
 }

@@ -14,7 +14,8 @@ void QtRueckfragen::meldung(Symbol symbol, const QString& titel, const QString& 
                 : symbol == Symbol::Warnung ? QMessageBox::Warning
                                             : QMessageBox::NoIcon);
     box.setWindowTitle(titel);
-    box.setText(text);
+    // The program's texts break lines with CR LF.
+    box.setText(QString(text).replace("\r\n", "\n"));
     box.setStandardButtons(QMessageBox::Ok);
     box.exec();
 }

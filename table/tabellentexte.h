@@ -17,6 +17,8 @@ public:
     size_t letzteZeile() const {
         return std::max(m_spalten[0].size(), m_spalten[1].size()) - (anzahl() ? 1 : 0);
     }
+    // Every row below `zeile` moves up by one; `zeile` takes the texts of the next row.
+    void zeileEntfernen(size_t zeile);
     // Room for rows up to `zeile` in both columns, for bulk writes.
     void reserviere(size_t zeile);
 

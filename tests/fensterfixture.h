@@ -1,7 +1,7 @@
 #pragma once
 // A fresh main window over a fresh working state, with scripted dialogs.
 
-#include "app/hauptfenster.h"
+#include "app/programm.h"
 #include "skriptrueckfragen.h"
 #include "table/wertetabelle.h"
 
@@ -13,7 +13,8 @@
 struct Fenster {
     Arbeitszustand z;
     SkriptRueckfragen r;
-    std::unique_ptr<TForm1> f = std::make_unique<TForm1>(z, r);
+    std::unique_ptr<Programm> p = std::make_unique<Programm>(z, r);
+    TForm1* f = &p->Form1;
 
     QString hinweis() const { return f->FussLeiste->text(); }
     QString hinweisText(Hinweis h) const { return QString::fromStdString(z.Hinweise[h]); }

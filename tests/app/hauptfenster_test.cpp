@@ -158,7 +158,7 @@ private slots:
     void programmBeenden() {
         Fenster w;
         w.f->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w.f.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(w.f));
         w.f->Programmbeenden1->trigger();
         QVERIFY(!w.f->isVisible());
     }

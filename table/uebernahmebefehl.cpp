@@ -1,0 +1,39 @@
+// The take-over of the main window: "Werte übernehmen".
+
+#include "app/hauptfenster.h"
+#include "table/uebernahme.h"
+#include "table/wertetabelle.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+void TForm1::WerteAusStringGrid() {
+    const UebernahmeErgebnis e = WerteAusTabelle(GridDaten->modell()->texte(), z.MessWerte);
+    if (!e.erfolgreich) return;
+    yaxb2->setEnabled(e.freigabe.potenz);
+    yablnx1->setEnabled(e.freigabe.logarithmisch);
+    yabx1->setEnabled(e.freigabe.exponentiell);
+}
+
+void TForm1::ButtonOKClick() {
+    WerteAusStringGrid();
+    if (!z.MessWerte.X.empty()) {
+        Regression1->menuAction()->setEnabled(true);
+        ButtonWerte->show();
+        ButtonAusgleichskurve->show();
+        ButtonAusgleichskurve->setEnabled(false);
+        ButtonImageClear->show();
+        ButtonImageClear->setEnabled(false);
+        zeigeHinweis(HinweisBereit);
+        MemoReg->clear();
+        EditFunktion->clear();
+        return;
+    }
+    rueckfragen.meldung(Rueckfragen::Symbol::Warnung, "Datenfehler",
+                        "Sie haben entweder keine Werte \r\neingegeben oder die Anzahl der\r\n"
+                        "x- und y-Werte ist unterschiedlich");
+    DisableReg();
+}

@@ -1,0 +1,248 @@
+#include "fensterfixture.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+#include <QtTest>
+
+namespace {
+
+const QString datenfehlerText = "Sie haben entweder keine Werte \r\neingegeben oder die Anzahl "
+                                "der\r\nx- und y-Werte ist unterschiedlich";
+
+void zeigen(Fenster& w) {
+    w.f->show();
+    w.f->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w.f));
+}
+
+// Types the keys into the table the way a user does: each key goes to the
+// widget that has the focus, the cell editor once it is open.
+void tippen(Fenster& w, int zeile, int spalte, const QString& tasten) {
+    WerteTabelle* t = w.f->GridDaten;
+    t->setFocus();
+    t->setCurrentIndex(t->model()->index(zeile - 1, spalte));
+    for (QChar c : tasten) QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCoreApplication::processEvents(); // the editor commits through a queued call
+}
+
+} // namespace
+
+class TabelleTest : public QObject {
+    Q_OBJECT
+private slots:
+    void tippen_data() {
+        QTest::addColumn<QString>("tasten");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("Komma wird Punkt") << "1,25"
+                                          << "1.25";
+        QTest::newRow("Punkt fällt weg") << "1.25"
+                                         << "125";
+        QTest::newRow("erstes Zeichen Komma") << ",5"
+                                              << ".5";
+        QTest::newRow("Buchstaben und Plus fallen weg") << "a-3+e2x"
+                                                        << "-3e2";
+    }
+    void tippen() {
+        QFETCH(QString, tasten);
+        Fenster w;
+        zeigen(w);
+        ::tippen(w, 1, 0, tasten);
+        QTEST(w.text(0, 1), "text");
+    }
+
+    void uebernahmeBereit() {
+        Fenster w;
+        TForm1& f = *w.f;
+        zeigen(w);
+        f.EditFunktion->setText("y = 2 x");
+        w.paare({{"1", "2"}, {"2", "3"}});
+        f.ButtonOK->click();
+        QVERIFY(w.r.meldungen.empty());
+        QCOMPARE(w.z.MessWerte.X, std::vector<double>({1, 2}));
+        QVERIFY(f.Regression1->menuAction()->isEnabled());
+        QVERIFY(!f.Bild1->menuAction()->isEnabled());
+        QVERIFY(f.ButtonWerte->isVisible() && f.ButtonWerte->isEnabled());
+        QVERIFY(f.ButtonAusgleichskurve->isVisible() && !f.ButtonAusgleichskurve->isEnabled());
+        QVERIFY(f.ButtonImageClear->isVisible() && !f.ButtonImageClear->isEnabled());
+        QVERIFY(f.EditFunktion->text().isEmpty());
+        QVERIFY(f.MemoReg->toPlainText().isEmpty());
+        QCOMPARE(w.hinweis(), w.hinweisText(HinweisBereit));
+    }
+
+    void datenfehler() {
+        Fenster w;
+        TForm1& f = *w.f;
+        w.paare({{"1", "2"}, {"2", ""}});
+        f.ButtonOK->click();
+        QCOMPARE(w.r.meldungen.size(), size_t(1));
+        QCOMPARE(w.r.meldungen[0].symbol, Rueckfragen::Symbol::Warnung);
+        QCOMPARE(w.r.meldungen[0].titel, QString("Datenfehler"));
+        QCOMPARE(w.r.meldungen[0].text, datenfehlerText);
+        QVERIFY(w.z.MessWerte.X.empty());
+        QVERIFY(!f.Regression1->menuAction()->isEnabled());
+        QCOMPARE(w.hinweis(), w.hinweisText(HinweisStart));
+    }
+
+    void modelleFreigeben() {
+        Fenster w;
+        TForm1& f = *w.f;
+        w.paare({{"0", "1"}, {"2", "3"}});
+        f.ButtonOK->click();
+        QVERIFY(!f.yaxb2->isEnabled() && !f.yablnx1->isEnabled() && f.yabx1->isEnabled());
+        QVERIFY(f.yaxb1->isEnabled() && f.yax1->isEnabled() && f.yax2bxc1->isEnabled());
+        w.paare({{"1", "-1"}});
+        f.ButtonOK->click();
+        QVERIFY(!f.yaxb2->isEnabled() && f.yablnx1->isEnabled() && !f.yabx1->isEnabled());
+        w.paare({{"1", "1"}});
+        f.ButtonOK->click();
+        QVERIFY(f.yaxb2->isEnabled() && f.yablnx1->isEnabled() && f.yabx1->isEnabled());
+    }
+
+    void ueberlaufBehaeltZustand() {
+        Fenster w;
+        TForm1& f = *w.f;
+        w.paare({{"1", "2"}, {"2", "3"}});
+        f.ButtonOK->click();
+        w.paare({{"1", "2"}, {"1e400", "3"}});
+        f.ButtonOK->click();
+        QCOMPARE(w.r.meldungen.size(), size_t(1));
+        QCOMPARE(w.r.meldungen[0].symbol, Rueckfragen::Symbol::Stopp);
+        QCOMPARE(w.r.meldungen[0].text, QString("Gleitkommaüberlauf."));
+        QCOMPARE(w.z.MessWerte.X, std::vector<double>({1, 2}));
+        QCOMPARE(w.hinweis(), w.hinweisText(HinweisBereit));
+        QVERIFY(f.Regression1->menuAction()->isEnabled());
+    }
+
+    void loeschen_data() {
+        QTest::addColumn<bool>("ja");
+        QTest::newRow("Ja") << true;
+        QTest::newRow("Nein") << false;
+    }
+    void loeschen() {
+        QFETCH(bool, ja);
+        Fenster w;
+        TForm1& f = *w.f;
+        w.paare({{"1", "2"}, {"2", "3"}});
+        w.zelle(0, 400, "9");
+        f.ButtonOK->click();
+        w.r.antworten = {ja};
+        f.Lschen1->trigger();
+        QCOMPARE(w.r.fragen,
+                 QStringList{"Löschen der Daten|Sollen die Daten wirklich gelöscht werden?"});
+        QCOMPARE(w.text(0, 1).isEmpty(), ja);
+        QCOMPARE(w.text(0, 400).isEmpty(), ja);
+        QCOMPARE(f.GridDaten->model()->rowCount(), ja ? 254 : 401);
+        QCOMPARE(w.z.MessWerte.X, std::vector<double>({1, 2})); // the set stays
+        QCOMPARE(f.Regression1->menuAction()->isEnabled(), !ja);
+        QCOMPARE(w.hinweis(), w.hinweisText(ja ? HinweisStart : HinweisBereit));
+    }
+
+    void zeileLoeschen() {
+        Fenster w;
+        TForm1& f = *w.f;
+        w.paare({{"1", "10"}, {"2", "20"}, {"3", "30"}});
+        w.zelle(0, 300, "7");
+        w.zelle(1, 301, "8");
+        f.GridDaten->setCurrentIndex(f.GridDaten->model()->index(1, 1)); // row 2
+
+        w.r.antworten = {false};
+        f.ZeileLschen1->trigger();
+        QCOMPARE(w.text(0, 2), QString("2"));
+        QVERIFY(w.z.MessWerte.X.empty()); // no take-over on No
+
+        w.r.antworten = {true};
+        f.ZeileLschen1->trigger();
+        QCOMPARE(
+            w.r.fragen.last(),
+            QString("Datenpaar löschen|Soll das ausgewählte Datenpaar wirklich gelöscht werden?"));
+        QCOMPARE(w.text(0, 2), QString("3"));
+        QCOMPARE(w.text(1, 2), QString("30"));
+        QVERIFY(w.text(0, 3).isEmpty());
+        QCOMPARE(w.text(0, 299), QString("7"));
+        QCOMPARE(w.text(1, 300), QString("8"));
+        QCOMPARE(w.z.MessWerte.X, std::vector<double>({1, 3})); // the take-over ran
+        QCOMPARE(w.hinweis(), w.hinweisText(HinweisBereit));
+
+        // The only pair deleted: the take-over reports the data error.
+        Fenster v;
+        v.paare({{"1", "10"}});
+        v.r.antworten = {true};
+        v.f->ZeileLschen1->trigger();
+        QCOMPARE(v.r.meldungen.size(), size_t(1));
+        QCOMPARE(v.r.meldungen[0].titel, QString("Datenfehler"));
+    }
+
+    void sortieren() {
+        Fenster w;
+        TForm1& f = *w.f;
+        w.paare({{"3", "30"}, {"1", "10"}, {"2.5", "20"}});
+        f.ButtonOK->click();
+        w.zelle(0, 1, "99"); // typed after the take-over: overwritten
+        w.zelle(0, 4, "4");  // below the set: kept
+        w.z.Tabelle.KommastellenY = 1;
+        f.Sortieren1->trigger();
+        QCOMPARE(w.z.MessWerte.X, std::vector<double>({1, 2.5, 3}));
+        QCOMPARE(w.text(0, 1), QString("1.000"));
+        QCOMPARE(w.text(0, 2), QString("2.500"));
+        QCOMPARE(w.text(1, 3), QString("30.0"));
+        QCOMPARE(w.text(0, 4), QString("4"));
+        QCOMPARE(w.hinweis(), w.hinweisText(HinweisBereit));
+
+        Fenster leer; // no set yet: nothing is written
+        leer.zelle(0, 1, "5");
+        leer.f->Sortieren1->trigger();
+        QCOMPARE(leer.text(0, 1), QString("5"));
+    }
+
+    void formatieren() {
+        Fenster w;
+        TForm1& f = *w.f;
+        w.paare({{"2.5", "-1.25"}});
+        f.ButtonOK->click();
+        w.r.dialogSkripte.push_back([&](QDialog&) {
+            TForm3& d = w.p->Form3;
+            QCOMPARE(d.windowTitle(), QString("Tabelle formatieren"));
+            QCOMPARE(d.SpinEdit1->value(), 3);
+            QCOMPARE(d.SpinEdit2->value(), 3);
+            d.SpinEdit1->setValue(0);
+            d.SpinEdit2->setValue(9); // kept within 0..6
+            d.ButtonOK->click();
+        });
+        f.Formatieren1->trigger();
+        QVERIFY(w.r.unerwartet.isEmpty());
+        QCOMPARE(w.z.Tabelle.KommastellenX, 0);
+        QCOMPARE(w.z.Tabelle.KommastellenY, 6);
+        QCOMPARE(w.text(0, 1), QString("3"));
+        QCOMPARE(w.text(1, 1), QString("-1.250000"));
+
+        // Closed with the close box: old decimals, but the table is rewritten.
+        w.zelle(0, 1, "77");
+        w.r.dialogSkripte.push_back([&](QDialog& d) {
+            QCOMPARE(w.p->Form3.SpinEdit1->value(), 0);
+            w.p->Form3.SpinEdit1->setValue(5);
+            d.close();
+        });
+        f.Formatieren1->trigger();
+        QCOMPARE(w.z.Tabelle.KommastellenX, 0);
+        QCOMPARE(w.text(0, 1), QString("3"));
+    }
+
+    void vieleZeilenSichtbar() {
+        Fenster w;
+        w.f->GridDaten->modell()->massenAenderung([](TabellenTexte& t) {
+            for (size_t z = 1; z <= 1000; ++z) {
+                t.setzeText(0, z, "1");
+                t.setzeText(1, z, "2");
+            }
+        });
+        QCOMPARE(w.f->GridDaten->model()->rowCount(), 1001);
+        w.f->ButtonOK->click();
+        QCOMPARE(w.z.MessWerte.X.size(), size_t(1000));
+    }
+};
+
+QTEST_MAIN(TabelleTest)
+#include "tabelle_test.moc"
