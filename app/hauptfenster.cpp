@@ -131,8 +131,11 @@ void TForm1::createMenus() {
         {&yablnx1, "yablnx1", "y = a + b ln(x)"}, {&yax2bxc1, "yax2bxc1", "y=ax^2+bx+c"}};
     int tag = 1;
     for (const auto& m : modelle) {
-        *m.punkt = menuePunkt(Regression1, m.name, m.text, nullptr);
-        (*m.punkt)->setData(tag++);
+        QAction* punkt = menuePunkt(Regression1, m.name, m.text, nullptr);
+        punkt->setData(tag++);
+        connect(punkt, &QAction::triggered, this,
+                [this, punkt] { befehl([this, punkt] { RegressionsAufruf(punkt); }); });
+        *m.punkt = punkt;
     }
 
     Bild1 = leiste->addMenu("Bild");

@@ -1,0 +1,266 @@
+#include "app/fehler.h"
+#include "app/zahltexte.h"
+#include "regression/kernels.h"
+
+#include <QFile>
+#include <QtTest>
+#include <cmath>
+#include <map>
+#include <random>
+
+using Reihe = std::vector<double>;
+Q_DECLARE_METATYPE(Reihe)
+
+namespace {
+
+constexpr double leer = 111; // marks a result parameter that was not written
+
+// A data file: "# key = value" lines and "x y" lines.
+struct Datensatz {
+    TMessWerte m;
+    std::map<QString, QString> werte;
+};
+
+Datensatz lies(const QString& name) {
+    Datensatz d;
+    QFile f(QString(KURVALO_DATEN) + "/" + name);
+    if (!f.open(QIODevice::ReadOnly)) qFatal("cannot read %s", qPrintable(name));
+    for (const QByteArray& roh : f.readAll().split('\n')) {
+        const QString zeile = QString::fromUtf8(roh).trimmed();
+        if (zeile.startsWith('#')) {
+            const qsizetype gleich = zeile.indexOf(" = ");
+            if (gleich > 0) d.werte[zeile.mid(2, gleich - 2)] = zeile.mid(gleich + 3);
+        } else if (!zeile.isEmpty()) {
+            const QStringList t = zeile.split(' ', Qt::SkipEmptyParts);
+            d.m.XReg.push_back(std::strtod(t[0].toUtf8().constData(), nullptr));
+            d.m.YReg.push_back(std::strtod(t[1].toUtf8().constData(), nullptr));
+        }
+    }
+    return d;
+}
+
+TMessWerte paare(const Reihe& x, const Reihe& y) {
+    TMessWerte m;
+    m.XReg = x;
+    m.YReg = y;
+    return m;
+}
+
+Gleitkommafehler::Art fehlerArt(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const Gleitkommafehler& e) {
+        return e.art;
+    }
+    throw std::runtime_error("no error raised");
+}
+
+// The straight line exactly as the closing formulas over raw sums give it,
+// to compare the shown texts on well-conditioned data.
+void rohGerade(const TMessWerte& m, double& slope, double& intercept) {
+    double sx = 0, sxx = 0, sxy = 0, sy = 0;
+    for (size_t i = 0; i < m.XReg.size(); ++i) {
+        const long double x = m.XReg[i], y = m.YReg[i];
+        sx = double(sx + x);
+        sxx = double(sxx + x * x);
+        sxy = double(sxy + x * y);
+        sy = double(sy + y);
+    }
+    const double n = double(m.XReg.size());
+    const double xq = sx / n, yq = sy / n;
+    slope = double((sxy - (long double)yq * sx) / (sxx - (long double)xq * sx));
+    intercept = double(yq - (long double)slope * xq);
+}
+
+void rohParabel(const TMessWerte& m, double& a, double& b, double& c) {
+    double s[5] = {}, t[3] = {};
+    for (size_t i = 0; i < m.XReg.size(); ++i) {
+        const long double x = m.XReg[i], y = m.YReg[i];
+        s[0] = double(s[0] + 1);
+        s[1] = double(s[1] + x);
+        s[2] = double(s[2] + x * x);
+        s[3] = double(s[3] + x * x * x);
+        s[4] = double(s[4] + x * x * x * x);
+        t[0] = double(t[0] + y);
+        t[1] = double(t[1] + x * y);
+        t[2] = double(t[2] + x * x * y);
+    }
+    using E = long double;
+    const E D = E(s[2]) * s[4] - E(s[3]) * s[3], Ee = E(s[1]) * s[4] - E(s[3]) * s[2],
+            F = E(s[0]) * s[4] - E(s[2]) * s[2], R1 = E(t[1]) * s[4] - E(t[2]) * s[3],
+            R2 = E(t[0]) * s[4] - E(t[2]) * s[2];
+    c = double((D * R2 - R1 * Ee) / (D * F - Ee * Ee));
+    b = double((R1 - Ee * c) / D);
+    a = double(((t[2] - E(c) * s[2]) - E(b) * s[3]) / s[4]);
+}
+
+} // namespace
+
+class KernelsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void gerade_data() {
+        QTest::addColumn<Reihe>("x");
+        QTest::addColumn<Reihe>("y");
+        QTest::addColumn<Reihe>("erwartet"); // slope, intercept, r; `leer` if not stored
+        QTest::addColumn<int>("fehler");     // -1: none, else the Art
+        const int keiner = -1, ungueltig = int(Gleitkommafehler::Art::Ungueltig);
+        QTest::newRow("durch Ursprung")
+            << Reihe{1, 2, 3} << Reihe{2, 4, 6} << Reihe{2, 0, 1} << keiner;
+        QTest::newRow("mit Achsenabschnitt")
+            << Reihe{1, 2, 3} << Reihe{-1, 1, 3} << Reihe{2, -3, 1} << keiner;
+        QTest::newRow("fallend") << Reihe{0, 1, 2} << Reihe{4, 2, 0} << Reihe{-2, 4, -1} << keiner;
+        QTest::newRow("ein Paar") << Reihe{3} << Reihe{5} << Reihe{leer, leer, leer} << ungueltig;
+        QTest::newRow("alle x gleich")
+            << Reihe{2, 2, 2} << Reihe{1, 2, 3} << Reihe{leer, leer, leer} << ungueltig;
+        QTest::newRow("alle y gleich")
+            << Reihe{1, 2, 3} << Reihe{5, 5, 5} << Reihe{0, 5, leer} << ungueltig;
+    }
+    void gerade() {
+        QFETCH(Reihe, x);
+        QFETCH(Reihe, y);
+        QFETCH(Reihe, erwartet);
+        QFETCH(int, fehler);
+        double s = leer, b = leer, r = leer;
+        const TMessWerte m = paare(x, y);
+        if (fehler < 0)
+            LineareRegression(m, s, b, r);
+        else
+            QCOMPARE(int(fehlerArt([&] { LineareRegression(m, s, b, r); })), fehler);
+        QCOMPARE(s, erwartet[0]);
+        QCOMPARE(b, erwartet[1]);
+        QCOMPARE(r, erwartet[2]);
+    }
+
+    void ursprung() {
+        double a = leer;
+        UrsprungsRegression(paare({1, 2, 3}, {2, 4, 6}), a);
+        QCOMPARE(a, 2.0);
+        a = leer;
+        QCOMPARE(fehlerArt([&] {
+                     UrsprungsRegression(paare({0, 0}, {1, 2}), a);
+                 }),
+                 Gleitkommafehler::Art::Ungueltig);
+        QCOMPARE(a, leer);
+    }
+
+    void parabel_data() {
+        QTest::addColumn<Reihe>("x");
+        QTest::addColumn<Reihe>("y");
+        QTest::addColumn<Reihe>("erwartet"); // a, b, c
+        QTest::newRow("1 2 3") << Reihe{1, 2, 3} << Reihe{6, 11, 18} << Reihe{1, 2, 3};
+        QTest::newRow("ab null") << Reihe{0, 1, 2, 3} << Reihe{1, 2, 5, 10} << Reihe{1, 0, 1};
+        QTest::newRow("unsortiert negativ")
+            << Reihe{3, -2, 0, 1} << Reihe{-13, -8, 2, 1} << Reihe{-2, 1, 2};
+    }
+    void parabel() {
+        QFETCH(Reihe, x);
+        QFETCH(Reihe, y);
+        QFETCH(Reihe, erwartet);
+        double a = leer, b = leer, c = leer;
+        PolynomRegression(paare(x, y), a, b, c);
+        QVERIFY(std::fabs(a - erwartet[0]) < 1e-13);
+        QVERIFY(std::fabs(b - erwartet[1]) < 1e-13);
+        QVERIFY(std::fabs(c - erwartet[2]) < 1e-13);
+    }
+
+    void parabelEntartet() {
+        for (const auto& [x, y] :
+             {std::pair{Reihe{1, 1, 2, 2}, Reihe{1, 2, 3, 4}},
+              std::pair{Reihe{5, 5, 5}, Reihe{1, 2, 3}}, std::pair{Reihe{1, 2}, Reihe{1, 2}}}) {
+            double a = leer, b = leer, c = leer;
+            QCOMPARE(fehlerArt([&] { PolynomRegression(paare(x, y), a, b, c); }),
+                     Gleitkommafehler::Art::Ungueltig);
+            QVERIFY(a == leer && b == leer && c == leer);
+        }
+    }
+
+    // Certified and exact reference results: each coefficient to the digits asked.
+    void referenz_data() {
+        QTest::addColumn<QString>("datei");
+        QTest::addColumn<QString>("modell");
+        QTest::addColumn<int>("stellen");
+        QTest::newRow("Norris") << "norris.txt"
+                                << "certified" << 12;
+        QTest::newRow("NoInt1") << "noint1.txt"
+                                << "certified origin" << 12;
+        QTest::newRow("NoInt2") << "noint2.txt"
+                                << "certified origin" << 12;
+        QTest::newRow("Pontius") << "pontius.txt"
+                                 << "certified parabola" << 12;
+        for (const char* datei : {"dezimaljahre.txt", "nahe1e6.txt"}) {
+            for (const char* modell : {"line", "origin", "parabola"})
+                QTest::addRow("%s %s", datei, modell) << datei << modell << 12;
+        }
+    }
+    void referenz() {
+        QFETCH(QString, datei);
+        QFETCH(QString, modell);
+        QFETCH(int, stellen);
+        const Datensatz d = lies(datei);
+        const bool zertifiziert = modell.startsWith("certified");
+        const QString art = zertifiziert ? modell.mid(10) : modell;
+        std::vector<std::pair<QString, double>> ergebnisse;
+        if (art.isEmpty() || art == "line") {
+            double s = leer, b = leer, r = leer;
+            LineareRegression(d.m, s, b, r);
+            ergebnisse = {{"B1", s}, {"B0", b}};
+            if (zertifiziert)
+                ergebnisse.push_back({"R-squared", r * r});
+            else
+                ergebnisse.push_back({"r", r});
+        } else if (art == "origin") {
+            double a = leer;
+            UrsprungsRegression(d.m, a);
+            ergebnisse = {{"B1", a}};
+        } else {
+            double a = leer, b = leer, c = leer;
+            PolynomRegression(d.m, a, b, c);
+            ergebnisse = {{"B2", a}, {"B1", b}, {"B0", c}};
+        }
+        const QString vorsilbe = zertifiziert ? "certified " : modell + " ";
+        for (const auto& [schluessel, wert] : ergebnisse) {
+            const auto it = d.werte.find(vorsilbe + schluessel);
+            if (it == d.werte.end()) continue; // NoInt2 has no R-squared
+            const long double soll = TextZahl(it->second.toStdString());
+            const long double fehler = std::fabs((wert - soll) / soll);
+            if (fehler > 5 * std::pow(10.0L, -stellen)) {
+                QFAIL(
+                    qPrintable(QString("%1: %2 instead of %3")
+                                   .arg(schluessel, QString::fromStdString(ZahlAllgemein(wert, 17)),
+                                        it->second)));
+            }
+        }
+    }
+
+    // On well-conditioned data the shown texts are those of the closing
+    // formulas over raw sums.
+    void gutKonditioniert() {
+        std::mt19937_64 zufall(7);
+        std::uniform_real_distribution<double> x(0, 10), rauschen(-1, 1);
+        for (int satz = 0; satz < 300; ++satz) {
+            TMessWerte m;
+            const int n = 3 + satz % 20;
+            for (int i = 0; i < n; ++i) {
+                const double xi = std::round(x(zufall) * 100) / 100;
+                m.XReg.push_back(xi);
+                m.YReg.push_back(std::round((3 - 2 * xi + 0.5 * xi * xi + rauschen(zufall)) * 100) /
+                                 100);
+            }
+            double s, b, r, s0, b0;
+            LineareRegression(m, s, b, r);
+            rohGerade(m, s0, b0);
+            QCOMPARE(ZahlAllgemein(s, 10), ZahlAllgemein(s0, 10));
+            QCOMPARE(ZahlAllgemein(b, 10), ZahlAllgemein(b0, 10));
+            double a, c, a0, bb0, c0;
+            PolynomRegression(m, a, b, c);
+            rohParabel(m, a0, bb0, c0);
+            QCOMPARE(ZahlAllgemein(a, 5), ZahlAllgemein(a0, 5));
+            QCOMPARE(ZahlAllgemein(b, 5), ZahlAllgemein(bb0, 5));
+            QCOMPARE(ZahlAllgemein(c, 5), ZahlAllgemein(c0, 5));
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(KernelsTest)
+#include "kernels_test.moc"

@@ -1,0 +1,75 @@
+#include "fensterfixture.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QtTest>
+
+class RegressionsbefehlTest : public QObject {
+    Q_OBJECT
+private slots:
+    void modellAusDemMenue() {
+        Fenster w;
+        TForm1& f = *w.f;
+        w.paare({{"1", "6"}, {"2", "11"}, {"3", "18"}});
+        f.ButtonOK->click();
+        f.show();
+        f.yax2bxc1->trigger();
+        QVERIFY(w.r.meldungen.empty());
+        QCOMPARE(f.EditFunktion->text(), QString("y = 1 x² + 2x +3"));
+        QCOMPARE(f.MemoReg->toPlainText(),
+                 QString("Quadratische Polynomregression\n%1\ny=ax²+bx+c\n%1\na = 1\nb = 2\nc = 3")
+                     .arg(QString(30, '-')));
+        QVERIFY(f.ButtonAusgleichskurve->isEnabled());
+        QCOMPARE(w.z.Fit.RegTyp, 6);
+        QCOMPARE(w.hinweis(), w.hinweisText(HinweisErgebnis));
+
+        // A second take-over keeps the fit but asks for a new one.
+        f.ButtonOK->click();
+        QCOMPARE(w.z.Fit.RegTyp, 6);
+        QVERIFY(!f.ButtonAusgleichskurve->isEnabled());
+        QVERIFY(f.EditFunktion->text().isEmpty());
+    }
+
+    // A failing fit keeps the texts, RegTyp and the curve button; what the
+    // kernel stored before the failure stays stored.
+    void fehlschlag_data() {
+        QTest::addColumn<QString>("y3");
+        QTest::addColumn<double>("koeffA");
+        QTest::addColumn<double>("koeffB");
+        QTest::newRow("ein Paar") << "" << 7.0 << 7.0;
+        QTest::newRow("r scheitert") << "5" << 0.0 << 5.0;
+    }
+    void fehlschlag() {
+        QFETCH(QString, y3);
+        Fenster w;
+        TForm1& f = *w.f;
+        w.paare({{"1", "2"}, {"2", "4"}});
+        f.ButtonOK->click();
+        f.yax1->trigger();
+        const QString gleichung = f.EditFunktion->text();
+        if (y3.isEmpty()) {
+            w.f->GridDaten->modell()->massenAenderung(
+                [](TabellenTexte& t) { t = TabellenTexte(); });
+            w.paare({{"3", "5"}});
+        } else {
+            w.paare({{"1", "5"}, {"2", "5"}, {"3", "5"}});
+        }
+        f.ButtonOK->click();
+        f.EditFunktion->setText(gleichung); // as a user would still see it
+        w.z.Fit.KoeffA = w.z.Fit.KoeffB = 7;
+        w.f->zeigeHinweis(HinweisErgebnis);
+        f.ButtonAusgleichskurve->setEnabled(true);
+        f.yaxb1->trigger();
+        QCOMPARE(w.r.meldungen.size(), size_t(1));
+        QCOMPARE(w.r.meldungen[0].text, QString("Ungültige Gleitkommaoperation."));
+        QTEST(w.z.Fit.KoeffA, "koeffA");
+        QTEST(w.z.Fit.KoeffB, "koeffB");
+        QCOMPARE(w.z.Fit.RegTyp, 2);
+        QCOMPARE(f.EditFunktion->text(), gleichung);
+        QVERIFY(f.ButtonAusgleichskurve->isEnabled());
+        QCOMPARE(w.hinweis(), w.hinweisText(HinweisErgebnis));
+    }
+};
+
+QTEST_MAIN(RegressionsbefehlTest)
+#include "regressionsbefehl_test.moc"
