@@ -2,6 +2,7 @@
 
 #include "app/fehler.h"
 #include "diagram/bildflaeche.h"
+#include "diagram/diagrammdialog.h"
 #include "table/wertetabelle.h"
 
 #include <QApplication>
@@ -83,10 +84,15 @@ void TForm1::createControls() {
 
     ButtonWerte = new QPushButton("Werte darstellen", flaeche);
     ButtonWerte->setGeometry(176, 483, 153, 25);
+    connect(ButtonWerte, &QPushButton::clicked, this, [this] { befehl([this] { ButtonWerteClick(); }); });
     ButtonAusgleichskurve = new QPushButton("Ausgleichskurve zeichnen", flaeche);
     ButtonAusgleichskurve->setGeometry(336, 483, 153, 25);
+    connect(ButtonAusgleichskurve, &QPushButton::clicked, this,
+            [this] { befehl([this] { ButtonAusgleichskurveClick(); }); });
     ButtonImageClear = new QPushButton("Darstellung Löschen", flaeche);
     ButtonImageClear->setGeometry(496, 483, 137, 25);
+    connect(ButtonImageClear, &QPushButton::clicked, this,
+            [this] { befehl([this] { ButtonImageClearClick(); }); });
 
     setTabOrder(GridDaten, ButtonImageClear);
     setTabOrder(ButtonImageClear, ButtonWerte);
@@ -166,10 +172,7 @@ void TForm1::zeigeHinweis(Hinweis hinweis) {
     FussLeiste->setText(QString::fromStdString(z.Hinweise[hinweis]));
 }
 
-void TForm1::fehlerBericht(const std::exception& e) {
-    rueckfragen.meldung(Rueckfragen::Symbol::Stopp, "Kurvalo",
-                        QString::fromUtf8(berichtText(e.what())));
-}
+void TForm1::fehlerBericht(const std::exception& e) { fehlerBerichtZeigen(rueckfragen, e); }
 
 void TForm1::FormActivate() {
     z.Hinweise = hinweisTexte();
@@ -204,4 +207,6 @@ void TForm1::Programmbeenden1Click() {
     close();
 }
 
-void TForm1::SetupClick() {}
+void TForm1::SetupClick() {
+    if (Form2) rueckfragen.zeigeModal(*Form2);
+}

@@ -87,6 +87,13 @@ public:
     // Regression (regression/).
     void RegressionsAufruf(QAction* Sender);
 
+    // Diagram (diagram/).
+    void ButtonWerteClick();
+    void ButtonImageClearClick();
+    void BildLoeschen();
+    void WertePlotten(const std::string& XBeschriftung, const std::string& YBeschriftung);
+    void ButtonAusgleichskurveClick();
+
     // Runs a command and shows the common error report for what it throws;
     // the program goes on afterwards.
     template <class F> void befehl(F&& handler) {

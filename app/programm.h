@@ -3,13 +3,16 @@
 // program start: main window, diagram settings, table format.
 
 #include "app/hauptfenster.h"
+#include "diagram/diagrammdialog.h"
 #include "table/tabellenformatdialog.h"
 
 struct Programm {
     explicit Programm(Arbeitszustand& zustand, Rueckfragen& rueckfragen)
-        : Form1(zustand, rueckfragen), Form3(zustand.Tabelle, &Form1) {
-        Form1.setzeDialoge(nullptr, &Form3);
+        : Form1(zustand, rueckfragen), Form2(zustand.Diagramm, rueckfragen, &Form1),
+          Form3(zustand.Tabelle, &Form1) {
+        Form1.setzeDialoge(&Form2, &Form3);
     }
     TForm1 Form1;
+    TForm2 Form2;
     TForm3 Form3;
 };

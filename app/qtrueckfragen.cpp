@@ -1,5 +1,7 @@
 #include "app/rueckfragen.h"
 
+#include "app/fehler.h"
+
 #include <QAbstractButton>
 #include <QColorDialog>
 #include <QDialog>
@@ -7,6 +9,11 @@
 #include <QFileInfo>
 #include <QFontDialog>
 #include <QMessageBox>
+
+void fehlerBerichtZeigen(Rueckfragen& rueckfragen, const std::exception& fehler) {
+    rueckfragen.meldung(Rueckfragen::Symbol::Stopp, "Kurvalo",
+                        QString::fromUtf8(berichtText(fehler.what())));
+}
 
 void QtRueckfragen::meldung(Symbol symbol, const QString& titel, const QString& text) {
     QMessageBox box(m_eltern);

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QFont>
 #include <QString>
+#include <exception>
 #include <optional>
 
 class QDialog;
@@ -37,6 +38,10 @@ public:
     // The colour dialog, opening with `start`; nothing when cancelled.
     virtual std::optional<QColor> farbeWaehlen(const QColor& start) = 0;
 };
+
+// The common error report: a stop icon, OK, the caption "Kurvalo" and the
+// error's text with a full stop appended where it lacks one.
+void fehlerBerichtZeigen(Rueckfragen& rueckfragen, const std::exception& fehler);
 
 // The real Qt dialogs, owned by `eltern`.
 class QtRueckfragen : public Rueckfragen {

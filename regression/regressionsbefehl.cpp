@@ -14,6 +14,7 @@ void TForm1::RegressionsAufruf(QAction* Sender) {
     const ModellTexte texte = modellTexte(modell, z.Fit, r);
     z.Fit.RegTyp = modell;
     EditFunktion->setText(QString::fromStdString(texte.gleichung));
+    EditFunktion->setCursorPosition(0); // show the equation from its start
     MemoReg->setPlainText(QString::fromStdString(texte.bericht).replace("\r\n", "\n"));
     ButtonAusgleichskurve->setEnabled(true);
     zeigeHinweis(HinweisErgebnis);

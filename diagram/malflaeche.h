@@ -1,0 +1,44 @@
+#pragma once
+// Paints onto the picture raster by the plot's raster rules: a line leaves
+// out its end point, an ellipse fills its box without the right column and
+// bottom row, a text stands on an opaque background at a reference point.
+// Antialiasing is off, so every pixel lies where the arithmetic puts it.
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QRect>
+#include <QString>
+
+enum class Ausrichtung { RechtsOben, MitteOben, RechtsGrundlinie };
+
+class Malflaeche {
+public:
+    explicit Malflaeche(QImage& bild);
+
+    void fuellen(QColor farbe);
+    // Horizontal or vertical line from a towards b, b itself left out.
+    void linie(QPoint a, QPoint b, QColor farbe);
+    // Filled triangle, outlined and filled in one colour.
+    void dreieck(QPoint a, QPoint b, QPoint c, QColor farbe);
+    // The 6-pixel circle in the box (px - 3, py - 3) .. (px + 3, py + 3),
+    // outlined in `rand` and filled white, stamped from the painter's own
+    // pixels of that ellipse.
+    void kreis(long long px, long long py, QColor rand);
+    // The 2 x 2 dot covering columns x - 1, x and rows y - 1, y.
+    void punkt(long long x, long long y, QColor farbe);
+    // Draws `text` with its box placed at `ref` by the alignment, on a
+    // white background; returns the box. An empty text draws nothing.
+    QRect text(QPoint ref, Ausrichtung ausrichtung, const QString& text, const QFont& schrift,
+               QColor farbe);
+    // Where `text` would stand, without drawing it.
+    QRect textBox(QPoint ref, Ausrichtung ausrichtung, const QString& text,
+                  const QFont& schrift) const;
+
+private:
+    void setze(long long x, long long y, QRgb farbe) {
+        if (x >= 0 && y >= 0 && x < m_bild.width() && y < m_bild.height())
+            reinterpret_cast<QRgb*>(m_bild.scanLine(static_cast<int>(y)))[x] = farbe;
+    }
+    QImage& m_bild;
+};

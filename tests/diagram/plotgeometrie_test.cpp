@@ -1,0 +1,207 @@
+#include "app/zahltexte.h"
+#include "diagram/plotgeometrie.h"
+
+#include <QtTest>
+
+using Reihe = std::vector<double>;
+Q_DECLARE_METATYPE(Reihe)
+
+namespace {
+
+TMessWerte paare(const Reihe& x, const Reihe& y) {
+    TMessWerte m;
+    m.X = x;
+    m.Y = y;
+    return m;
+}
+
+std::vector<long long> positionen(const std::vector<Teilstrich>& s) {
+    std::vector<long long> p;
+    for (const auto& t : s) p.push_back(t.pos);
+    return p;
+}
+
+// The frame of the worked example: pairs (0, 0) and (10, 20) on 557 x 468.
+PlotGeometrie beispiel() {
+    return plotGeometrie(paare({0, 10}, {0, 20}), 557, 468, true, 1, 1);
+}
+
+} // namespace
+
+class PlotgeometrieTest : public QObject {
+    Q_OBJECT
+private slots:
+    void schrittweite_data() {
+        QTest::addColumn<double>("bereich");
+        QTest::addColumn<double>("schritt");
+        const std::pair<double, double> faelle[] = {
+            {7.3, 0.7},  {1.4, 0.1},  {11, 1.1},     {22, 2.2},  {55, 5.5},   {110, 11},
+            {1000, 100}, {0.6, 0.06}, {0.05, 0.005}, {1.1, 0.1}, {0.4, 0.04}, {3e300, 3e299}};
+        for (const auto& [r, s] : faelle) QTest::addRow("%g", r) << r << s;
+    }
+    void schrittweite() {
+        QFETCH(double, bereich);
+        QFETCH(double, schritt);
+        QVERIFY(qFuzzyCompare(automatischeSchrittweite(bereich), schritt));
+    }
+
+    void beispielRahmen() {
+        const PlotGeometrie g = beispiel();
+        QCOMPARE(g.rahmen.XMin, -1.0);
+        QCOMPARE(g.rahmen.XMax, 10.0);
+        QCOMPARE(g.rahmen.YMin, -2.0);
+        QCOMPARE(g.rahmen.YMax, 20.0);
+        QCOMPARE(g.rahmen.XFaktor, 537.0 / 11);
+        QCOMPARE(g.rahmen.YFaktor, 448.0 / 22);
+        QCOMPARE(g.x0, 59LL);
+        QCOMPARE(g.y0, 417LL);
+        QCOMPARE(punktSpalte(0, g.rahmen), 59LL);
+        QCOMPARE(punktZeile(0, g.rahmen), 417LL);
+        QCOMPARE(punktSpalte(10, g.rahmen), 547LL);
+        QCOMPARE(punktZeile(20, g.rahmen), 10LL);
+        QVERIFY(qFuzzyCompare(g.XSkal, 1.1));
+        QVERIFY(qFuzzyCompare(g.YSkal, 2.2));
+    }
+
+    void beispielStriche() {
+        const PlotGeometrie g = beispiel();
+        QCOMPARE(positionen(g.xStriche),
+                 std::vector<long long>({59, 113, 166, 220, 274, 327, 381, 435, 488, 542}));
+        QCOMPARE(g.xStriche.front().text, std::string("0.0"));
+        QCOMPARE(g.xStriche[3].text, std::string("3.3"));
+        QCOMPARE(g.xStriche.back().text, std::string("9.9"));
+        QCOMPARE(positionen(g.yStriche),
+                 std::vector<long long>({14, 59, 104, 148, 193, 238, 283, 328, 372, 417, 462}));
+        QCOMPARE(g.yStriche.front().text, std::string("19.80"));
+        QCOMPARE(g.yStriche[9].text, std::string("0.00"));
+        QCOMPARE(g.yStriche.back().text, std::string("-2.20"));
+    }
+
+    // The range rules keep both axes inside the picture.
+    void bereiche_data() {
+        QTest::addColumn<Reihe>("x");
+        QTest::addColumn<Reihe>("y");
+        QTest::addColumn<Reihe>("rahmen"); // XMin, XMax, YMin, YMax
+        QTest::newRow("alle positiv") << Reihe{2, 4} << Reihe{1, 3} << Reihe{-0.4, 4, -0.3, 3};
+        QTest::newRow("alle x negativ") << Reihe{-3, -1} << Reihe{1, 2} << Reihe{-3, 0.3, -0.2, 2};
+        QTest::newRow("alle y negativ") << Reihe{1, 2} << Reihe{-5, -2} << Reihe{-0.2, 2, -5, 0.5};
+        QTest::newRow("alle x null") << Reihe{0, 0} << Reihe{1, 2} << Reihe{-0.1, 1, -0.2, 2};
+        QTest::newRow("ein Paar null") << Reihe{0} << Reihe{0} << Reihe{-0.1, 1, -0.1, 1};
+        QTest::newRow("gemischt") << Reihe{-5, 10} << Reihe{-1, 1} << Reihe{-5, 10, -1, 1};
+    }
+    void bereiche() {
+        QFETCH(Reihe, x);
+        QFETCH(Reihe, y);
+        QFETCH(Reihe, rahmen);
+        const PlotGeometrie g = plotGeometrie(paare(x, y), 557, 468, true, 1, 1);
+        QCOMPARE(g.rahmen.XMin, rahmen[0]);
+        QCOMPARE(g.rahmen.XMax, rahmen[1]);
+        QCOMPARE(g.rahmen.YMin, rahmen[2]);
+        QCOMPARE(g.rahmen.YMax, rahmen[3]);
+        QVERIFY(g.x0 >= 10 && g.x0 <= 547);
+        QVERIFY(g.y0 >= 10 && g.y0 <= 458);
+    }
+
+    void festeSchritte_data() {
+        QTest::addColumn<double>("xSkal");
+        QTest::addColumn<double>("ySkal");
+        QTest::addColumn<int>("xAnzahl");
+        QTest::addColumn<int>("yAnzahl");
+        QTest::newRow("null") << 0.0 << 0.0 << 0 << 0;
+        QTest::newRow("negativ") << -1.0 << -2.0 << 0 << 0;
+        QTest::newRow("eins") << 1.0 << 5.0 << 10 << 4;
+        // One tick per x unit over 1e-6: only those inside are visited, and
+        // of the many on one pixel the last one stands.
+        QTest::newRow("winzig") << 1e-6 << 1e-7 << 526 << 448;
+    }
+    void festeSchritte() {
+        QFETCH(double, xSkal);
+        QFETCH(double, ySkal);
+        const PlotGeometrie g =
+            plotGeometrie(paare({0, 10}, {0, 20}), 557, 468, false, xSkal, ySkal);
+        QCOMPARE(g.XSkal, xSkal);
+        QTEST(int(g.xStriche.size()), "xAnzahl");
+        QTEST(int(g.yStriche.size()), "yAnzahl");
+        for (const auto& t : g.xStriche) QVERIFY(t.pos > 20 && t.pos < 547);
+        for (const auto& t : g.yStriche) QVERIFY(t.pos > 10 && t.pos < 468);
+    }
+
+    // Skipping the indices outside the picture leaves exactly the ticks of
+    // the loop over every index.
+    void wieVolleSchleife_data() {
+        QTest::addColumn<double>("schritt");
+        for (double s : {0.01, 0.3, 1.1, 7.0, 1e-3, 2.0, 25.0}) QTest::addRow("%g", s) << s;
+    }
+    void wieVolleSchleife() {
+        QFETCH(double, schritt);
+        const TMessWerte m = paare({-3, 10}, {-40, 20});
+        const PlotGeometrie g = plotGeometrie(m, 557, 468, false, schritt, schritt);
+        const PlotRahmen& r = g.rahmen;
+        std::vector<Teilstrich> x, y;
+        for (long double j = std::nearbyint(r.XMin / schritt);
+             j <= std::nearbyint(r.XMax / schritt); ++j) {
+            const long long c = rnd((j * schritt - r.XMin) * r.XFaktor) + 10;
+            if (c > 20 && c < 547) x.push_back({c, ZahlFest(j * schritt, 7, 1)});
+        }
+        for (long double k = std::nearbyint(r.YMax / schritt);
+             k >= std::nearbyint(r.YMin / schritt); --k) {
+            const long long z = rnd((r.YMax - k * schritt) * r.YFaktor) + 10;
+            if (z > 10 && z < 468) y.push_back({z, ZahlFest(k * schritt, 7, 2)});
+        }
+        QCOMPARE(positionen(g.xStriche), positionen(x));
+        QCOMPARE(positionen(g.yStriche), positionen(y));
+        for (size_t i = 0; i < x.size(); ++i) QCOMPARE(g.xStriche[i].text, x[i].text);
+        for (size_t i = 0; i < y.size(); ++i) QCOMPARE(g.yStriche[i].text, y[i].text);
+    }
+
+    void kurveGerade() {
+        const PlotGeometrie g = beispiel();
+        FitErgebnis f;
+        f.RegTyp = 1;
+        f.KoeffA = 2;
+        f.KoeffB = 0;
+        const auto punkte = kurvenPunkte(f, g.rahmen, 557, 468);
+        std::map<int, int> zeile;
+        for (const auto& p : punkte) zeile[p.spalte - 10] = p.zeile;
+        QCOMPARE(zeile.at(0), 458);
+        QCOMPARE(zeile.at(49), 417);
+        QCOMPARE(zeile.at(100), 375);
+        QCOMPARE(zeile.at(300), 208);
+        QCOMPARE(zeile.at(537), 10);
+        QCOMPARE(zeile.at(546), 2);
+        QCOMPARE(punkte.back().spalte, 557); // half of the last dot shows in column 556
+    }
+
+    void kurveLogarithmen_data() {
+        QTest::addColumn<int>("modell");
+        QTest::newRow("3") << 3;
+        QTest::newRow("5") << 5;
+    }
+    void kurveLogarithmen() {
+        QFETCH(int, modell);
+        const PlotGeometrie g = beispiel();
+        FitErgebnis f;
+        f.RegTyp = modell;
+        f.KoeffA = 0.5;
+        f.KoeffB = 1;
+        const auto punkte = kurvenPunkte(f, g.rahmen, 557, 468);
+        QVERIFY(!punkte.empty());
+        // The curve starts at the y axis (column 59), at the first x > 0.
+        QCOMPARE(punkte.front().spalte, 59);
+    }
+
+    void kurveFernDerDaten() {
+        const PlotGeometrie g = beispiel();
+        FitErgebnis f;
+        f.RegTyp = 4;
+        f.KoeffA = 5000; // b = e^5000: beyond every range right of x = 0.15
+        f.KoeffB = 0;
+        const auto punkte = kurvenPunkte(f, g.rahmen, 557, 468);
+        for (const auto& p : punkte) QVERIFY(p.zeile > -2 && p.zeile < 470);
+        f.RegTyp = 0;
+        QVERIFY(kurvenPunkte(f, g.rahmen, 557, 468).empty());
+    }
+};
+
+QTEST_GUILESS_MAIN(PlotgeometrieTest)
+#include "plotgeometrie_test.moc"
