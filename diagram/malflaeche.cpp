@@ -36,10 +36,20 @@ const Kreismuster& kreismuster() {
 
 } // namespace
 
-Malflaeche::Malflaeche(QImage& bild) : m_bild(bild) {}
+Malflaeche::Malflaeche(QImage& bild) : m_bild(bild) {
+    pixelHolen();
+}
+
+void Malflaeche::pixelHolen() {
+    m_pixel = m_bild.bits();
+    m_zeilenLaenge = m_bild.bytesPerLine();
+    m_breite = m_bild.width();
+    m_hoehe = m_bild.height();
+}
 
 void Malflaeche::fuellen(QColor farbe) {
     m_bild.fill(farbe);
+    pixelHolen();
 }
 
 void Malflaeche::linie(QPoint a, QPoint b, QColor farbe) {
@@ -55,11 +65,24 @@ void Malflaeche::dreieck(QPoint a, QPoint b, QPoint c, QColor farbe) {
     p.setPen(farbe);
     p.setBrush(farbe);
     p.drawPolygon(QPolygon({a, b, c}));
+    p.end();
+    pixelHolen();
 }
 
 void Malflaeche::kreis(long long px, long long py, QColor rand) {
     const Kreismuster& m = kreismuster();
     const QRgb r = rand.rgb(), weiss = qRgb(255, 255, 255);
+    if (px >= 3 && py >= 3 && px + 2 < m_breite && py + 2 < m_hoehe) {
+        // Wholly inside: no clipping per pixel.
+        uchar* zeile = m_pixel + (py - 3) * m_zeilenLaenge;
+        for (int y = 0; y < 6; ++y, zeile += m_zeilenLaenge) {
+            QRgb* p = reinterpret_cast<QRgb*>(zeile) + (px - 3);
+            for (int x = 0; x < 6; ++x) {
+                if (m[y][x]) p[x] = m[y][x] == 1 ? r : weiss;
+            }
+        }
+        return;
+    }
     for (int y = 0; y < 6; ++y) {
         for (int x = 0; x < 6; ++x) {
             if (m[y][x]) setze(px - 3 + x, py - 3 + y, m[y][x] == 1 ? r : weiss);
@@ -100,5 +123,7 @@ QRect Malflaeche::text(QPoint ref, Ausrichtung ausrichtung, const QString& text,
     p.setFont(schrift);
     p.setPen(farbe);
     p.drawText(box.left(), box.top() + QFontMetrics(schrift, &m_bild).ascent(), text);
+    p.end();
+    pixelHolen();
     return box;
 }

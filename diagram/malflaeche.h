@@ -37,8 +37,13 @@ public:
 
 private:
     void setze(long long x, long long y, QRgb farbe) {
-        if (x >= 0 && y >= 0 && x < m_bild.width() && y < m_bild.height())
-            reinterpret_cast<QRgb*>(m_bild.scanLine(static_cast<int>(y)))[x] = farbe;
+        if (x >= 0 && y >= 0 && x < m_breite && y < m_hoehe)
+            reinterpret_cast<QRgb*>(m_pixel + y * m_zeilenLaenge)[x] = farbe;
     }
+    // Direct access to the raster, fetched again after every QPainter use.
+    void pixelHolen();
     QImage& m_bild;
+    uchar* m_pixel = nullptr;
+    qsizetype m_zeilenLaenge = 0;
+    long long m_breite = 0, m_hoehe = 0;
 };

@@ -1,0 +1,67 @@
+// The value plot and the fit curve through the window's own commands, on
+// the offscreen platform.
+
+#include "app/programm.h"
+
+#include <QApplication>
+#include <benchmark/benchmark.h>
+#include <random>
+
+namespace {
+
+struct StilleRueckfragen : Rueckfragen {
+    void meldung(Symbol, const QString&, const QString& text) override {
+        qFatal("unexpected message: %s", qPrintable(text));
+    }
+    bool frageJaNein(const QString&, const QString&) override { return false; }
+    void zeigeModal(QDialog&) override {}
+    std::optional<QString> dateiWaehlen(DateiDialogZustand&, bool) override { return {}; }
+    std::optional<QFont> schriftWaehlen(const QFont&) override { return {}; }
+    std::optional<QColor> farbeWaehlen(const QColor&) override { return {}; }
+};
+
+struct Aufbau {
+    Arbeitszustand z;
+    StilleRueckfragen r;
+    Programm p{z, r};
+    explicit Aufbau(size_t n) {
+        std::mt19937_64 zufall(9);
+        std::uniform_real_distribution<double> x(0, 100), rauschen(-5, 5);
+        for (size_t i = 0; i < n; ++i) {
+            const double xi = x(zufall);
+            z.MessWerte.X.push_back(xi);
+            z.MessWerte.Y.push_back(3 + 0.4 * xi + rauschen(zufall));
+        }
+        z.MessWerte.Zusatz = z.MessWerte.XReg = z.MessWerte.YReg = z.MessWerte.X;
+        p.Form1.yaxb1->setEnabled(true);
+        p.Form1.RegressionsAufruf(p.Form1.yaxb1);
+    }
+};
+
+void BM_WertePlotten(benchmark::State& state) {
+    Aufbau a(static_cast<size_t>(state.range(0)));
+    for (auto _ : state) a.p.Form1.ButtonWerteClick();
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_WertePlotten)
+    ->RangeMultiplier(10)
+    ->Range(10'000, 1'000'000)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_Ausgleichskurve(benchmark::State& state) {
+    Aufbau a(static_cast<size_t>(state.range(0)));
+    for (auto _ : state) a.p.Form1.ButtonAusgleichskurveClick();
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_Ausgleichskurve)->Arg(10'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,267 @@
+#include "diagram/bildflaeche.h"
+#include "diagram/diagrammdialog.h"
+#include "diagram/malflaeche.h"
+#include "diagram/schrift.h"
+#include "fensterfixture.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QtTest>
+#include <random>
+
+namespace {
+
+const QRgb schwarz = qRgb(0, 0, 0), weiss = qRgb(255, 255, 255), gruen = qRgb(0, 128, 0),
+           blau = qRgb(0, 0, 255);
+
+// The worked example: (0, 0) and (10, 20) taken over and plotted.
+void beispielPlotten(Fenster& w) {
+    w.paare({{"0", "0"}, {"10", "20"}});
+    w.f->ButtonOK->click();
+    w.f->ButtonWerte->click();
+}
+
+QColor feldFarbe(QPlainTextEdit* feld) {
+    return feld->palette().color(QPalette::Base);
+}
+
+} // namespace
+
+class DiagrammTest : public QObject {
+    Q_OBJECT
+private slots:
+    void beispielPixel() {
+        Fenster w;
+        beispielPlotten(w);
+        QVERIFY(w.r.meldungen.empty());
+        const QImage& b = w.f->Bild->raster();
+        QCOMPARE(b.size(), QSize(557, 468));
+        auto px = [&](int x, int y) { return b.pixel(x, y); };
+
+        // The circle of (10, 20) at (547, 10): outline in the point colour, white inside.
+        for (int x = 545; x <= 548; ++x) QCOMPARE(px(x, 7), gruen);
+        for (int y = 8; y <= 11; ++y) QCOMPARE(px(544, y), gruen);
+        for (int y = 8; y <= 11; ++y) QCOMPARE(px(549, y), gruen);
+        for (int x = 545; x <= 548; ++x) QCOMPARE(px(x, 12), gruen);
+        QCOMPARE(px(546, 9), weiss);
+        QCOMPARE(px(544, 7), weiss); // the corner is outside the circle
+        QCOMPARE(px(550, 10), weiss);
+
+        // The x axis along row 417 and the y axis along column 59.
+        for (int x = 60; x < 547; ++x) QCOMPARE(px(x, 417), schwarz);
+        for (int y = 16; y < 437; ++y) QCOMPARE(px(59, y), schwarz);
+        // Arrowheads: the y axis' points up from row 15 to 5, the x axis' to the right edge.
+        QCOMPARE(px(59, 5), schwarz);
+        QCOMPARE(px(55, 14), schwarz);
+        QCOMPARE(px(63, 14), schwarz);
+        QCOMPARE(px(59, 4), weiss);
+        QCOMPARE(px(550, 417), schwarz);
+        QCOMPARE(px(548, 414), schwarz);
+        QCOMPARE(px(548, 420), schwarz);
+
+        // Ticks: x ticks hang 10 rows below the axis, y ticks reach 10 columns to its left.
+        for (int c : {113, 166, 220, 274, 327, 381, 435, 488, 542}) {
+            for (int y = 417; y < 427; ++y) QCOMPARE(px(c, y), schwarz);
+            QCOMPARE(px(c, 427), weiss);
+        }
+        for (int r : {14, 59, 104, 148, 193, 238, 283, 328, 372, 462}) {
+            for (int x = 50; x <= 59; ++x) QCOMPARE(px(x, r), schwarz);
+            QCOMPARE(px(49, r), weiss);
+        }
+        QCOMPARE(px(200, 300), weiss);
+        QVERIFY(qFuzzyCompare(w.z.Diagramm.XSkal, 1.1));
+        QVERIFY(qFuzzyCompare(w.z.Diagramm.YSkal, 2.2));
+        QVERIFY(w.f->Bild1->menuAction()->isEnabled());
+        QVERIFY(w.f->ButtonImageClear->isEnabled());
+
+        w.f->ButtonImageClear->click();
+        QCOMPARE(w.f->Bild->raster().pixel(59, 200), weiss);
+        QCOMPARE(w.z.Rahmen.XMin, -1.0); // the frame stays
+    }
+
+    // All x negative: the y axis, its arrowhead and labels stay inside.
+    void alleNegativ() {
+        Fenster w;
+        w.paare({{"-3", "-1"}, {"-1", "-2"}});
+        w.f->ButtonOK->click();
+        w.f->ButtonWerte->click();
+        QVERIFY(w.r.meldungen.empty());
+        const QImage& b = w.f->Bild->raster();
+        const int x0 = 10 + qRound((0 + 3.0) * 537 / 3.3);
+        const int y0 = 10 + qRound(0.2 * 448 / 2.2);
+        QCOMPARE(b.pixel(x0, 200), schwarz);
+        QCOMPARE(b.pixel(x0, 6), schwarz); // arrowhead
+        QCOMPARE(b.pixel(300, y0), schwarz);
+    }
+
+    void kurve() {
+        Fenster w;
+        beispielPlotten(w);
+        w.f->yaxb1->trigger();
+        w.f->ButtonAusgleichskurve->click();
+        QVERIFY(w.r.meldungen.empty());
+        const QImage& b = w.f->Bild->raster();
+        // Column c carries the dot of x = c / XFaktor + XMin in columns c + 9 and c + 10.
+        for (auto [c, r] : {std::pair{100, 375}, std::pair{300, 208}, std::pair{0, 458}}) {
+            QCOMPARE(b.pixel(c + 9, r - 1), blau);
+            QCOMPARE(b.pixel(c + 10, r - 1), blau);
+            QCOMPARE(b.pixel(c + 9, r), blau);
+            QCOMPARE(b.pixel(c + 10, r), blau);
+        }
+        // Pressing again gives the same picture.
+        const QImage vorher = b.copy();
+        w.f->ButtonAusgleichskurve->click();
+        QCOMPARE(w.f->Bild->raster(), vorher);
+    }
+
+    // The stamped circle has the painter's own pixels, also at the edges.
+    void kreisWieMaler() {
+        std::mt19937 zufall(5);
+        std::uniform_int_distribution<int> ort(-5, 25);
+        for (int i = 0; i < 300; ++i) {
+            QImage a(20, 20, QImage::Format_RGB32), b(20, 20, QImage::Format_RGB32);
+            a.fill(Qt::gray);
+            b.fill(Qt::gray);
+            const int x = ort(zufall), y = ort(zufall);
+            Malflaeche(a).kreis(x, y, QColor(0, 128, 0));
+            QPainter p(&b);
+            p.setPen(QColor(0, 128, 0));
+            p.setBrush(Qt::white);
+            p.drawEllipse(QRect(x - 3, y - 3, 5, 5));
+            p.end();
+            QCOMPARE(a, b);
+        }
+    }
+
+    void textBoxen() {
+        QImage bild(200, 100, QImage::Format_RGB32);
+        bild.fill(Qt::white);
+        Malflaeche m(bild);
+        const QFont schrift("DejaVu Sans", 8);
+        const QFontMetrics fm(schrift, &bild);
+        const QRect rechtsOben =
+            m.text({150, 20}, Ausrichtung::RechtsOben, "Achse", schrift, Qt::black);
+        QCOMPARE(rechtsOben.right() + 1, 150);
+        QCOMPARE(rechtsOben.top(), 20);
+        QCOMPARE(rechtsOben.height(), fm.height());
+        const QRect mitte = m.textBox({100, 50}, Ausrichtung::MitteOben, "12.5", schrift);
+        QVERIFY(qAbs(mitte.center().x() - 100) <= 1);
+        const QRect grund = m.textBox({80, 70}, Ausrichtung::RechtsGrundlinie, "1.00", schrift);
+        QCOMPARE(grund.top(), 70 - fm.ascent());
+        // The glyphs lie inside their box and nothing outside it is touched.
+        int innen = 0, aussen = 0;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 200; ++x)
+                if (bild.pixel(x, y) != weiss) (rechtsOben.contains(x, y) ? innen : aussen)++;
+        QVERIFY(innen > 0);
+        QCOMPARE(aussen, 0);
+        QVERIFY(m.text({10, 10}, Ausrichtung::RechtsOben, "", schrift, Qt::black).isNull());
+    }
+
+    void einstellungenErsteAnzeige() {
+        Fenster w;
+        w.r.dialogSkripte.push_back([&](QDialog&) {
+            TForm2& d = w.p->Form2;
+            QCOMPARE(d.windowTitle(), QString("Diagrammeinstellungen"));
+            QCOMPARE(d.EditXBeschriftung->text(), QString("x"));
+            QCOMPARE(d.EditYBeschriftung->text(), QString("y"));
+            QCOMPARE(d.EditxSkal->text(), QString("1"));
+            QCOMPARE(d.EditySkal->text(), QString("1"));
+            QCOMPARE(d.EditSchriftart->text(),
+                     QString::fromStdString(w.z.Diagramm.Schrift.name) + " 8");
+            QCOMPARE(feldFarbe(d.MemoFarbeDP), QColor(0, 128, 0));
+            QCOMPARE(feldFarbe(d.MemoFarbeK), QColor(0, 0, 255));
+            QVERIFY(d.CheckBoxSkal->isChecked());
+            d.Button1->click();
+        });
+        w.f->SetuoDiagramm->trigger();
+        QVERIFY(w.r.unerwartet.isEmpty());
+    }
+
+    void ungueltigerSchritt() {
+        Fenster w;
+        w.r.dialogSkripte.push_back([&](QDialog& dialog) {
+            TForm2& d = w.p->Form2;
+            d.CheckBoxSkal->setChecked(false);
+            d.EditXBeschriftung->setText("Zeit");
+            d.EditxSkal->setText("2");
+            d.EditySkal->setText("abc");
+            d.ButtonOK->click();
+            QCOMPARE(w.r.meldungen.size(), size_t(1));
+            QCOMPARE(w.r.meldungen[0].titel, QString("Ungültiges Zeichen"));
+            QCOMPARE(w.r.meldungen[0].text,
+                     QString("Sie haben als Zahl ein ungültiges Zeichen eingegeben! \r\n"
+                             "Korrigieren Sie den Fehler!"));
+            QCOMPARE(w.z.Diagramm.XSkal, 2.0);
+            QCOMPARE(w.z.Diagramm.YSkal, 1.0);
+            QCOMPARE(w.z.Diagramm.XBeschriftung, std::string("Zeit"));
+            QVERIFY(dialog.isVisible());
+            d.EditySkal->clear(); // an empty step is no number either
+            d.ButtonOK->click();
+            QCOMPARE(w.r.meldungen.size(), size_t(2));
+            d.CheckBoxSkal->setChecked(true);
+            d.ButtonOK->click();
+            QVERIFY(!dialog.isVisible());
+        });
+        w.f->SetuoDiagramm->trigger();
+        QVERIFY(w.r.unerwartet.isEmpty());
+    }
+
+    void automatischerSchrittImFeld() {
+        Fenster w;
+        w.paare({{"-0.1", "1"}, {"0.5", "2"}});
+        w.f->ButtonOK->click();
+        w.f->ButtonWerte->click();
+        w.r.dialogSkripte.push_back([&](QDialog&) {
+            QCOMPARE(w.p->Form2.EditxSkal->text(), QString("0.06"));
+            w.p->Form2.ButtonOK->click();
+        });
+        w.f->SetuoDiagramm->trigger();
+        QCOMPARE(w.z.Diagramm.XSkal, 0.06);
+    }
+
+    // Font and colours take effect when confirmed in their dialogs, also
+    // when the settings are then left with "Abbrechen".
+    void schriftUndFarben() {
+        Fenster w;
+        QFont gewaehlt("DejaVu Sans", 12);
+        gewaehlt.setBold(true);
+        w.r.schriften = {gewaehlt};
+        w.r.farben = {QColor(255, 0, 0), std::nullopt};
+        w.r.dialogSkripte.push_back([&](QDialog&) {
+            TForm2& d = w.p->Form2;
+            QTest::mouseClick(d.EditSchriftart, Qt::LeftButton);
+            QCOMPARE(d.EditSchriftart->text(), QString("DejaVu Sans 12"));
+            QTest::mouseClick(d.MemoFarbeDP->viewport(), Qt::LeftButton);
+            QCOMPARE(feldFarbe(d.MemoFarbeDP), QColor(255, 0, 0));
+            d.MemoFarbeK->setPlainText("abc");
+            QTest::mouseClick(d.MemoFarbeK->viewport(), Qt::LeftButton); // cancelled
+            QVERIFY(d.MemoFarbeK->toPlainText().isEmpty());
+            d.CheckBoxSkal->setChecked(false);
+            d.Button1->click();
+        });
+        w.f->SetuoDiagramm->trigger();
+        QVERIFY(w.r.unerwartet.isEmpty());
+        QCOMPARE(w.z.Diagramm.Schrift.punkte, 12);
+        QVERIFY(w.z.Diagramm.Schrift.fett);
+        QCOMPARE(w.z.Diagramm.FarbeDP, rgb(255, 0, 0));
+        QCOMPARE(w.z.Diagramm.FarbeK, rgb(0, 0, 255));
+        // The shared colour dialog opened first with black, then with the red chosen before.
+        QCOMPARE(w.r.farbStarts, std::vector<QColor>({QColor(Qt::black), QColor(255, 0, 0)}));
+
+        // "automatisch" stays off: the next plot uses the stored steps of 1.
+        beispielPlotten(w);
+        QCOMPARE(w.z.Diagramm.XSkal, 1.0);
+        QCOMPARE(w.f->Bild->raster().pixel(547, 7), qRgb(255, 0, 0));
+        w.r.dialogSkripte.push_back([&](QDialog&) {
+            QCOMPARE(w.p->Form2.EditSchriftart->text(), QString("DejaVu Sans 12"));
+            QVERIFY(!w.p->Form2.CheckBoxSkal->isChecked());
+        });
+        w.f->SetuoDiagramm->trigger();
+    }
+};
+
+QTEST_MAIN(DiagrammTest)
+#include "diagramm_test.moc"
