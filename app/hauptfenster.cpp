@@ -6,6 +6,7 @@
 #include "table/wertetabelle.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFontInfo>
 #include <QLabel>
 #include <QLayout>
@@ -16,6 +17,14 @@
 #include <QStatusBar>
 
 namespace {
+
+// The settings file lives in the user's configuration folder.
+std::string standardEinstellungsDatei() {
+    const QByteArray xdg = qgetenv("XDG_CONFIG_HOME");
+    const QString basis =
+        xdg.startsWith('/') ? QString::fromLocal8Bit(xdg) : QDir::homePath() + "/.config";
+    return (basis + "/kurvalo/tavek_conf.ini").toStdString();
+}
 
 // Labels keep their place; they grow where this machine's font needs more
 // room than the layout gives.
@@ -29,6 +38,7 @@ void platziereLabel(QLabel* l, int links, int oben, int breite, int hoehe) {
 TForm1::TForm1(Arbeitszustand& zustand, Rueckfragen& r, QWidget* parent)
     : QMainWindow(parent), z(zustand), rueckfragen(r) {
     setWindowTitle("Messwertdarstellung und Regression");
+    einstellungsDatei = standardEinstellungsDatei();
     QFont schrift = font();
     schrift.setPointSize(8);
     setFont(schrift);
@@ -115,9 +125,9 @@ QAction* TForm1::menuePunkt(QMenu* menue, const char* name, const QString& text,
 void TForm1::createMenus() {
     QMenuBar* leiste = menuBar();
     File1 = leiste->addMenu("Datei");
-    Datenspeichern1 = menuePunkt(File1, "Datenspeichern1", "Daten speichern", nullptr);
-    Datenladen1 = menuePunkt(File1, "Datenladen1", "Daten laden", nullptr);
-    ImportCasio1 = menuePunkt(File1, "ImportCasio1", "Import Casio", nullptr);
+    Datenspeichern1 = menuePunkt(File1, "Datenspeichern1", "Daten speichern", &TForm1::Datenspeichern1Click);
+    Datenladen1 = menuePunkt(File1, "Datenladen1", "Daten laden", &TForm1::Datenladen1Click);
+    ImportCasio1 = menuePunkt(File1, "ImportCasio1", "Import Casio", &TForm1::ImportCasio1Click);
     Programmbeenden1 =
         menuePunkt(File1, "Programmbeenden1", "Programm beenden", &TForm1::Programmbeenden1Click);
 
@@ -145,10 +155,11 @@ void TForm1::createMenus() {
     }
 
     Bild1 = leiste->addMenu("Bild");
-    Speichern1 = menuePunkt(Bild1, "Speichern1", "Als JPEG Speichern", nullptr);
-    AlsBMPSpeichern1 = menuePunkt(Bild1, "AlsBMPSpeichern1", "Als BMP Speichern", nullptr);
+    Speichern1 = menuePunkt(Bild1, "Speichern1", "Als JPEG Speichern", &TForm1::Speichern1Click);
+    AlsBMPSpeichern1 = menuePunkt(Bild1, "AlsBMPSpeichern1", "Als BMP Speichern", &TForm1::AlsBMPSpeichern1Click);
     InZwischenablagekopieren1 =
-        menuePunkt(Bild1, "InZwischenablagekopieren1", "In Zwischenablage kopieren", nullptr);
+        menuePunkt(Bild1, "InZwischenablagekopieren1", "In Zwischenablage kopieren",
+                   &TForm1::InZwischenablagekopieren1Click);
 
     Setup = leiste->addMenu("Einstellungen");
     SetuoDiagramm = menuePunkt(Setup, "SetuoDiagramm", "Diagramm", &TForm1::SetupClick);

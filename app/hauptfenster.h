@@ -94,6 +94,20 @@ public:
     void WertePlotten(const std::string& XBeschriftung, const std::string& YBeschriftung);
     void ButtonAusgleichskurveClick();
 
+    // Files (files/).
+    void Datenspeichern1Click();
+    void Datenladen1Click();
+    void ImportCasio1Click();
+    void Speichern1Click();
+    void AlsBMPSpeichern1Click();
+    void InZwischenablagekopieren1Click();
+
+    // The two file dialogs, kept between uses.
+    DateiDialogZustand OpenDialog1;
+    DateiDialogZustand SaveDialog1;
+    // The settings file with the remembered folders.
+    std::string einstellungsDatei;
+
     // Runs a command and shows the common error report for what it throws;
     // the program goes on afterwards.
     template <class F> void befehl(F&& handler) {
@@ -111,6 +125,11 @@ private:
     void createControls();
     void createMenus();
     void createStatusBar();
+    // Folder lookup, dialog settings and the dialog; the chosen file or nothing.
+    std::optional<std::string> dateiWaehlen(DateiDialogZustand& dialog, bool speichern,
+                                            const char* schluessel, const char* endung,
+                                            const char* filter, const char* titel);
+    void ordnerMerken(const char* schluessel, const DateiDialogZustand& dialog);
     QAction* menuePunkt(QMenu* menue, const char* name, const QString& text,
                         void (TForm1::*handler)());
 

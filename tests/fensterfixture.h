@@ -8,13 +8,18 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <memory>
 
 struct Fenster {
+    QTemporaryDir ordner; // the settings file and the test's own files
     Arbeitszustand z;
     SkriptRueckfragen r;
     std::unique_ptr<Programm> p = std::make_unique<Programm>(z, r);
     TForm1* f = &p->Form1;
+
+    Fenster() { f->einstellungsDatei = pfad("kurvalo/tavek_conf.ini").toStdString(); }
+    QString pfad(const QString& name) const { return ordner.filePath(name); }
 
     QString hinweis() const { return f->FussLeiste->text(); }
     QString hinweisText(Hinweis h) const { return QString::fromStdString(z.Hinweise[h]); }

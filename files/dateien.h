@@ -1,0 +1,51 @@
+#pragma once
+// Whole-file reading and safe replacing: a new file is written beside its
+// target under a temporary name and renamed into place only when complete,
+// so the target is never a half-written file.
+
+#include <cstdio>
+#include <string>
+
+// A file operation that failed, with the system's error number.
+struct DateiFehler {
+    enum class Schritt { Erstellen, Schreiben, Ersetzen };
+    Schritt schritt;
+    int fehlerNummer;
+};
+
+// Why a file operation failed, in words for the user.
+std::string fehlerGrund(int fehlerNummer);
+
+// The whole content of a file, or nothing (false) when it cannot be read.
+bool dateiLesen(const std::string& pfad, std::string& inhalt);
+
+// A temporary file in the folder of `ziel`. Removed again unless it was
+// renamed into place with ersetze().
+class TempDatei {
+public:
+    explicit TempDatei(const std::string& ziel); // throws DateiFehler (Erstellen)
+    ~TempDatei();
+    TempDatei(const TempDatei&) = delete;
+    TempDatei& operator=(const TempDatei&) = delete;
+
+    void schreibe(const void* daten, size_t laenge); // throws DateiFehler (Schreiben)
+    std::FILE* datei() { return m_datei; }
+    // Flushes to the disk and closes; throws DateiFehler (Schreiben).
+    void abschliessen();
+    // Renames the finished file onto `ziel`; throws DateiFehler (Ersetzen).
+    void ersetze(const std::string& ziel);
+    const std::string& pfad() const { return m_pfad; }
+
+private:
+    std::string m_pfad;
+    std::FILE* m_datei = nullptr;
+    bool m_ersetzt = false;
+};
+
+// Writes `inhalt` to `ziel` through a temporary file.
+void dateiErsetzen(const std::string& ziel, const std::string& inhalt);
+
+// The folder part of a path, ending with its separator ("/" for the root).
+std::string ordnerVon(const std::string& pfad);
+// The name without its folder.
+std::string nameVon(const std::string& pfad);

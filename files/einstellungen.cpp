@@ -1,0 +1,149 @@
+#include "files/einstellungen.h"
+
+#include "app/fehler.h"
+#include "files/dateien.h"
+
+#include <cerrno>
+#include <filesystem>
+#include <vector>
+
+namespace {
+
+struct Zeile {
+    size_t anfang, ende; // the line without its end, [anfang, ende)
+    size_t naechste;     // start of the next line
+};
+
+std::vector<Zeile> zeilen(std::string_view t) {
+    std::vector<Zeile> z;
+    size_t i = 0;
+    while (i < t.size()) {
+        size_t nl = t.find('\n', i);
+        const size_t naechste = nl == std::string_view::npos ? t.size() : nl + 1;
+        if (nl == std::string_view::npos) nl = t.size();
+        size_t ende = nl;
+        if (ende > i && t[ende - 1] == '\r') --ende;
+        z.push_back({i, ende, naechste});
+        i = naechste;
+    }
+    return z;
+}
+
+std::string_view getrimmt(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    return s;
+}
+
+bool gleich(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        auto klein = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+        if (klein(a[i]) != klein(b[i])) return false;
+    }
+    return true;
+}
+
+// The section name of a header line, or nothing.
+std::optional<std::string_view> abschnittVon(std::string_view zeile) {
+    zeile = getrimmt(zeile);
+    if (zeile.size() < 2 || zeile.front() != '[') return {};
+    const size_t zu = zeile.find(']');
+    if (zu == std::string_view::npos) return {};
+    return getrimmt(zeile.substr(1, zu - 1));
+}
+
+// Where the key stands in the section: its line, and the line after which a
+// new key goes (the section's last key line, or its header).
+struct Fundstelle {
+    bool abschnitt = false;
+    std::optional<size_t> schluesselZeile;
+    size_t einfuegenNach = 0;
+};
+
+Fundstelle suche(std::string_view t, const std::vector<Zeile>& z, std::string_view abschnitt,
+                 std::string_view schluessel) {
+    Fundstelle f;
+    bool drin = false;
+    for (size_t i = 0; i < z.size(); ++i) {
+        const std::string_view zeile = t.substr(z[i].anfang, z[i].ende - z[i].anfang);
+        if (const auto name = abschnittVon(zeile)) {
+            drin = gleich(*name, abschnitt);
+            if (drin && !f.abschnitt) {
+                f.abschnitt = true;
+                f.einfuegenNach = i;
+            }
+            continue;
+        }
+        if (!drin) continue;
+        const size_t gleichZeichen = zeile.find('=');
+        if (gleichZeichen == std::string_view::npos || getrimmt(zeile).front() == ';') continue;
+        f.einfuegenNach = i;
+        if (!f.schluesselZeile && gleich(getrimmt(zeile.substr(0, gleichZeichen)), schluessel))
+            f.schluesselZeile = i;
+    }
+    return f;
+}
+
+} // namespace
+
+std::optional<std::string> iniWert(std::string_view t, std::string_view abschnitt,
+                                   std::string_view schluessel) {
+    const auto z = zeilen(t);
+    const Fundstelle f = suche(t, z, abschnitt, schluessel);
+    if (!f.schluesselZeile) return {};
+    const Zeile& zeile = z[*f.schluesselZeile];
+    const std::string_view s = t.substr(zeile.anfang, zeile.ende - zeile.anfang);
+    return std::string(getrimmt(s.substr(s.find('=') + 1)));
+}
+
+std::string iniMitWert(std::string_view t, std::string_view abschnitt, std::string_view schluessel,
+                       std::string_view wert) {
+    const auto z = zeilen(t);
+    const Fundstelle f = suche(t, z, abschnitt, schluessel);
+    const std::string zeilenEnde = t.find("\r\n") != std::string_view::npos ? "\r\n" : "\n";
+    const std::string neu = std::string(schluessel) + "=" + std::string(wert);
+    std::string aus;
+    if (f.schluesselZeile) {
+        const Zeile& zeile = z[*f.schluesselZeile];
+        aus.append(t.substr(0, zeile.anfang));
+        aus.append(neu);
+        aus.append(t.substr(zeile.ende));
+    } else if (f.abschnitt) {
+        const Zeile& nach = z[f.einfuegenNach];
+        aus.append(t.substr(0, nach.naechste));
+        if (nach.naechste == nach.ende) aus.append(zeilenEnde); // the last line had no end
+        aus.append(neu + zeilenEnde);
+        aus.append(t.substr(nach.naechste));
+    } else {
+        aus.append(t);
+        if (!aus.empty() && aus.back() != '\n') aus.append(zeilenEnde);
+        aus.append("[" + std::string(abschnitt) + "]" + zeilenEnde + neu + zeilenEnde);
+    }
+    return aus;
+}
+
+std::optional<std::string> ordnerLesen(const std::string& pfad, std::string_view schluessel) {
+    std::string inhalt;
+    if (!dateiLesen(pfad, inhalt)) return {};
+    return iniWert(inhalt, ordnerSchluessel::abschnitt, schluessel);
+}
+
+void ordnerSpeichern(const std::string& pfad, std::string_view schluessel,
+                     const std::string& dateiname) {
+    const std::string ordner = ordnerVon(dateiname);
+    // A line break in the folder would end the INI line early.
+    if (ordner.find_first_of("\r\n") != std::string::npos) return;
+    try {
+        std::string inhalt;
+        // A file that exists but cannot be read must not be replaced by one key.
+        if (!dateiLesen(pfad, inhalt) && errno != ENOENT)
+            throw Fehler("nach tavek_conf.ini kann nicht geschrieben werden");
+        std::filesystem::create_directories(std::filesystem::path(pfad).parent_path());
+        dateiErsetzen(pfad, iniMitWert(inhalt, ordnerSchluessel::abschnitt, schluessel, ordner));
+    } catch (const DateiFehler&) {
+        throw Fehler("nach tavek_conf.ini kann nicht geschrieben werden");
+    } catch (const std::filesystem::filesystem_error&) {
+        throw Fehler("nach tavek_conf.ini kann nicht geschrieben werden");
+    }
+}

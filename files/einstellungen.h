@@ -1,0 +1,33 @@
+#pragma once
+// The settings file: INI text with sections "[name]" and lines "key=value".
+// Section and key names compare without regard to case. Writing changes
+// only the line of the written key; every other byte stays as it was.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+std::optional<std::string> iniWert(std::string_view inhalt, std::string_view abschnitt,
+                                   std::string_view schluessel);
+
+std::string iniMitWert(std::string_view inhalt, std::string_view abschnitt,
+                       std::string_view schluessel, std::string_view wert);
+
+// The remembered folders of the five file commands, section "verzeichnisse".
+namespace ordnerSchluessel {
+constexpr const char* abschnitt = "verzeichnisse";
+constexpr const char* datenSchreiben = "daten_schreiben";
+constexpr const char* datenLesen = "daten_lesen";
+constexpr const char* casio = "casio";
+constexpr const char* jpg = "jpg";
+constexpr const char* bmp = "bmp";
+} // namespace ordnerSchluessel
+
+// The folder remembered under `schluessel` in the settings file at `pfad`;
+// nothing when the file, the section or the key is missing.
+std::optional<std::string> ordnerLesen(const std::string& pfad, std::string_view schluessel);
+
+// Writes the folder of `dateiname` under `schluessel`. Throws Fehler
+// "nach tavek_conf.ini kann nicht geschrieben werden" when that fails.
+void ordnerSpeichern(const std::string& pfad, std::string_view schluessel,
+                     const std::string& dateiname);

@@ -1,0 +1,107 @@
+#include "files/messdatei.h"
+
+#include "app/fehler.h"
+#include "app/zahltexte.h"
+#include "files/dateien.h"
+
+#include <bit>
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
+#include <sys/stat.h>
+
+namespace {
+
+void legeAb(char* ziel, double wert) {
+    const auto bits = std::bit_cast<std::uint64_t>(wert);
+    for (int i = 0; i < 8; ++i) ziel[i] = static_cast<char>(bits >> (8 * i));
+}
+
+double holeAb(const char* quelle) {
+    std::uint64_t bits = 0;
+    for (int i = 0; i < 8; ++i)
+        bits |= std::uint64_t(static_cast<unsigned char>(quelle[i])) << (8 * i);
+    return std::bit_cast<double>(bits);
+}
+
+bool istDatei(const std::string& pfad) {
+    struct stat s;
+    return stat(pfad.c_str(), &s) == 0 && S_ISREG(s.st_mode);
+}
+
+[[noreturn]] void schreibFehler(const std::string& pfad, const DateiFehler& f) {
+    if (f.schritt == DateiFehler::Schritt::Erstellen)
+        throw Fehler("Datei " + pfad + " kann nicht erstellt werden (" +
+                     fehlerGrund(f.fehlerNummer) + ")");
+    throw Fehler("Datei " + pfad + " kann nicht geschrieben werden (" +
+                 fehlerGrund(f.fehlerNummer) + ")");
+}
+
+} // namespace
+
+std::string messdateiBytes(const TMessWerte& m) {
+    const size_t n = m.X.size();
+    std::string b(16 * n, '\0');
+    for (size_t i = 0; i < n; ++i) {
+        legeAb(&b[16 * i], m.X[i]);
+        legeAb(&b[16 * i + 8], i < m.Y.size() ? m.Y[i] : 0.0);
+    }
+    return b;
+}
+
+std::string sicherungsName(const std::string& name) {
+    const size_t punkt = name.rfind('.');
+    return (punkt == std::string::npos ? name : name.substr(0, punkt)) + ".BAK";
+}
+
+void messdateiSpeichern(const std::string& pfad, const TMessWerte& m) {
+    const std::string bytes = messdateiBytes(m);
+    try {
+        TempDatei neu(pfad);
+        neu.schreibe(bytes.data(), bytes.size());
+        neu.abschliessen();
+        const std::string sicherung = ordnerVon(pfad) + sicherungsName(nameVon(pfad));
+        const bool vorhanden = istDatei(pfad);
+        if (vorhanden && std::rename(pfad.c_str(), sicherung.c_str()) != 0)
+            throw Fehler("Sicherungsdatei kann nicht angelegt werden.");
+        try {
+            neu.ersetze(pfad);
+        } catch (const DateiFehler&) {
+            if (vorhanden) std::rename(sicherung.c_str(), pfad.c_str());
+            throw;
+        }
+    } catch (const DateiFehler& f) {
+        schreibFehler(pfad, f);
+    }
+}
+
+MessdateiInhalt messdateiAusBytes(std::string_view b) {
+    MessdateiInhalt d;
+    const size_t n = b.size() / 16;
+    d.x.resize(n);
+    d.y.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        d.x[i] = holeAb(b.data() + 16 * i);
+        d.y[i] = holeAb(b.data() + 16 * i + 8);
+    }
+    d.restBytes = b.size() % 16;
+    return d;
+}
+
+MessdateiInhalt messdateiLesen(const std::string& pfad) {
+    std::string bytes;
+    if (!istDatei(pfad) || !dateiLesen(pfad, bytes)) throw Fehler("Fehler bei Bereichsprüfung");
+    return messdateiAusBytes(bytes);
+}
+
+std::string tabellenText(double wert, int nachkomma) {
+    std::string text = ZahlFest(wert, 8, nachkomma);
+    const TextWertErgebnis zurueck = TextWert(text);
+    if (zurueck.pos == 0 &&
+        std::bit_cast<std::uint64_t>(zurueck.wert) == std::bit_cast<std::uint64_t>(wert))
+        return text;
+    if (!std::isfinite(wert)) return text;
+    char puffer[32];
+    const auto r = std::to_chars(puffer, puffer + sizeof puffer, wert);
+    return std::string(puffer, r.ptr);
+}

@@ -1,0 +1,207 @@
+#include "diagram/bildflaeche.h"
+#include "fensterfixture.h"
+#include "files/dateien.h"
+#include "files/einstellungen.h"
+
+#include <QClipboard>
+#include <QFile>
+#include <QGuiApplication>
+#include <QtTest>
+#include <cstdio>
+#include <jpeglib.h>
+
+namespace {
+
+std::string lies(const QString& pfad) {
+    std::string s;
+    dateiLesen(pfad.toStdString(), s);
+    return s;
+}
+
+std::optional<std::string> ordner(Fenster& w, const char* schluessel) {
+    return ordnerLesen(w.f->einstellungsDatei, schluessel);
+}
+
+} // namespace
+
+class DateibefehleTest : public QObject {
+    Q_OBJECT
+private slots:
+    void speichernUndLaden() {
+        Fenster w;
+        TForm1& f = *w.f;
+        w.paare({{"0.0004", "1"}, {"12.3456789", "-0.5"}, {"1e300", "3"}});
+        f.ButtonOK->click();
+        w.r.dateien = {w.pfad("werte"), w.pfad("werte.mew")};
+        f.Datenspeichern1->trigger();
+        QCOMPARE(w.r.dateiDialoge[0].titel, QString("Messwertedatei speichern"));
+        QCOMPARE(w.r.dateiDialoge[0].filter, QString("Messwerte (*.mew)|*.MEW"));
+        QCOMPARE(w.r.dateiDialoge[0].standardEndung, QString("mew"));
+        QVERIFY(w.r.dateiDialoge[0].anfangsordner.isEmpty());
+        QCOMPARE(lies(w.pfad("werte.mew")).size(), size_t(48)); // the default extension
+        const std::string erste = lies(w.pfad("werte.mew"));
+
+        // A second save over the same file works; the backup holds the first.
+        f.Datenspeichern1->trigger();
+        QVERIFY(w.r.meldungen.empty());
+        QCOMPARE(lies(w.pfad("werte.BAK")), erste);
+        QCOMPARE(w.r.dateiDialoge[1].dateiname, w.pfad("werte.mew")); // offered again
+
+        // Loading into a table of 5 pairs keeps rows 4 and 5; nothing loses digits.
+        Fenster v;
+        v.paare({{"9", "9"}, {"9", "9"}, {"9", "9"}, {"4", "40"}, {"5", "50"}});
+        v.r.dateien = {w.pfad("werte.mew")};
+        v.f->einstellungsDatei = w.f->einstellungsDatei;
+        v.f->Datenladen1->trigger();
+        QVERIFY(v.r.meldungen.empty());
+        QCOMPARE(v.r.dateiDialoge[0].titel, QString("Messwertedatei öffnen"));
+        QVERIFY(v.r.dateiDialoge[0].anfangsordner.isEmpty()); // keys are independent
+        QCOMPARE(v.text(0, 1), QString("4e-04"));
+        QCOMPARE(v.text(0, 2), QString("12.3456789"));
+        QCOMPARE(v.text(1, 2), QString("-0.500"));
+        QCOMPARE(v.z.MessWerte.X, std::vector<double>({0.0004, 12.3456789, 1e300, 4, 5}));
+        QCOMPARE(v.hinweis(), v.hinweisText(HinweisBereit));
+        QCOMPARE(ordner(v, "daten_lesen"), ordnerVon(w.pfad("x").toStdString()));
+        QCOMPARE(ordner(v, "daten_schreiben"), ordnerVon(w.pfad("x").toStdString()));
+
+        // The next dialog of that command opens in the remembered folder.
+        v.r.dateien = {std::nullopt};
+        v.f->Datenladen1->trigger();
+        QCOMPARE(v.r.dateiDialoge[1].anfangsordner,
+                 QString::fromStdString(ordnerVon(w.pfad("x").toStdString())));
+    }
+
+    void ladenAbgebrochen() {
+        Fenster w;
+        w.r.dateien = {std::nullopt};
+        w.f->Datenladen1->trigger();
+        QCOMPARE(w.r.meldungen.size(), size_t(1));
+        QCOMPARE(w.r.meldungen[0].titel, QString("Datenfehler"));
+        QVERIFY(!QFile::exists(w.pfad("kurvalo/tavek_conf.ini")));
+    }
+
+    void ladenVielePaare() {
+        Fenster w;
+        TMessWerte m;
+        for (int i = 1; i <= 300; ++i) {
+            m.X.push_back(i);
+            m.Y.push_back(i * 0.5);
+        }
+        std::string bytes;
+        {
+            TMessWerte kopie = m;
+            Fenster s;
+            s.z.MessWerte = kopie;
+            s.r.dateien = {w.pfad("viele.mew")};
+            s.f->Datenspeichern1->trigger();
+        }
+        QFile(w.pfad("viele.mew")).resize(300 * 16 + 5); // a damaged last record
+        w.r.dateien = {w.pfad("viele.mew")};
+        w.f->Datenladen1->trigger();
+        QCOMPARE(w.z.MessWerte.X.size(), size_t(300));
+        QCOMPARE(w.text(1, 300), QString("150.000"));
+        QCOMPARE(w.f->GridDaten->model()->rowCount(), 301);
+        QCOMPARE(w.r.meldungen.size(), size_t(1));
+        QVERIFY(w.r.meldungen[0].text.contains("unvollständigen Datensatz"));
+    }
+
+    void importMitVerschachteltemLauf() {
+        Fenster w;
+        QFile abgelehnt(w.pfad("matrix.cat"));
+        QVERIFY(abgelehnt.open(QIODevice::WriteOnly));
+        abgelehnt.write("Data Type:MT\r\n%Data Record\r\n1\r\n%End\r\n");
+        abgelehnt.close();
+        QFile gut(w.pfad("listen.cat"));
+        QVERIFY(gut.open(QIODevice::WriteOnly));
+        gut.write(
+            "Data Type:LT\r\n%Data Record\r\nValue : 1 1 1.23456789\r\nValue : 2 1 2\r\n%End\r\n"
+            "%Data Record\r\n3\r\n4\\EE1\r\n%End\r\n");
+        gut.close();
+        w.paare({{"9", "9"}, {"9", "9"}, {"7", "70"}});
+        w.r.dateien = {w.pfad("matrix.cat"), w.pfad("listen.cat")};
+        w.f->ImportCasio1->trigger();
+        QCOMPARE(w.r.dateiDialoge.size(), size_t(2));
+        QCOMPARE(w.r.dateiDialoge[0].titel, QString("Import aus einer Casio-Datei"));
+        QCOMPARE(w.r.dateiDialoge[0].filter, QString("Casio CAT-Dateien (*.cat)|*.CAT"));
+        QCOMPARE(w.r.meldungen.size(), size_t(1));
+        QCOMPARE(w.r.meldungen[0].symbol, Rueckfragen::Symbol::Keins);
+        QCOMPARE(w.r.meldungen[0].titel, QString("Fehler beim Öffnen"));
+        QCOMPARE(w.r.meldungen[0].text,
+                 QString("Kein gültiges Datenformat - Andere Datei öffnen!"));
+        QCOMPARE(w.text(0, 1), QString("1.23456789"));
+        QCOMPARE(w.text(0, 2), QString("2.0000"));
+        QCOMPARE(w.text(1, 2), QString("40.0000"));
+        QCOMPARE(w.z.MessWerte.X, std::vector<double>({1.23456789, 2, 7}));
+        QCOMPARE(ordner(w, "casio"), ordnerVon(w.pfad("x").toStdString()));
+    }
+
+    void importFehlerBehaeltZellen() {
+        Fenster w;
+        QFile d(w.pfad("kaputt.cat"));
+        QVERIFY(d.open(QIODevice::WriteOnly));
+        d.write("Data Type:LT\n%Data Record\n5\nx y\n%End\n");
+        d.close();
+        w.r.dateien = {w.pfad("kaputt.cat")};
+        w.f->ImportCasio1->trigger();
+        QCOMPARE(w.r.meldungen.size(), size_t(1));
+        QCOMPARE(w.r.meldungen[0].text, QString("'' ist kein gültiger Gleitkommawert."));
+        QCOMPARE(w.text(0, 1), QString("5.0000"));
+        QVERIFY(!ordner(w, "casio"));
+        QVERIFY(w.z.MessWerte.X.empty()); // no take-over
+    }
+
+    void exporte() {
+        Fenster w;
+        w.paare({{"0", "0"}, {"10", "20"}});
+        w.f->ButtonOK->click();
+        w.f->ButtonWerte->click();
+        const QImage& bild = w.f->Bild->raster();
+
+        w.r.dateien = {w.pfad("bild"), w.pfad("bild.bmp")};
+        w.f->Speichern1->trigger();
+        w.f->AlsBMPSpeichern1->trigger();
+        QVERIFY(w.r.meldungen.empty());
+        QCOMPARE(w.r.dateiDialoge[0].titel, QString("JPEG Datei exportieren"));
+        QCOMPARE(w.r.dateiDialoge[1].filter, QString("BMP-Dateien (*.bmp)|*.BMP"));
+        QCOMPARE(w.r.dateiDialoge[1].dateiname, w.pfad("bild.jpg")); // the last name offered
+
+        // The JPEG reads back as a baseline colour picture of the raster's size.
+        std::FILE* f = std::fopen(w.pfad("bild.jpg").toLocal8Bit().constData(), "rb");
+        QVERIFY(f);
+        jpeg_decompress_struct info;
+        jpeg_error_mgr fehler;
+        info.err = jpeg_std_error(&fehler);
+        jpeg_create_decompress(&info);
+        jpeg_stdio_src(&info, f);
+        QCOMPARE(jpeg_read_header(&info, TRUE), JPEG_HEADER_OK);
+        QCOMPARE(int(info.image_width), 557);
+        QCOMPARE(int(info.image_height), 468);
+        QCOMPARE(info.num_components, 3);
+        QVERIFY(!info.progressive_mode);
+        jpeg_destroy_decompress(&info);
+        std::fclose(f);
+
+        const QImage bmp(w.pfad("bild.bmp"), "BMP");
+        QCOMPARE(bmp.size(), bild.size());
+        QCOMPARE(bmp.convertToFormat(QImage::Format_RGB32),
+                 bild.convertToFormat(QImage::Format_RGB32));
+        QCOMPARE(ordner(w, "jpg"), ordnerVon(w.pfad("x").toStdString()));
+        QCOMPARE(ordner(w, "bmp"), ordnerVon(w.pfad("x").toStdString()));
+
+        // A picture that cannot be created leaves the old file and no temporary file.
+        w.r.dateien = {w.pfad("fehlt/bild.bmp")};
+        w.f->AlsBMPSpeichern1->trigger();
+        QCOMPARE(w.r.meldungen.size(), size_t(1));
+        QCOMPARE(w.r.meldungen[0].text,
+                 "Datei " + w.pfad("fehlt/bild.bmp") + " kann nicht erstellt werden.");
+
+        QGuiApplication::clipboard()->setText("alt");
+        w.f->InZwischenablagekopieren1->trigger();
+        QCOMPARE(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32),
+                 bild.convertToFormat(QImage::Format_RGB32));
+        QVERIFY(QGuiApplication::clipboard()->text().isEmpty());
+    }
+};
+
+QTEST_MAIN(DateibefehleTest)
+#include "dateibefehle_test.moc"

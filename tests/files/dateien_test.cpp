@@ -1,0 +1,283 @@
+// The settings file, the measurement file and the list reader, without a window.
+
+#include "app/fehler.h"
+#include "app/zahltexte.h"
+#include "files/dateien.h"
+#include "files/einstellungen.h"
+#include "files/listenimport.h"
+#include "files/messdatei.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <bit>
+#include <cfloat>
+#include <cmath>
+
+namespace {
+
+std::string lies(const std::string& pfad) {
+    std::string s;
+    dateiLesen(pfad, s);
+    return s;
+}
+
+void schreib(const std::string& pfad, const std::string& inhalt) {
+    dateiErsetzen(pfad, inhalt);
+}
+
+QStringList dateienIn(const QString& ordner) {
+    return QDir(ordner).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+struct Import {
+    int abgelehnt = 0;
+    std::vector<std::tuple<int, size_t, double>> werte;
+    QString fehler;
+};
+
+Import importiere(const std::string& bytes) {
+    Import i;
+    try {
+        listenImport(
+            bytes, [&] { ++i.abgelehnt; },
+            [&](int s, size_t z, double w) { i.werte.emplace_back(s, z, w); });
+    } catch (const Fehler& f) {
+        i.fehler = QString::fromUtf8(f.what());
+    }
+    return i;
+}
+
+} // namespace
+
+class DateienTest : public QObject {
+    Q_OBJECT
+private slots:
+    void iniSchreiben_data() {
+        QTest::addColumn<QString>("vorher");
+        QTest::addColumn<QString>("schluessel");
+        QTest::addColumn<QString>("nachher");
+        QTest::newRow("neue Datei") << ""
+                                    << "jpg"
+                                    << "[verzeichnisse]\njpg=/d/\n";
+        QTest::newRow("Schlüssel ersetzt") << "[verzeichnisse]\njpg=/alt/\nbmp=/b/\n"
+                                           << "jpg"
+                                           << "[verzeichnisse]\njpg=/d/\nbmp=/b/\n";
+        QTest::newRow("groß geschrieben") << "[Verzeichnisse]\r\nJPG = /alt/\r\n"
+                                          << "jpg"
+                                          << "[Verzeichnisse]\r\njpg=/d/\r\n";
+        QTest::newRow("neuer Schlüssel im Abschnitt")
+            << "; Kommentar\n[andere]\njpg=/x/\n[verzeichnisse]\nbmp=/b/\n\n[dritte]\na=1\n"
+            << "jpg"
+            << "; "
+               "Kommentar\n[andere]\njpg=/x/\n[verzeichnisse]\nbmp=/b/\njpg=/d/\n\n[dritte]\na=1\n";
+        QTest::newRow("Abschnitt angehängt")
+            << "[andere]\r\nx=1"
+            << "casio"
+            << "[andere]\r\nx=1\r\n[verzeichnisse]\r\ncasio=/d/\r\n";
+        QTest::newRow("letzte Zeile ohne Ende") << "[verzeichnisse]\nbmp=/b/"
+                                                << "jpg"
+                                                << "[verzeichnisse]\nbmp=/b/\njpg=/d/\n";
+    }
+    void iniSchreiben() {
+        QFETCH(QString, vorher);
+        QFETCH(QString, schluessel);
+        QFETCH(QString, nachher);
+        const std::string neu =
+            iniMitWert(vorher.toStdString(), "verzeichnisse", schluessel.toStdString(), "/d/");
+        QCOMPARE(QString::fromStdString(neu), nachher);
+        QCOMPARE(iniWert(neu, "verzeichnisse", schluessel.toUpper().toStdString()),
+                 std::optional<std::string>("/d/"));
+    }
+
+    void ordnerGedaechtnis() {
+        QTemporaryDir dir;
+        const std::string ini = dir.filePath("kurvalo/tavek_conf.ini").toStdString();
+        QVERIFY(!ordnerLesen(ini, "daten_lesen"));
+        ordnerSpeichern(ini, "daten_schreiben", "/home/a/messung.mew");
+        ordnerSpeichern(ini, "daten_lesen", "/werte.mew");
+        QCOMPARE(ordnerLesen(ini, "daten_schreiben"), std::optional<std::string>("/home/a/"));
+        QCOMPARE(ordnerLesen(ini, "daten_lesen"), std::optional<std::string>("/"));
+        QVERIFY(!ordnerLesen(ini, "jpg"));
+        QCOMPARE(dateienIn(dir.filePath("kurvalo")), QStringList{"tavek_conf.ini"});
+
+        // A settings file that cannot be written: its folder is a file.
+        const std::string kaputt = dir.filePath("datei").toStdString();
+        schreib(kaputt, "x");
+        try {
+            ordnerSpeichern(kaputt + "/tavek_conf.ini", "jpg", "/a/b.jpg");
+            QFAIL("no error");
+        } catch (const Fehler& f) {
+            QCOMPARE(QString::fromUtf8(f.what()),
+                     QString("nach tavek_conf.ini kann nicht geschrieben werden"));
+        }
+    }
+
+    void messdateiBytesGenau() {
+        TMessWerte m;
+        m.X = {1.5, -0.0, 5e-324, DBL_MAX, std::bit_cast<double>(0x7ff8000000000123ull)};
+        m.Y = {-2.25, 2.2250738585072009e-308, -DBL_MAX, 0.1, 1e-300};
+        const std::string b = messdateiBytes(m);
+        QCOMPARE(b.size(), size_t(80));
+        QCOMPARE(QByteArray::fromStdString(b.substr(0, 16)).toHex(),
+                 QByteArray("000000000000f83f00000000000002c0"));
+        const MessdateiInhalt d = messdateiAusBytes(b + "abc");
+        QCOMPARE(d.restBytes, size_t(3));
+        for (size_t i = 0; i < 5; ++i) {
+            QCOMPARE(std::bit_cast<uint64_t>(d.x[i]), std::bit_cast<uint64_t>(m.X[i]));
+            QCOMPARE(std::bit_cast<uint64_t>(d.y[i]), std::bit_cast<uint64_t>(m.Y[i]));
+        }
+        QVERIFY(messdateiAusBytes("").x.empty());
+    }
+
+    // The backup stands beside the file, a second save replaces the older
+    // backup, and no temporary file is left.
+    void speichernMitSicherung() {
+        QTemporaryDir dir;
+        const std::string pfad = dir.filePath("werte.mew").toStdString();
+        TMessWerte m;
+        m.X = {1};
+        m.Y = {2};
+        messdateiSpeichern(pfad, m);
+        QCOMPARE(dateienIn(dir.path()), QStringList{"werte.mew"});
+        const std::string erste = lies(pfad);
+        m.X = {3};
+        messdateiSpeichern(pfad, m);
+        QCOMPARE(lies(dir.filePath("werte.BAK").toStdString()), erste);
+        const std::string zweite = lies(pfad);
+        m.X = {5};
+        messdateiSpeichern(pfad, m);
+        QCOMPARE(lies(dir.filePath("werte.BAK").toStdString()), zweite);
+        QCOMPARE(messdateiLesen(pfad).x, std::vector<double>{5});
+        QCOMPARE(dateienIn(dir.path()), QStringList({"werte.BAK", "werte.mew"}));
+        QCOMPARE(sicherungsName("a.b.mew"), std::string("a.b.BAK"));
+        QCOMPARE(sicherungsName("ohne"), std::string("ohne.BAK"));
+    }
+
+    void speichernScheitert() {
+        QTemporaryDir dir;
+        QDir(dir.path()).mkdir("ordner.mew");
+        TMessWerte m;
+        m.X = m.Y = {1};
+        try {
+            messdateiSpeichern(dir.filePath("ordner.mew").toStdString(), m);
+            QFAIL("no error");
+        } catch (const Fehler& f) {
+            QVERIFY(QString::fromUtf8(f.what()).contains("kann nicht geschrieben werden"));
+        }
+        QCOMPARE(dateienIn(dir.path()), QStringList());
+        try {
+            messdateiSpeichern(dir.filePath("fehlt/x.mew").toStdString(), m);
+            QFAIL("no error");
+        } catch (const Fehler& f) {
+            QVERIFY(QString::fromUtf8(f.what()).contains("kann nicht erstellt werden"));
+        }
+    }
+
+    void ladenNurLesend() {
+        QTemporaryDir dir;
+        const QString pfad = dir.filePath("nur.mew");
+        TMessWerte m;
+        m.X = {7};
+        m.Y = {8};
+        messdateiSpeichern(pfad.toStdString(), m);
+        QFile::setPermissions(pfad, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+        QCOMPARE(messdateiLesen(pfad.toStdString()).y, std::vector<double>{8});
+        try {
+            messdateiLesen(dir.filePath("fehlt.mew").toStdString());
+            QFAIL("no error");
+        } catch (const Fehler& f) {
+            QCOMPARE(QString::fromUtf8(f.what()), QString("Fehler bei Bereichsprüfung"));
+        }
+    }
+
+    void tabellenTexte_data() {
+        QTest::addColumn<double>("wert");
+        QTest::addColumn<int>("nachkomma");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("passt") << 2.5 << 3 << "2.500";
+        QTest::newRow("kleiner Wert") << 0.0004 << 3 << "4e-04";
+        QTest::newRow("viele Stellen") << 12.3456789 << 4 << "12.3456789";
+        QTest::newRow("minus null") << -0.0 << 3 << "-0";
+        QTest::newRow("groß und rund") << 1e300 << 3 << "1E300";
+        QTest::newRow("ein Drittel") << 1.0 / 3 << 3 << "0.3333333333333333";
+    }
+    void tabellenTexte() {
+        QFETCH(double, wert);
+        QFETCH(int, nachkomma);
+        QTEST(QString::fromStdString(tabellenText(wert, nachkomma)), "text");
+        const TextWertErgebnis z = TextWert(tabellenText(wert, nachkomma));
+        QCOMPARE(z.pos, 0);
+        QCOMPARE(std::bit_cast<uint64_t>(z.wert), std::bit_cast<uint64_t>(wert));
+    }
+
+    void leserZeilen() {
+        ListenLeser m(std::string_view("a\r\nb\rc\nd\r\n\x1a"
+                                       "e",
+                                       12));
+        QStringList zeilen;
+        while (!m.amEnde()) {
+            const auto s = m.zeile();
+            zeilen << QString::fromLatin1(s.data(), s.size());
+        }
+        QCOMPARE(zeilen, QStringList({"a", "b", "c", "d"}));
+        QVERIFY(m.zeile().empty()); // past the end: empty lines
+    }
+
+    void listen_data() {
+        QTest::addColumn<QString>("datei");
+        QTest::addColumn<QString>("werte"); // "spalte:zeile=wert ..."
+        QTest::addColumn<int>("abgelehnt");
+        QTest::addColumn<QString>("fehler");
+        const QString kopf = "%Header Record\r\nFormat:VAL\r\nData Type:LT\r\n";
+        QTest::newRow("CR LF")
+            << kopf + "%Data Record\r\nValue : 1 1 1.5\r\nValue : 2 1 -2\r\n%End\r\n"
+                      "%Header Record\r\nData Type:LT\r\n%Data Record\r\n3\r\n4\r\n%End\r\n"
+            << "0:1=1.5 0:2=-2 1:1=3 1:2=4" << 0 << "";
+        QTest::newRow("nur LF") << "Data Type:LT\n%Data Record\n7\n%End\n%Data Record\n8\n%End\n"
+                                << "0:1=7 1:1=8" << 0 << "";
+        QTest::newRow("Strg-Z")
+            << "Data Type:LT\r\n%Data Record\r\n7\r\n%End\r\n\x1a%Data Record\r\n8\r\n%End\r\n"
+            << "0:1=7" << 0 << "";
+        QTest::newRow("EE") << "Data Type:LT\r\n%Data Record\r\n1.25\\EE-3\r\n-2\\EE+12\r\n%End\r\n"
+                            << "0:1=0.00125 0:2=-2000000000000" << 0 << "";
+        QTest::newRow("langer Wert")
+            << "Data Type:LT\r\n%Data Record\r\nValue : 1 1 -1.234567890123\\EE-99\r\n%End\r\n"
+            << "0:1=-1.234567890123e-99" << 0 << "";
+        QTest::newRow("abgelehnt")
+            << "Data Type: LT\r\nData Type:MT\r\nData Type:LT\r\n%Data Record\r\n5\r\n%End\r\n"
+            << "0:1=5" << 2 << "";
+        QTest::newRow("kein Typ") << "%Data Record\r\n5\r\n%End\r\n"
+                                  << "" << 0 << "";
+        QTest::newRow("leere Zeile im Block")
+            << "Data Type:LT\r\n%Data Record\r\n5\r\n\r\n%End\r\n"
+            << "0:1=5" << 0 << "'' ist kein gültiger Gleitkommawert";
+        QTest::newRow("Ende im Block") << "Data Type:LT\r\n%Data Record\r\n5"
+                                       << "0:1=5" << 0 << "'' ist kein gültiger Gleitkommawert";
+        QTest::newRow("Buchstaben") << "Data Type:LT\r\n%Data Record\r\nabc\r\n%End\r\n"
+                                    << "" << 0 << "'' ist kein gültiger Gleitkommawert";
+        QTest::newRow("Überlauf EE") << "Data Type:LT\r\n%Data Record\r\n9\\EE999\r\n%End\r\n"
+                                     << "" << 0 << "Gleitkommaüberlauf";
+        QTest::newRow("Überlauf Zahl") << "Data Type:LT\r\n%Data Record\r\n1E400\r\n%End\r\n"
+                                       << "" << 0 << "Gleitkommaüberlauf";
+    }
+    void listen() {
+        QFETCH(QString, datei);
+        QFETCH(QString, werte);
+        const Import i = importiere(datei.toLatin1().toStdString());
+        QStringList gelesen;
+        for (const auto& [s, z, w] : i.werte)
+            gelesen << QString("%1:%2=%3").arg(s).arg(z).arg(QString::number(w, 'g', 17));
+        QStringList erwartet;
+        for (const QString& e : werte.split(' ', Qt::SkipEmptyParts)) {
+            const double w = e.section('=', 1).toDouble();
+            erwartet << e.section('=', 0, 0) + "=" + QString::number(w, 'g', 17);
+        }
+        QCOMPARE(gelesen, erwartet);
+        QTEST(i.abgelehnt, "abgelehnt");
+        QTEST(i.fehler, "fehler");
+    }
+};
+
+QTEST_GUILESS_MAIN(DateienTest)
+#include "dateien_test.moc"
