@@ -2,27 +2,15 @@
 // the offscreen platform.
 
 #include "app/programm.h"
+#include "fensterbench.h"
 
-#include <QApplication>
-#include <benchmark/benchmark.h>
 #include <random>
 
 namespace {
 
-struct StilleRueckfragen : Rueckfragen {
-    void meldung(Symbol, const QString&, const QString& text) override {
-        qFatal("unexpected message: %s", qPrintable(text));
-    }
-    bool frageJaNein(const QString&, const QString&) override { return false; }
-    void zeigeModal(QDialog&) override {}
-    std::optional<QString> dateiWaehlen(DateiDialogZustand&, bool) override { return {}; }
-    std::optional<QFont> schriftWaehlen(const QFont&) override { return {}; }
-    std::optional<QColor> farbeWaehlen(const QColor&) override { return {}; }
-};
-
 struct Aufbau {
     Arbeitszustand z;
-    StilleRueckfragen r;
+    BenchRueckfragen r;
     Programm p{z, r};
     explicit Aufbau(size_t n) {
         std::mt19937_64 zufall(9);
@@ -57,11 +45,4 @@ BENCHMARK(BM_Ausgleichskurve)->Arg(10'000)->Arg(1'000'000)->Unit(benchmark::kMil
 
 } // namespace
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+FENSTER_BENCHMARK_MAIN()

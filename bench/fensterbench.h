@@ -1,0 +1,31 @@
+#pragma once
+// For benchmarks that run the window's own commands: dialogs that answer
+// with a prepared file name and fail loudly on anything else, and a main()
+// that brings up the application on the offscreen platform.
+
+#include "app/rueckfragen.h"
+
+#include <QApplication>
+#include <benchmark/benchmark.h>
+
+struct BenchRueckfragen : Rueckfragen {
+    QString datei; // the answer of every file dialog
+    void meldung(Symbol, const QString&, const QString& text) override {
+        qFatal("unexpected message: %s", qPrintable(text));
+    }
+    bool frageJaNein(const QString&, const QString&) override { return false; }
+    void zeigeModal(QDialog&) override {}
+    std::optional<QString> dateiWaehlen(DateiDialogZustand&, bool) override { return datei; }
+    std::optional<QFont> schriftWaehlen(const QFont&) override { return {}; }
+    std::optional<QColor> farbeWaehlen(const QColor&) override { return {}; }
+};
+
+#define FENSTER_BENCHMARK_MAIN()                                                                   \
+    int main(int argc, char** argv) {                                                              \
+        qputenv("QT_QPA_PLATFORM", "offscreen");                                                   \
+        QApplication app(argc, argv);                                                              \
+        benchmark::Initialize(&argc, argv);                                                        \
+        benchmark::RunSpecifiedBenchmarks();                                                       \
+        benchmark::Shutdown();                                                                     \
+        return 0;                                                                                  \
+    }

@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Builds and runs every benchmark.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/einrichten.sh
+for b in build/bench/*_bench; do
+    echo "== $(basename "$b")"
+    "$b" "$@"
+done
