@@ -1,11 +1,17 @@
 #include "app/programm.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Kurvalo");
     QApplication::setDesktopFileName("kurvalo");
+    // The program speaks German, the toolkit's own dialogs and buttons too.
+    QTranslator qtTexte;
+    if (qtTexte.load("qtbase_de", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTexte);
 
     Arbeitszustand zustand;
     QtRueckfragen rueckfragen;
