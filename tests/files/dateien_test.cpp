@@ -156,6 +156,24 @@ private slots:
 
     void speichernScheitert() {
         QTemporaryDir dir;
+        // The backup cannot be made: the old file stays, nothing else is left.
+        const std::string alt = dir.filePath("alt.mew").toStdString();
+        schreib(alt, std::string(16, 'a'));
+        QDir(dir.path()).mkpath("alt.BAK/voll");
+        TMessWerte neu;
+        neu.X = neu.Y = {1, 2};
+        try {
+            messdateiSpeichern(alt, neu);
+            QFAIL("no error");
+        } catch (const Fehler& f) {
+            QCOMPARE(QString::fromUtf8(f.what()),
+                     QString("Sicherungsdatei kann nicht angelegt werden."));
+        }
+        QCOMPARE(lies(alt), std::string(16, 'a'));
+        QCOMPARE(dateienIn(dir.path()), QStringList{"alt.mew"});
+        QDir(dir.filePath("alt.BAK")).removeRecursively();
+        QFile::remove(QString::fromStdString(alt));
+
         QDir(dir.path()).mkdir("ordner.mew");
         TMessWerte m;
         m.X = m.Y = {1};
