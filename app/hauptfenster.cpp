@@ -94,7 +94,8 @@ void TForm1::createControls() {
 
     ButtonWerte = new QPushButton("Werte darstellen", flaeche);
     ButtonWerte->setGeometry(176, 483, 153, 25);
-    connect(ButtonWerte, &QPushButton::clicked, this, [this] { befehl([this] { ButtonWerteClick(); }); });
+    connect(ButtonWerte, &QPushButton::clicked, this,
+            [this] { befehl([this] { ButtonWerteClick(); }); });
     ButtonAusgleichskurve = new QPushButton("Ausgleichskurve zeichnen", flaeche);
     ButtonAusgleichskurve->setGeometry(336, 483, 153, 25);
     connect(ButtonAusgleichskurve, &QPushButton::clicked, this,
@@ -125,7 +126,8 @@ QAction* TForm1::menuePunkt(QMenu* menue, const char* name, const QString& text,
 void TForm1::createMenus() {
     QMenuBar* leiste = menuBar();
     File1 = leiste->addMenu("Datei");
-    Datenspeichern1 = menuePunkt(File1, "Datenspeichern1", "Daten speichern", &TForm1::Datenspeichern1Click);
+    Datenspeichern1 =
+        menuePunkt(File1, "Datenspeichern1", "Daten speichern", &TForm1::Datenspeichern1Click);
     Datenladen1 = menuePunkt(File1, "Datenladen1", "Daten laden", &TForm1::Datenladen1Click);
     ImportCasio1 = menuePunkt(File1, "ImportCasio1", "Import Casio", &TForm1::ImportCasio1Click);
     Programmbeenden1 =
@@ -156,7 +158,8 @@ void TForm1::createMenus() {
 
     Bild1 = leiste->addMenu("Bild");
     Speichern1 = menuePunkt(Bild1, "Speichern1", "Als JPEG Speichern", &TForm1::Speichern1Click);
-    AlsBMPSpeichern1 = menuePunkt(Bild1, "AlsBMPSpeichern1", "Als BMP Speichern", &TForm1::AlsBMPSpeichern1Click);
+    AlsBMPSpeichern1 =
+        menuePunkt(Bild1, "AlsBMPSpeichern1", "Als BMP Speichern", &TForm1::AlsBMPSpeichern1Click);
     InZwischenablagekopieren1 =
         menuePunkt(Bild1, "InZwischenablagekopieren1", "In Zwischenablage kopieren",
                    &TForm1::InZwischenablagekopieren1Click);
@@ -183,7 +186,9 @@ void TForm1::zeigeHinweis(Hinweis hinweis) {
     FussLeiste->setText(QString::fromStdString(z.Hinweise[hinweis]));
 }
 
-void TForm1::fehlerBericht(const std::exception& e) { fehlerBerichtZeigen(rueckfragen, e); }
+void TForm1::fehlerBericht(const std::exception& e) {
+    fehlerBerichtZeigen(rueckfragen, e);
+}
 
 void TForm1::FormActivate() {
     z.Hinweise = hinweisTexte();
