@@ -2,7 +2,10 @@
 
 #include "app/fehler.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdint>
+#include <type_traits>
 #include <cmath>
 #include <cstring>
 
@@ -134,7 +137,38 @@ template <class T> char* allgemein(char* p, T value, int P) {
     return schreibeWissenschaftlich(p, e);
 }
 
-template <class T> char* fest(char* p, T value, int P, int N) {
+constexpr double zehnHoch[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                               1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The fixed format of a double whose integer and decimal digits together fit
+// the precision: |value| * 10^N rounded to a whole number. The result equals
+// the rounding of the 18-digit expansion unless the scaled value lies within
+// far less than a unit of its 18th digit from a half; then nothing is written
+// and the caller takes the exact way.
+bool festSchnell(char*& aus, double value, int P, int N) {
+    if (N > 9 || P > 18 || !(std::fabs(value) < zehnHoch[std::max(P - N, 0)])) return false;
+    const long double s = std::fabs(static_cast<long double>(value)) * zehnHoch[N];
+    const long double ganz = std::floor(s);
+    const long double rest = s - ganz;
+    if (std::fabs(rest - 0.5L) <= s * 1e-15L) return false;
+    const std::uint64_t r = static_cast<std::uint64_t>(ganz) + (rest > 0.5L);
+    if (r >= static_cast<std::uint64_t>(zehnHoch[P])) return false;
+    char ziffern[24];
+    int k = 0;
+    for (std::uint64_t v = r; v; v /= 10) ziffern[k++] = static_cast<char>('0' + v % 10);
+    while (k <= N) ziffern[k++] = '0'; // at least one integer digit
+    char* p = aus;
+    if (value < 0 && r != 0) *p++ = '-';
+    for (int i = k - 1; i >= N; --i) *p++ = ziffern[i];
+    if (N > 0) {
+        *p++ = '.';
+        for (int i = N - 1; i >= 0; --i) *p++ = ziffern[i];
+    }
+    aus = p;
+    return true;
+}
+
+template <class T> char* festExakt(char* p, T value, int P, int N) {
     if (!std::isfinite(value)) return nichtEndlich(p, value);
     Entwicklung e = entwickle(value);
     if (e.n > 0) runde(e, std::min(e.E + N, P));
@@ -161,6 +195,13 @@ template <class T> char* fest(char* p, T value, int P, int N) {
         for (; geschrieben < N; ++geschrieben) *p++ = '0';
     }
     return p;
+}
+
+template <class T> char* fest(char* p, T value, int P, int N) {
+    if constexpr (std::is_same_v<T, double>) {
+        if (festSchnell(p, value, P, N)) return p;
+    }
+    return festExakt(p, value, P, N);
 }
 
 [[noreturn]] void ungueltigerText(std::string_view text) {
@@ -259,6 +300,11 @@ std::string ZahlFest(double value, int precision, int decimals) {
     return std::string(buf, fest(buf, value, precision, decimals));
 }
 
+std::string ZahlFestExakt(double value, int precision, int decimals) {
+    char buf[64];
+    return std::string(buf, festExakt(buf, value, precision, decimals));
+}
+
 void ZahlFestAnhaengen(std::string& out, double value, int precision, int decimals) {
     char buf[64];
     out.append(buf, fest(buf, value, precision, decimals));
@@ -309,11 +355,22 @@ TextWertErgebnis TextWert(std::string_view t) {
     bool negativ = false;
     if (i < n && (t[i] == '-' || t[i] == '+')) negativ = t[i++] == '-';
     if (i == n) return {0, n + 1};
+    // The digits are gathered while the text is checked: up to 19
+    // significant digits fit a 64-bit integer.
     const int mAnfang = i;
-    while (i < n && istZiffer(t[i])) ++i;
+    std::uint64_t ganz = 0;
+    int signifikant = 0, nachPunkt = 0;
+    auto ziffer = [&](char c) {
+        if (signifikant == 0 && c == '0') return;
+        if (++signifikant <= 19) ganz = ganz * 10 + static_cast<unsigned>(c - '0');
+    };
+    while (i < n && istZiffer(t[i])) ziffer(t[i++]);
     if (i < n && t[i] == '.') {
         ++i;
-        while (i < n && istZiffer(t[i])) ++i;
+        while (i < n && istZiffer(t[i])) {
+            ziffer(t[i++]);
+            ++nachPunkt;
+        }
     }
     const std::string_view mantisse = t.substr(mAnfang, i - mAnfang);
     long long exponent = 0;
@@ -331,12 +388,22 @@ TextWertErgebnis TextWert(std::string_view t) {
     }
     if (i < n) return {0, i + 1};
 
-    ZiffernPuffer ziffern;
-    long long nachPunkt = 0;
-    sammleZiffern(mantisse, ziffern, nachPunkt);
-    bool zuGross = false;
-    double v = dezimalWert<double>(ziffern.data(), ziffern.n, exponent - nachPunkt, zuGross);
-    if (zuGross) v = HUGE_VAL;
+    const long long e10 = exponent - nachPunkt;
+    double v;
+    if (signifikant == 0) {
+        v = 0;
+    } else if (signifikant <= 19 && ganz < (std::uint64_t(1) << 53) && e10 >= -22 && e10 <= 22) {
+        // Both operands exact: one correctly rounded operation.
+        const double g = static_cast<double>(ganz);
+        v = e10 < 0 ? g / zehnHoch[-e10] : g * zehnHoch[e10];
+    } else {
+        ZiffernPuffer ziffern;
+        long long punktStellen = 0;
+        sammleZiffern(mantisse, ziffern, punktStellen);
+        bool zuGross = false;
+        v = dezimalWert<double>(ziffern.data(), ziffern.n, exponent - punktStellen, zuGross);
+        if (zuGross) v = HUGE_VAL;
+    }
     return {negativ ? -v : v, 0};
 }
 

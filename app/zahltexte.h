@@ -14,6 +14,10 @@ std::string ZahlAllgemein(double value, int precision);
 std::string ZahlFest(long double value, int precision, int decimals);
 std::string ZahlFest(double value, int precision, int decimals);
 
+// ZahlFest by the 18-digit expansion alone, without the shortcut for
+// ordinary values; for checking that shortcut.
+std::string ZahlFestExakt(double value, int precision, int decimals);
+
 // Appends ZahlFest to `out` without building a temporary string.
 void ZahlFestAnhaengen(std::string& out, double value, int precision, int decimals);
 

@@ -2,6 +2,7 @@
 #include "app/zahltexte.h"
 
 #include <QtTest>
+#include <charconv>
 #include <cfloat>
 #include <clocale>
 #include <cmath>
@@ -201,6 +202,60 @@ private slots:
             const double zurueck = alsDouble(TextZahl(t));
             const TextWertErgebnis w = TextWert(t);
             if (zurueck != v || w.pos != 0 || w.wert != v) QFAIL(t.c_str());
+        }
+    }
+
+    // The shortcut for ordinary values gives exactly the texts of the
+    // 18-digit rule, also right at and next to the halves.
+    void festSchnellWieExakt() {
+        std::mt19937_64 zufall(99);
+        std::uniform_real_distribution<double> mantisse(1, 10);
+        std::uniform_int_distribution<int> exponent(-8, 9), nachkomma(0, 9), praezision(2, 18),
+            art(0, 3);
+        for (int i = 0; i < 2'000'000; ++i) {
+            const int n = nachkomma(zufall);
+            double v = mantisse(zufall) * std::pow(10.0, exponent(zufall));
+            switch (art(zufall)) {
+            case 0: // a half at the rounding position
+                v = (std::floor(v * std::pow(10.0, n)) + 0.5) / std::pow(10.0, n);
+                break;
+            case 1: // a value with just the shown decimals
+                v = std::round(v * std::pow(10.0, n)) / std::pow(10.0, n);
+                break;
+            case 2: // the neighbours of a half
+                v = std::nextafter((std::floor(v * 1000) + 0.5) / 1000, zufall() & 1 ? 0.0 : 1e30);
+                break;
+            default:
+                break;
+            }
+            if (zufall() & 1) v = -v;
+            const int p = praezision(zufall);
+            const std::string schnell = ZahlFest(v, p, n), exakt = ZahlFestExakt(v, p, n);
+            if (schnell != exakt)
+                QFAIL(qPrintable(QString("%1 (%2, %3): %4 instead of %5")
+                                     .arg(QString::number(v, 'g', 17))
+                                     .arg(p)
+                                     .arg(n)
+                                     .arg(QString::fromStdString(schnell),
+                                          QString::fromStdString(exakt))));
+        }
+    }
+
+    // Short decimal texts take a shortcut too: it must give the nearest double.
+    void textWertSchnell() {
+        std::mt19937_64 zufall(17);
+        std::uniform_int_distribution<int> stellen(1, 16), punkt(0, 16), exponent(-30, 30);
+        for (int i = 0; i < 1'000'000; ++i) {
+            std::string t;
+            const int k = stellen(zufall);
+            for (int j = 0; j < k; ++j) t.push_back(char('0' + zufall() % 10));
+            const int p = std::min(punkt(zufall), k);
+            t.insert(t.begin() + p, '.');
+            if (zufall() & 1) t += "e" + std::to_string(exponent(zufall));
+            double erwartet = 0;
+            std::from_chars(t.data(), t.data() + t.size(), erwartet);
+            const TextWertErgebnis w = TextWert(t);
+            if (w.pos != 0 || w.wert != erwartet) QFAIL(t.c_str());
         }
     }
 
