@@ -12,7 +12,7 @@ std::vector<double> gueltigeZahlen(const TabellenTexte& tabelle, int spalte) {
     std::vector<double> zahlen;
     zahlen.reserve(tabelle.letzteZeile());
     for (size_t zeile = 1;; ++zeile) {
-        const std::string& t = tabelle.text(spalte, zeile);
+        const std::string_view t = tabelle.text(spalte, zeile);
         if (t.empty()) break;
         const TextWertErgebnis e = TextWert(t);
         if (e.pos != 0) break;

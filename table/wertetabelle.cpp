@@ -14,8 +14,8 @@ int WerteTabellenModell::sollZeilen() const {
     return static_cast<int>(std::max<size_t>(sichtbareZeilen, letzte + 1));
 }
 
-void WerteTabellenModell::setzeZelle(int spalte, size_t zeile, std::string text) {
-    m_texte.setzeText(spalte, zeile, std::move(text));
+void WerteTabellenModell::setzeZelle(int spalte, size_t zeile, std::string_view text) {
+    m_texte.setzeText(spalte, zeile, text);
     const int soll = sollZeilen();
     if (soll > m_zeilen) {
         beginInsertRows({}, m_zeilen, soll - 1);
@@ -42,13 +42,15 @@ int WerteTabellenModell::columnCount(const QModelIndex& parent) const {
 
 QVariant WerteTabellenModell::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) return {};
-    return QString::fromUtf8(m_texte.text(index.column(), static_cast<size_t>(index.row()) + 1));
+    const std::string_view t = m_texte.text(index.column(), static_cast<size_t>(index.row()) + 1);
+    return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size()));
 }
 
 bool WerteTabellenModell::setData(const QModelIndex& index, const QVariant& value, int role) {
     if (!index.isValid() || role != Qt::EditRole) return false;
+    const QByteArray text = value.toString().toUtf8();
     setzeZelle(index.column(), static_cast<size_t>(index.row()) + 1,
-               value.toString().toUtf8().toStdString());
+               std::string_view(text.constData(), static_cast<size_t>(text.size())));
     return true;
 }
 

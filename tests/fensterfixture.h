@@ -27,7 +27,8 @@ struct Fenster {
         f->GridDaten->modell()->setzeZelle(spalte, zeile, text);
     }
     QString text(int spalte, size_t zeile) const {
-        return QString::fromStdString(f->GridDaten->modell()->text(spalte, zeile));
+        const std::string_view t = f->GridDaten->modell()->text(spalte, zeile);
+        return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size()));
     }
     // Fills rows 1.. with the pairs, x in column 0 and y in column 1.
     void paare(std::initializer_list<std::pair<const char*, const char*>> p) {

@@ -2,8 +2,8 @@
 #include "app/zahltexte.h"
 
 #include <QtTest>
-#include <charconv>
 #include <cfloat>
+#include <charconv>
 #include <clocale>
 #include <cmath>
 #include <locale>
@@ -232,12 +232,12 @@ private slots:
             const int p = praezision(zufall);
             const std::string schnell = ZahlFest(v, p, n), exakt = ZahlFestExakt(v, p, n);
             if (schnell != exakt)
-                QFAIL(qPrintable(QString("%1 (%2, %3): %4 instead of %5")
-                                     .arg(QString::number(v, 'g', 17))
-                                     .arg(p)
-                                     .arg(n)
-                                     .arg(QString::fromStdString(schnell),
-                                          QString::fromStdString(exakt))));
+                QFAIL(qPrintable(
+                    QString("%1 (%2, %3): %4 instead of %5")
+                        .arg(QString::number(v, 'g', 17))
+                        .arg(p)
+                        .arg(n)
+                        .arg(QString::fromStdString(schnell), QString::fromStdString(exakt))));
         }
     }
 

@@ -137,6 +137,37 @@ private slots:
         t.zeileEntfernen(1000); // below the data: nothing moves
         QCOMPARE(t.letzteZeile(), size_t(299));
     }
+
+    // Texts longer than a cell holds live beside the cells and move with them.
+    void langeTexte() {
+        TabellenTexte t;
+        const std::string lang1(40, '1'), lang2 = "-1.2345678901234567e-300";
+        t.setzeText(0, 1, lang1);
+        t.setzeText(0, 2, "kurz");
+        t.setzeText(0, 3, lang2);
+        t.setzeText(0, 1, "123456789012345"); // 15 characters: in the cell
+        t.setzeText(1, 5, lang1);
+        QCOMPARE(std::string(t.text(0, 1)), std::string("123456789012345"));
+        QCOMPARE(std::string(t.text(0, 3)), lang2);
+        t.zeileEntfernen(2);
+        QCOMPARE(std::string(t.text(0, 2)), lang2);
+        QCOMPARE(std::string(t.text(1, 4)), lang1);
+        t.setzeText(0, 2, "");
+        t.setzeText(1, 4, "");
+        QCOMPARE(t.letzteZeile(), size_t(1));
+        t.setzeText(1, 9, lang2 + "x");
+        QCOMPARE(std::string(t.text(1, 9)), lang2 + "x");
+        QVERIFY(t.text(0, 9).empty());
+
+        // Overwriting long texts again and again keeps every cell right.
+        for (int runde = 0; runde < 500; ++runde) {
+            for (size_t z = 1; z <= 20; ++z)
+                t.setzeText(int(z % 2), z, std::to_string(runde) + lang1 + std::to_string(z));
+        }
+        for (size_t z = 1; z <= 20; ++z)
+            QCOMPARE(std::string(t.text(int(z % 2), z)), "499" + lang1 + std::to_string(z));
+        QCOMPARE(std::string(t.text(1, 9)), "499" + lang1 + "9");
+    }
 };
 
 QTEST_GUILESS_MAIN(UebernahmeTest)
