@@ -41,8 +41,12 @@ void TForm1::WertePlotten(const std::string& XBeschriftung, const std::string& Y
     const QColor schwarz(Qt::black);
     const QColor punktfarbe = alsQColor(d.FarbeDP);
     const TMessWerte& m = z.MessWerte;
-    for (size_t i = 0; i < m.X.size(); ++i)
-        mal.kreis(punktSpalte(m.X[i], g.rahmen), punktZeile(m.Y[i], g.rahmen), punktfarbe);
+    mal.kreise(
+        m.X.size(),
+        [&](size_t i) {
+            return std::pair{punktSpalte(m.X[i], g.rahmen), punktZeile(m.Y[i], g.rahmen)};
+        },
+        punktfarbe);
 
     const int x0 = static_cast<int>(std::clamp<long long>(g.x0, -100000, 100000));
     const int y0 = static_cast<int>(std::clamp<long long>(g.y0, -100000, 100000));

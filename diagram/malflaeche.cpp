@@ -90,6 +90,25 @@ void Malflaeche::kreis(long long px, long long py, QColor rand) {
     }
 }
 
+void Malflaeche::kreisUnter(long long px, long long py, QRgb rand,
+                            std::vector<unsigned char>& belegt) {
+    const Kreismuster& m = kreismuster();
+    const QRgb weiss = qRgb(255, 255, 255);
+    for (int y = 0; y < 6; ++y) {
+        const long long zy = py - 3 + y;
+        if (zy < 0 || zy >= m_hoehe) continue;
+        for (int x = 0; x < 6; ++x) {
+            const long long zx = px - 3 + x;
+            if (!m[y][x] || zx < 0 || zx >= m_breite) continue;
+            unsigned char& b = belegt[static_cast<size_t>(zy * m_breite + zx)];
+            if (b) continue;
+            b = 1;
+            reinterpret_cast<QRgb*>(m_pixel + zy * m_zeilenLaenge)[zx] =
+                m[y][x] == 1 ? rand : weiss;
+        }
+    }
+}
+
 void Malflaeche::punkt(long long x, long long y, QColor farbe) {
     const QRgb f = farbe.rgb();
     setze(x - 1, y - 1, f);

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QRect>
 #include <QString>
+#include <vector>
 
 enum class Ausrichtung { RechtsOben, MitteOben, RechtsGrundlinie };
 
@@ -25,6 +26,10 @@ public:
     // outlined in `rand` and filled white, stamped from the painter's own
     // pixels of that ellipse.
     void kreis(long long px, long long py, QColor rand);
+    // The circles of n centres, giving the same pixels as kreis() for every
+    // centre in order: walking backwards, a pixel takes the first circle that
+    // covers it, and a centre already drawn is passed over.
+    template <class Mitte> void kreise(size_t n, Mitte mitte, QColor rand);
     // The 2 x 2 dot covering columns x - 1, x and rows y - 1, y.
     void punkt(long long x, long long y, QColor farbe);
     // Draws `text` with its box placed at `ref` by the alignment, on a
@@ -36,6 +41,7 @@ public:
                   const QFont& schrift) const;
 
 private:
+    void kreisUnter(long long px, long long py, QRgb rand, std::vector<unsigned char>& belegt);
     void setze(long long x, long long y, QRgb farbe) {
         if (x >= 0 && y >= 0 && x < m_breite && y < m_hoehe)
             reinterpret_cast<QRgb*>(m_pixel + y * m_zeilenLaenge)[x] = farbe;
@@ -47,3 +53,18 @@ private:
     qsizetype m_zeilenLaenge = 0;
     long long m_breite = 0, m_hoehe = 0;
 };
+
+template <class Mitte> void Malflaeche::kreise(size_t n, Mitte mitte, QColor rand) {
+    const long long b = m_breite + 6, h = m_hoehe + 6; // centres whose circle can show
+    std::vector<unsigned char> gezeichnet(static_cast<size_t>(b * h));
+    std::vector<unsigned char> belegt(static_cast<size_t>(m_breite * m_hoehe));
+    const QRgb r = rand.rgb();
+    for (size_t i = n; i-- > 0;) {
+        const auto [px, py] = mitte(i);
+        if (px < -3 || py < -3 || px >= m_breite + 3 || py >= m_hoehe + 3) continue;
+        unsigned char& g = gezeichnet[static_cast<size_t>((py + 3) * b + (px + 3))];
+        if (g) continue;
+        g = 1;
+        kreisUnter(px, py, r, belegt);
+    }
+}

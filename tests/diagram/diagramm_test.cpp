@@ -135,6 +135,25 @@ private slots:
         }
     }
 
+    // Many circles at once give the pixels of drawing each one in order.
+    void kreiseWieNacheinander() {
+        std::mt19937 zufall(8);
+        std::uniform_int_distribution<int> ort(-6, 45);
+        for (int runde = 0; runde < 50; ++runde) {
+            std::vector<std::pair<long long, long long>> mitten(400);
+            for (auto& m : mitten) m = {ort(zufall), ort(zufall) / 2};
+            QImage a(40, 20, QImage::Format_RGB32), b(40, 20, QImage::Format_RGB32);
+            a.fill(Qt::white);
+            b.fill(Qt::white);
+            Malflaeche ma(a), mb(b);
+            // A later circle's white fill covers an earlier one's outline.
+            ma.kreise(
+                mitten.size(), [&](size_t i) { return mitten[i]; }, QColor(0, 128, 0));
+            for (const auto& [x, y] : mitten) mb.kreis(x, y, QColor(0, 128, 0));
+            QCOMPARE(a, b);
+        }
+    }
+
     void textBoxen() {
         QImage bild(200, 100, QImage::Format_RGB32);
         bild.fill(Qt::white);
