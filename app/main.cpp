@@ -5,6 +5,7 @@
 #include <QTranslator>
 
 int main(int argc, char* argv[]) {
+    programmStartEinrichten();
     QApplication app(argc, argv);
     QApplication::setApplicationName("Kurvalo");
     QApplication::setDesktopFileName("kurvalo");

@@ -6,6 +6,9 @@
 #include "diagram/diagrammdialog.h"
 #include "table/tabellenformatdialog.h"
 
+// Process-wide settings of the program start that the windows rely on.
+void programmStartEinrichten();
+
 struct Programm {
     explicit Programm(Arbeitszustand& zustand, Rueckfragen& rueckfragen)
         : Form1(zustand, rueckfragen), Form2(zustand.Diagramm, rueckfragen, &Form1),

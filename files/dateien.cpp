@@ -33,6 +33,9 @@ bool dateiLesen(const std::string& pfad, std::string& inhalt) {
     std::FILE* f = std::fopen(pfad.c_str(), "rb");
     if (!f) return false;
     inhalt.clear();
+    struct stat info;
+    if (fstat(fileno(f), &info) == 0 && S_ISREG(info.st_mode))
+        inhalt.reserve(static_cast<size_t>(info.st_size));
     char puffer[65536];
     size_t n;
     while ((n = std::fread(puffer, 1, sizeof puffer, f)) > 0) inhalt.append(puffer, n);

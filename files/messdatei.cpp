@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <sys/stat.h>
 
 namespace {
@@ -89,9 +90,34 @@ MessdateiInhalt messdateiAusBytes(std::string_view b) {
 }
 
 MessdateiInhalt messdateiLesen(const std::string& pfad) {
-    std::string bytes;
-    if (!istDatei(pfad) || !dateiLesen(pfad, bytes)) throw Fehler("Fehler bei Bereichsprüfung");
-    return messdateiAusBytes(bytes);
+    std::FILE* f = istDatei(pfad) ? std::fopen(pfad.c_str(), "rb") : nullptr;
+    if (!f) throw Fehler("Fehler bei Bereichsprüfung");
+    // Records go straight into the two series, a block at a time.
+    MessdateiInhalt d;
+    struct stat info;
+    if (fstat(fileno(f), &info) == 0) {
+        d.x.reserve(static_cast<size_t>(info.st_size) / 16);
+        d.y.reserve(static_cast<size_t>(info.st_size) / 16);
+    }
+    char puffer[16 * 4096];
+    size_t rest = 0;
+    for (;;) {
+        const size_t n = std::fread(puffer + rest, 1, sizeof puffer - rest, f);
+        rest += n;
+        const size_t ganze = rest / 16;
+        for (size_t i = 0; i < ganze; ++i) {
+            d.x.push_back(holeAb(puffer + 16 * i));
+            d.y.push_back(holeAb(puffer + 16 * i + 8));
+        }
+        std::memmove(puffer, puffer + 16 * ganze, rest - 16 * ganze);
+        rest -= 16 * ganze;
+        if (n == 0) break;
+    }
+    const bool fehler = std::ferror(f);
+    std::fclose(f);
+    if (fehler) throw Fehler("Fehler bei Bereichsprüfung");
+    d.restBytes = rest;
+    return d;
 }
 
 std::string tabellenText(double wert, int nachkomma) {

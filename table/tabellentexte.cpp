@@ -28,7 +28,10 @@ void TabellenTexte::kuerzen(std::vector<Zelle>& s) {
 void TabellenTexte::setzeText(int spalte, size_t zeile, std::string_view text) {
     auto& s = m_spalten[spalte];
     if (text.empty() && zeile >= s.size()) return;
-    if (zeile >= s.size()) s.resize(zeile + 1, Zelle{{}, 0});
+    if (zeile == s.size())
+        s.push_back(Zelle{{}, 0}); // rows written in order
+    else if (zeile > s.size())
+        s.resize(zeile + 1, Zelle{{}, 0});
     Zelle& z = s[zeile];
     freigeben(z);
     if (text.size() < sizeof z.zeichen + 1) {

@@ -1,0 +1,57 @@
+// End to end through the window's own commands, without showing the window:
+// load a measurement file into the table with its take-over, fit the
+// parabola, plot, draw the curve, export a JPEG. Prints each stage's time
+// and the peak memory.
+//
+//   ende_zu_ende DATEI.mew [BILD.jpg]
+
+#include "app/programm.h"
+#include "fensterbench.h"
+
+#include <QElapsedTimer>
+#include <cstdio>
+#include <sys/resource.h>
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "Aufruf: %s DATEI.mew [BILD.jpg]\n", argv[0]);
+        return 2;
+    }
+    programmStartEinrichten();
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    Arbeitszustand z;
+    BenchRueckfragen r;
+    Programm p(z, r);
+    TForm1& f = p.Form1;
+    const QString bild =
+        argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString("/tmp/kurvalo_e2e.jpg");
+    f.einstellungsDatei = (bild + ".ini").toStdString();
+
+    QElapsedTimer uhr;
+    double gesamt = 0;
+    auto stufe = [&](const char* name, auto&& schritt) {
+        uhr.start();
+        schritt();
+        const double ms = uhr.nsecsElapsed() / 1e6;
+        gesamt += ms;
+        std::printf("%-28s %9.1f ms\n", name, ms);
+    };
+    r.datei = QString::fromLocal8Bit(argv[1]);
+    stufe("Laden und Übernahme", [&] { f.Datenladen1Click(); });
+    if (z.MessWerte.X.empty()) {
+        std::fprintf(stderr, "keine Paare übernommen\n");
+        return 1;
+    }
+    stufe("Parabel", [&] { f.RegressionsAufruf(f.yax2bxc1); });
+    stufe("Werte darstellen", [&] { f.ButtonWerteClick(); });
+    stufe("Ausgleichskurve (mit Plot)", [&] { f.ButtonAusgleichskurveClick(); });
+    r.datei = bild;
+    stufe("JPEG", [&] { f.Speichern1Click(); });
+    rusage nutzung{};
+    getrusage(RUSAGE_SELF, &nutzung);
+    std::printf("%-28s %9zu\n", "Paare", z.MessWerte.X.size());
+    std::printf("%-28s %9.1f ms\n", "gesamt", gesamt);
+    std::printf("%-28s %9.1f MB\n", "Spitzenspeicher", nutzung.ru_maxrss / 1024.0);
+    return 0;
+}
