@@ -49,13 +49,13 @@ static void BM_PolynomRegression(benchmark::State& state) {
 
 BENCHMARK(BM_LineareRegression)
     ->RangeMultiplier(10)
-    ->Range(10'000, 1'000'000)
+    ->Range(10'000, 10'000'000)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UrsprungsRegression)
     ->RangeMultiplier(10)
-    ->Range(10'000, 1'000'000)
+    ->Range(10'000, 10'000'000)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PolynomRegression)
     ->RangeMultiplier(10)
-    ->Range(10'000, 1'000'000)
+    ->Range(10'000, 10'000'000)
     ->Unit(benchmark::kMillisecond);

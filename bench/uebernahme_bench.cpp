@@ -28,5 +28,5 @@ static void BM_Uebernahme(benchmark::State& state) {
 }
 BENCHMARK(BM_Uebernahme)
     ->RangeMultiplier(10)
-    ->Range(10'000, 1'000'000)
+    ->Range(10'000, 10'000'000)
     ->Unit(benchmark::kMillisecond);
