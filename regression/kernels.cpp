@@ -21,17 +21,21 @@ using Ext = long double;
 struct Verschiebung {
     double x0 = 0, y0 = 0; // the first pair
     Ext mx = 0, my = 0;    // means of x - x0 and y - y0
+    Ext weiteste = 0;      // the largest |x - x0|
 };
 
-Verschiebung verschiebung(const TMessWerte& m, size_t n) {
+template <bool mitWeite> Verschiebung verschiebung(const TMessWerte& m, size_t n) {
     Verschiebung v;
     v.x0 = m.XReg[0];
     v.y0 = m.YReg[0];
-    Ext sx = 0, sy = 0;
+    Ext sx = 0, sy = 0, weiteste = 0;
     for (size_t i = 0; i < n; ++i) {
-        sx += Ext(m.XReg[i]) - v.x0;
+        const Ext dx = Ext(m.XReg[i]) - v.x0;
+        sx += dx;
         sy += Ext(m.YReg[i]) - v.y0;
+        if constexpr (mitWeite) weiteste = std::max(weiteste, std::fabs(dx));
     }
+    v.weiteste = weiteste;
     v.mx = sx / n;
     v.my = sy / n;
     return v;
@@ -56,7 +60,7 @@ bool verschiedeneX(const std::vector<double>& x, size_t n, int noetig) {
 void LineareRegression(const TMessWerte& m, double& slope, double& intercept, double& r) {
     const size_t n = m.XReg.size();
     if (n == 0 || !verschiedeneX(m.XReg, n, 2)) ungueltig();
-    const Verschiebung v = verschiebung(m, n);
+    const Verschiebung v = verschiebung<false>(m, n);
     Ext cxy = 0, cxx = 0, cyy = 0;
     for (size_t i = 0; i < n; ++i) {
         const Ext u = (Ext(m.XReg[i]) - v.x0) - v.mx;
@@ -86,14 +90,11 @@ void UrsprungsRegression(const TMessWerte& m, double& a) {
 void PolynomRegression(const TMessWerte& m, double& a, double& b, double& c) {
     const size_t n = m.XReg.size();
     if (n == 0 || !verschiedeneX(m.XReg, n, 3)) ungueltig();
-    const Verschiebung v = verschiebung(m, n);
+    const Verschiebung v = verschiebung<true>(m, n);
 
-    // Scale the centred x by a power of two (exact) so that |t| <= 1.
-    Ext groesste = 0;
-    for (size_t i = 0; i < n; ++i) {
-        groesste = std::max(groesste, std::fabs((Ext(m.XReg[i]) - v.x0) - v.mx));
-    }
-    const int k = std::ilogb(groesste) + 1;
+    // Scale the centred x by a power of two (exact) so that |t| <= 1:
+    // |x - x0 - mx| is at most the largest |x - x0| plus |mx|.
+    const int k = std::ilogb(v.weiteste + std::fabs(v.mx)) + 1;
 
     // Normal equations of w = A t^2 + B t + C over centred t and w. Two
     // loops of few sums each keep every sum in a register of the x87 stack.
