@@ -112,7 +112,7 @@ std::string iniMitWert(std::string_view t, std::string_view abschnitt, std::stri
     } else if (f.abschnitt) {
         const Zeile& nach = z[f.einfuegenNach];
         aus.append(t.substr(0, nach.naechste));
-        if (nach.naechste == nach.ende) aus.append(zeilenEnde); // the last line had no end
+        if (t[nach.naechste - 1] != '\n') aus.append(zeilenEnde); // the last line had no end
         aus.append(neu + zeilenEnde);
         aus.append(t.substr(nach.naechste));
     } else {

@@ -78,6 +78,9 @@ private slots:
         QTest::newRow("letzte Zeile ohne Ende") << "[verzeichnisse]\nbmp=/b/"
                                                 << "jpg"
                                                 << "[verzeichnisse]\nbmp=/b/\njpg=/d/\n";
+        QTest::newRow("Kopfzeile endet mit CR allein") << "[verzeichnisse]\r"
+                                                       << "jpg"
+                                                       << "[verzeichnisse]\r\njpg=/d/\n";
     }
     void iniSchreiben() {
         QFETCH(QString, vorher);
