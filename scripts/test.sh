@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Sets everything up, checks the formatting and runs every test.
+# Sets everything up, checks the formatting and runs every test, then runs
+# them all once more in a build with AddressSanitizer and
+# UndefinedBehaviorSanitizer, where any report fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/einrichten.sh
@@ -12,5 +14,12 @@ if [ -n "$unformatiert" ]; then
     exit 1
 fi
 
-cd build
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)"
+export QT_QPA_PLATFORM=offscreen
+(cd build && ctest --output-on-failure -j"$(nproc)")
+
+cmake -S . -B build-san -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKURVALO_SANITIZER=ON -DKURVALO_BENCH=OFF
+cmake --build build-san -j"$(nproc)"
+export ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1
+export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan-fremd.supp:print_suppressions=0
+export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+(cd build-san && ctest --output-on-failure -j"$(nproc)")
