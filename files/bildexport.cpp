@@ -3,6 +3,7 @@
 #include "app/fehler.h"
 #include "files/dateien.h"
 
+#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
 #include <jpeglib.h>
@@ -65,8 +66,12 @@ void le(std::string& b, std::uint32_t v, int bytes) {
 void jpegSpeichern(const std::string& pfad, const std::uint8_t* rgb, int breite, int hoehe) {
     try {
         TempDatei t(pfad);
-        if (const int code = komprimiere(t.datei(), rgb, breite, hoehe))
+        errno = 0;
+        if (const int code = komprimiere(t.datei(), rgb, breite, hoehe)) {
+            // A file that could not be written is said as such, not as a code.
+            if (std::ferror(t.datei())) throw DateiFehler{DateiFehler::Schritt::Schreiben, errno};
             throw Fehler("JPEG-Fehler #" + std::to_string(code));
+        }
         t.abschliessen();
         t.ersetze(pfad);
     } catch (const DateiFehler& f) {

@@ -24,6 +24,8 @@ std::string fehlerGrund(int n) {
         return "Kontingent erschöpft";
     case EIO:
         return "Ein-/Ausgabefehler";
+    case EFBIG:
+        return "Datei zu groß";
     default:
         return "Fehler " + std::to_string(n);
     }

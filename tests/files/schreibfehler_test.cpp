@@ -1,0 +1,140 @@
+// Every file write failing at its worst moment: the file system refuses
+// bytes past a limit (the process' file size limit, as a full disk would).
+// Afterwards a clear message is shown, the previous file under the chosen
+// name is intact, no temporary file is left and the program goes on.
+
+#include "diagram/bildflaeche.h"
+#include "fensterfixture.h"
+#include "files/dateien.h"
+
+#include <QDir>
+#include <QtTest>
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+// Writes beyond `grenze` bytes fail with EFBIG while this lives.
+struct Dateigrenze {
+    rlimit alt{};
+    explicit Dateigrenze(rlim_t grenze) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &alt);
+        rlimit neu = alt;
+        neu.rlim_cur = grenze;
+        setrlimit(RLIMIT_FSIZE, &neu);
+    }
+    ~Dateigrenze() { setrlimit(RLIMIT_FSIZE, &alt); }
+};
+
+std::string lies(const QString& pfad) {
+    std::string s;
+    dateiLesen(pfad.toStdString(), s);
+    return s;
+}
+
+QStringList dateien(const QString& ordner) {
+    return QDir(ordner).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+void plotten(Fenster& w) {
+    w.paare({{"0", "0"}, {"10", "20"}, {"3", "7"}});
+    w.f->ButtonOK->click();
+    w.f->ButtonWerte->click();
+}
+
+} // namespace
+
+class SchreibfehlerTest : public QObject {
+    Q_OBJECT
+private slots:
+    void grenzen_data() {
+        QTest::addColumn<int>("grenze");
+        for (int g : {0, 1, 15, 16, 17, 47, 1000}) QTest::addRow("%d Bytes", g) << g;
+    }
+
+    void messdatei_data() { grenzen_data(); }
+    void messdatei() {
+        QFETCH(int, grenze);
+        Fenster w;
+        const QString pfad = w.pfad("werte.mew");
+        dateiErsetzen(pfad.toStdString(), "ALT-DATEN-16BYTE");
+        TMessWerte m;
+        for (int i = 0; i < 100; ++i) m.X.push_back(i), m.Y.push_back(-i);
+        w.z.MessWerte = m;
+        w.r.dateien = {pfad};
+        {
+            Dateigrenze g(grenze);
+            w.f->Datenspeichern1->trigger();
+        }
+        QCOMPARE(w.r.meldungen.size(), size_t(1));
+        QCOMPARE(w.r.meldungen[0].text,
+                 "Datei " + pfad + " kann nicht geschrieben werden (Datei zu groß)");
+        QCOMPARE(lies(pfad), std::string("ALT-DATEN-16BYTE"));
+        QCOMPARE(dateien(w.ordner.path()), QStringList{"werte.mew"});
+        QVERIFY(!QFile::exists(w.pfad("kurvalo/tavek_conf.ini")));
+        // The program goes on: the same save works without the limit.
+        w.r.dateien = {pfad};
+        w.f->Datenspeichern1->trigger();
+        QCOMPARE(w.r.meldungen.size(), size_t(1));
+        QCOMPARE(lies(pfad).size(), size_t(1600));
+        QCOMPARE(lies(w.pfad("werte.BAK")), std::string("ALT-DATEN-16BYTE"));
+    }
+
+    void bilder_data() {
+        QTest::addColumn<int>("grenze");
+        QTest::addColumn<bool>("jpeg");
+        for (int g : {0, 1, 100, 5000}) {
+            QTest::addRow("JPEG %d", g) << g << true;
+            QTest::addRow("BMP %d", g) << g << false;
+        }
+    }
+    void bilder() {
+        QFETCH(int, grenze);
+        QFETCH(bool, jpeg);
+        Fenster w;
+        plotten(w);
+        const QString pfad = w.pfad(jpeg ? "bild.jpg" : "bild.bmp");
+        dateiErsetzen(pfad.toStdString(), "altes Bild");
+        w.r.dateien = {pfad};
+        {
+            Dateigrenze g(grenze);
+            (jpeg ? w.f->Speichern1 : w.f->AlsBMPSpeichern1)->trigger();
+        }
+        QCOMPARE(w.r.meldungen.size(), size_t(1));
+        QCOMPARE(w.r.meldungen[0].text,
+                 "Datei " + pfad + " kann nicht geschrieben werden (Datei zu groß)");
+        QCOMPARE(lies(pfad), std::string("altes Bild"));
+        QCOMPARE(dateien(w.ordner.path()), QStringList{QFileInfo(pfad).fileName()});
+    }
+
+    // The measurement file (16 bytes) is written, the settings file is not.
+    void einstellungsdatei_data() {
+        QTest::addColumn<int>("grenze");
+        for (int g : {16, 17, 100, 1000, 2040}) QTest::addRow("%d Bytes", g) << g;
+    }
+    void einstellungsdatei() {
+        QFETCH(int, grenze);
+        Fenster w;
+        QDir(w.ordner.path()).mkpath("kurvalo");
+        const std::string alt =
+            "[andere]\n" + std::string(2000, 'x') + "\n[verzeichnisse]\njpg=/a/\n";
+        const QString ini = QString::fromStdString(w.f->einstellungsDatei);
+        dateiErsetzen(ini.toStdString(), alt);
+        w.z.MessWerte.X = w.z.MessWerte.Y = {1};
+        w.r.dateien = {w.pfad("eins.mew")};
+        {
+            Dateigrenze g(static_cast<rlim_t>(grenze));
+            w.f->Datenspeichern1->trigger();
+        }
+        QCOMPARE(w.r.meldungen.size(), size_t(1));
+        QCOMPARE(w.r.meldungen[0].text,
+                 QString("nach tavek_conf.ini kann nicht geschrieben werden."));
+        QCOMPARE(lies(ini), alt);
+        QCOMPARE(dateien(w.pfad("kurvalo")), QStringList{"tavek_conf.ini"});
+        QCOMPARE(lies(w.pfad("eins.mew")).size(), size_t(16));
+    }
+};
+
+QTEST_MAIN(SchreibfehlerTest)
+#include "schreibfehler_test.moc"
