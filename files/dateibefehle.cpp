@@ -12,7 +12,9 @@
 #include "table/wertetabelle.h"
 
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QGuiApplication>
+#include <QLabel>
 #include <algorithm>
 #include <cmath>
 
@@ -78,6 +80,12 @@ void TForm1::Datenladen1Click() {
             for (size_t i = 0; i < n; ++i) {
                 t.setzeText(0, i + 1, tabellenText(d.x[i], 3));
                 t.setzeText(1, i + 1, tabellenText(d.y[i], 3));
+                // A large file takes seconds: show how far it is and keep the
+                // window painted, without taking input meanwhile.
+                if ((i & 0xFFFF) == 0xFFFF && n > 0x40000) {
+                    FussLeiste->setText(QString("Daten werden geladen: %1 %").arg(100 * i / n));
+                    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+                }
             }
         });
         z.MessWerte.X = std::move(d.x);

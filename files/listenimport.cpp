@@ -33,6 +33,10 @@ double listenWert(std::string_view t) {
     } catch (const Gleitkommafehler&) {
         throw;
     } catch (const Fehler&) {
+        // A number beyond every range is an overflow, not a missing "\EE".
+        const TextWertErgebnis w = TextWert(t);
+        if (w.pos == 0 && std::isinf(w.wert))
+            throw Gleitkommafehler(Gleitkommafehler::Art::Ueberlauf);
         zahl = false;
     }
     if (zahl) return alsDouble(v);

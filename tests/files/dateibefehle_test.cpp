@@ -2,6 +2,7 @@
 #include "fensterfixture.h"
 #include "files/dateien.h"
 #include "files/einstellungen.h"
+#include "files/messdatei.h"
 
 #include <QClipboard>
 #include <QFile>
@@ -103,6 +104,23 @@ private slots:
         QCOMPARE(w.f->GridDaten->model()->rowCount(), 301);
         QCOMPARE(w.r.meldungen.size(), size_t(1));
         QVERIFY(w.r.meldungen[0].text.contains("unvollständigen Datensatz"));
+    }
+
+    // A large file loads in steps that keep the window painted; the set is whole.
+    void grosseDatei() {
+        Fenster w;
+        TMessWerte m;
+        for (int i = 0; i < 300000; ++i) {
+            m.X.push_back(i * 0.001);
+            m.Y.push_back(-i);
+        }
+        dateiErsetzen(w.pfad("gross.mew").toStdString(), messdateiBytes(m));
+        w.r.dateien = {w.pfad("gross.mew")};
+        w.f->Datenladen1->trigger();
+        QVERIFY(w.r.meldungen.empty());
+        QCOMPARE(w.z.MessWerte.X, m.X);
+        QCOMPARE(w.z.MessWerte.Y, m.Y);
+        QCOMPARE(w.hinweis(), w.hinweisText(HinweisBereit));
     }
 
     void importMitVerschachteltemLauf() {

@@ -281,6 +281,9 @@ private slots:
                                      << "" << 0 << "Gleitkommaüberlauf";
         QTest::newRow("Überlauf Zahl") << "Data Type:LT\r\n%Data Record\r\n1E400\r\n%End\r\n"
                                        << "" << 0 << "Gleitkommaüberlauf";
+        QTest::newRow("jenseits jeden Bereichs")
+            << "Data Type:LT\r\n%Data Record\r\n" + QString(6000, '7') + "\r\n%End\r\n"
+            << "" << 0 << "Gleitkommaüberlauf";
     }
     void listen() {
         QFETCH(QString, datei);
