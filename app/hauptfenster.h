@@ -7,6 +7,7 @@
 #include "app/zustand.h"
 
 #include <QMainWindow>
+#include <cstdint>
 #include <exception>
 
 class QAction;
@@ -130,6 +131,11 @@ private:
                                             const char* schluessel, const char* endung,
                                             const char* filter, const char* titel);
     void ordnerMerken(const char* schluessel, const DateiDialogZustand& dialog);
+    // A picture export: dialog, the raster as 24-bit RGB to the writer, folder store.
+    using BildSchreiber = void (*)(const std::string& pfad, const std::uint8_t* rgb, int breite,
+                                   int hoehe);
+    void bildSpeichern(const char* schluessel, const char* endung, const char* filter,
+                       const char* titel, BildSchreiber schreiben);
     QAction* menuePunkt(QMenu* menue, const char* name, const QString& text,
                         void (TForm1::*handler)());
 

@@ -148,26 +148,25 @@ void TForm1::ImportCasio1Click() {
     ButtonOKClick();
 }
 
-void TForm1::Speichern1Click() {
-    const auto name = dateiWaehlen(SaveDialog1, true, ordnerSchluessel::jpg, "jpg",
-                                   "JPEG-Dateien (*.jpg)|*.JPG", "JPEG Datei exportieren");
+void TForm1::bildSpeichern(const char* schluessel, const char* endung, const char* filter,
+                           const char* titel, BildSchreiber schreiben) {
+    const auto name = dateiWaehlen(SaveDialog1, true, schluessel, endung, filter, titel);
     if (!name) return;
     const QImage rgb = alsRgb(Bild->raster());
     const std::string daten = gepackt(rgb);
-    jpegSpeichern(*name, reinterpret_cast<const std::uint8_t*>(daten.data()), rgb.width(),
-                  rgb.height());
-    ordnerMerken(ordnerSchluessel::jpg, SaveDialog1);
+    schreiben(*name, reinterpret_cast<const std::uint8_t*>(daten.data()), rgb.width(),
+              rgb.height());
+    ordnerMerken(schluessel, SaveDialog1);
+}
+
+void TForm1::Speichern1Click() {
+    bildSpeichern(ordnerSchluessel::jpg, "jpg", "JPEG-Dateien (*.jpg)|*.JPG",
+                  "JPEG Datei exportieren", jpegSpeichern);
 }
 
 void TForm1::AlsBMPSpeichern1Click() {
-    const auto name = dateiWaehlen(SaveDialog1, true, ordnerSchluessel::bmp, "bmp",
-                                   "BMP-Dateien (*.bmp)|*.BMP", "BMP Datei exportieren");
-    if (!name) return;
-    const QImage rgb = alsRgb(Bild->raster());
-    const std::string daten = gepackt(rgb);
-    bmpSpeichern(*name, reinterpret_cast<const std::uint8_t*>(daten.data()), rgb.width(),
-                 rgb.height());
-    ordnerMerken(ordnerSchluessel::bmp, SaveDialog1);
+    bildSpeichern(ordnerSchluessel::bmp, "bmp", "BMP-Dateien (*.bmp)|*.BMP",
+                  "BMP Datei exportieren", bmpSpeichern);
 }
 
 void TForm1::InZwischenablagekopieren1Click() {
