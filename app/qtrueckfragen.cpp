@@ -53,8 +53,13 @@ std::optional<QString> QtRueckfragen::dateiWaehlen(DateiDialogZustand& z, bool s
     dialog.setNameFilter(anzeige.section('(', 0, 0).trimmed() + " (" + muster.toLower() + " " +
                          muster.toUpper() + ")");
     dialog.setDefaultSuffix(z.standardEndung);
-    if (!z.anfangsordner.isEmpty()) dialog.setDirectory(z.anfangsordner);
-    if (!z.dateiname.isEmpty()) dialog.selectFile(z.dateiname);
+    // The command's remembered folder wins; the name chosen last is offered in it.
+    if (!z.anfangsordner.isEmpty()) {
+        dialog.setDirectory(z.anfangsordner);
+        if (!z.dateiname.isEmpty()) dialog.selectFile(QFileInfo(z.dateiname).fileName());
+    } else if (!z.dateiname.isEmpty()) {
+        dialog.selectFile(z.dateiname);
+    }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     z.dateiname = dialog.selectedFiles().first();
     return z.dateiname;
