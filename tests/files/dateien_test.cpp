@@ -232,6 +232,26 @@ private slots:
         QCOMPARE(std::bit_cast<uint64_t>(z.wert), std::bit_cast<uint64_t>(wert));
     }
 
+    // Hostile inputs end in their usual way, in one pass over the bytes.
+    void grosseEingaben() {
+        std::string ohneEnde(20u << 20, 'a');
+        ohneEnde.replace(1000, 12, "Data Type:LT");
+        const Import a = importiere(ohneEnde);
+        QVERIFY(a.werte.empty() && a.fehler.isEmpty());
+
+        const std::string langeZeile = "Data Type:LT\r\n%Data Record\r\nValue : 1 1 0." +
+                                       std::string(2u << 20, '0') + "25\r\n%End\r\n";
+        const Import b = importiere(langeZeile);
+        QCOMPARE(b.werte.size(), size_t(1));
+        QCOMPARE(std::get<2>(b.werte[0]), 0.0); // far below the double range
+
+        std::string ini = "[verzeichnisse]\n";
+        for (int i = 0; i < 200000; ++i) ini += "schluessel" + std::to_string(i) + "=/ordner/\n";
+        const std::string neu = iniMitWert(ini, "verzeichnisse", "jpg", "/bilder/");
+        QCOMPARE(iniWert(neu, "verzeichnisse", "jpg"), std::optional<std::string>("/bilder/"));
+        QCOMPARE(neu.size(), ini.size() + 13);
+    }
+
     void leserZeilen() {
         ListenLeser m(std::string_view("a\r\nb\rc\nd\r\n\x1a"
                                        "e",
