@@ -13,6 +13,7 @@
 
 #include <QClipboard>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <algorithm>
@@ -53,7 +54,10 @@ std::optional<std::string> TForm1::dateiWaehlen(DateiDialogZustand& d, bool spei
     d.titel = titel;
     const std::optional<QString> wahl = rueckfragen.dateiWaehlen(d, speichern);
     if (!wahl) return {};
-    d.dateiname = QString::fromStdString(mitEndung(wahl->toStdString(), endung));
+    // An existing file chosen to be opened is taken as it is named.
+    const bool vorhanden = !speichern && QFileInfo::exists(*wahl);
+    d.dateiname =
+        vorhanden ? *wahl : QString::fromStdString(mitEndung(wahl->toStdString(), endung));
     return d.dateiname.toStdString();
 }
 

@@ -72,6 +72,21 @@ private slots:
                  QString::fromStdString(ordnerVon(w.pfad("x").toStdString())));
     }
 
+    // A file without extension loads as it is named; a missing name gets ".mew".
+    void ladenOhneEndung() {
+        Fenster w;
+        TMessWerte m;
+        m.X = m.Y = {2.5};
+        dateiErsetzen(w.pfad("rohdaten").toStdString(), messdateiBytes(m));
+        w.r.dateien = {w.pfad("rohdaten"), w.pfad("fehlt")};
+        w.f->Datenladen1->trigger();
+        QCOMPARE(w.z.MessWerte.X, std::vector<double>{2.5});
+        w.f->Datenladen1->trigger();
+        QCOMPARE(w.r.meldungen.size(), size_t(1));
+        QCOMPARE(w.r.meldungen[0].text, QString("Fehler bei Bereichsprüfung."));
+        QCOMPARE(w.f->OpenDialog1.dateiname, w.pfad("fehlt.mew"));
+    }
+
     void ladenAbgebrochen() {
         Fenster w;
         w.r.dateien = {std::nullopt};
