@@ -72,17 +72,6 @@ void Malflaeche::dreieck(QPoint a, QPoint b, QPoint c, QColor farbe) {
 void Malflaeche::kreis(long long px, long long py, QColor rand) {
     const Kreismuster& m = kreismuster();
     const QRgb r = rand.rgb(), weiss = qRgb(255, 255, 255);
-    if (px >= 3 && py >= 3 && px + 2 < m_breite && py + 2 < m_hoehe) {
-        // Wholly inside: no clipping per pixel.
-        uchar* zeile = m_pixel + (py - 3) * m_zeilenLaenge;
-        for (int y = 0; y < 6; ++y, zeile += m_zeilenLaenge) {
-            QRgb* p = reinterpret_cast<QRgb*>(zeile) + (px - 3);
-            for (int x = 0; x < 6; ++x) {
-                if (m[y][x]) p[x] = m[y][x] == 1 ? r : weiss;
-            }
-        }
-        return;
-    }
     for (int y = 0; y < 6; ++y) {
         for (int x = 0; x < 6; ++x) {
             if (m[y][x]) setze(px - 3 + x, py - 3 + y, m[y][x] == 1 ? r : weiss);

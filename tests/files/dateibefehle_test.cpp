@@ -140,16 +140,12 @@ private slots:
 
     void importMitVerschachteltemLauf() {
         Fenster w;
-        QFile abgelehnt(w.pfad("matrix.cat"));
-        QVERIFY(abgelehnt.open(QIODevice::WriteOnly));
-        abgelehnt.write("Data Type:MT\r\n%Data Record\r\n1\r\n%End\r\n");
-        abgelehnt.close();
-        QFile gut(w.pfad("listen.cat"));
-        QVERIFY(gut.open(QIODevice::WriteOnly));
-        gut.write(
+        dateiErsetzen(w.pfad("matrix.cat").toStdString(),
+                      "Data Type:MT\r\n%Data Record\r\n1\r\n%End\r\n");
+        dateiErsetzen(
+            w.pfad("listen.cat").toStdString(),
             "Data Type:LT\r\n%Data Record\r\nValue : 1 1 1.23456789\r\nValue : 2 1 2\r\n%End\r\n"
             "%Data Record\r\n3\r\n4\\EE1\r\n%End\r\n");
-        gut.close();
         w.paare({{"9", "9"}, {"9", "9"}, {"7", "70"}});
         w.r.dateien = {w.pfad("matrix.cat"), w.pfad("listen.cat")};
         w.f->ImportCasio1->trigger();
@@ -170,10 +166,8 @@ private slots:
 
     void importFehlerBehaeltZellen() {
         Fenster w;
-        QFile d(w.pfad("kaputt.cat"));
-        QVERIFY(d.open(QIODevice::WriteOnly));
-        d.write("Data Type:LT\n%Data Record\n5\nx y\n%End\n");
-        d.close();
+        dateiErsetzen(w.pfad("kaputt.cat").toStdString(),
+                      "Data Type:LT\n%Data Record\n5\nx y\n%End\n");
         w.r.dateien = {w.pfad("kaputt.cat")};
         w.f->ImportCasio1->trigger();
         QCOMPARE(w.r.meldungen.size(), size_t(1));
