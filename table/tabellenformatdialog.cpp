@@ -3,12 +3,40 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
+#include <algorithm>
 
 namespace {
 
+// A decimals field takes digits, signs and decimal marks as typed; its
+// value is the text read as a whole number, and any other text (an empty
+// one too) reads as 0. The range 0..6 bounds the value as usual.
+class KommastellenFeld : public QSpinBox {
+public:
+    using QSpinBox::QSpinBox;
+
+protected:
+    QValidator::State validate(QString& text, int&) const override {
+        for (const QChar c : text)
+            if (!c.isDigit() && !QStringLiteral("+-.,").contains(c)) return QValidator::Invalid;
+        return QValidator::Acceptable;
+    }
+    int valueFromText(const QString& text) const override {
+        static const QRegularExpression ganzeZahl(QStringLiteral("^[+-]?[0-9]+$"));
+        if (!ganzeZahl.match(text).hasMatch()) return 0;
+        const bool negativ = text.startsWith('-');
+        // Only the digits decide; a long run of them is beyond the range anyway.
+        const QString ziffern = text.mid(text.front().isDigit() ? 0 : 1);
+        bool ok = false;
+        const int betrag = ziffern.toInt(&ok);
+        const int wert = ok ? betrag : maximum() + 1;
+        return std::clamp(negativ ? -wert : wert, minimum(), maximum());
+    }
+};
+
 QSpinBox* kommastellenFeld(QWidget* eltern, int links, int oben) {
-    auto* feld = new QSpinBox(eltern);
+    auto* feld = new KommastellenFeld(eltern);
     feld->setGeometry(links, oben, 41, 22);
     feld->setRange(0, 6);
     feld->setValue(3);

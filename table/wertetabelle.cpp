@@ -106,6 +106,20 @@ WerteTabelle::WerteTabelle(QWidget* parent) : QTableView(parent) {
     setTabKeyNavigation(true);
     setContextMenuPolicy(Qt::CustomContextMenu);
     setCurrentIndex(m_modell->index(0, 0));
+    // A bulk change resets the model, and the view would forget its current
+    // cell: the next "Zeile Löschen" would hit row 1 and typing would go
+    // nowhere. The cell stays where the user put it, clamped to the rows
+    // left; setting it programmatically does not count as entering a cell.
+    // Connected after setModel, so these run after the view's own reset.
+    connect(m_modell, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        const QModelIndex i = currentIndex();
+        m_gemerkteZeile = i.isValid() ? i.row() : 0;
+        m_gemerkteSpalte = i.isValid() ? i.column() : 0;
+    });
+    connect(m_modell, &QAbstractItemModel::modelReset, this, [this] {
+        const int zeile = std::min(m_gemerkteZeile, m_modell->rowCount() - 1);
+        setCurrentIndex(m_modell->index(zeile, m_gemerkteSpalte));
+    });
 }
 
 size_t WerteTabelle::aktuelleZeile() const {
@@ -160,6 +174,9 @@ bool WerteTabelle::eventFilter(QObject* objekt, QEvent* event) {
     auto* editor = qobject_cast<QLineEdit*>(objekt);
     if (editor && event->type() == QEvent::KeyPress && !m_weiterreichen) {
         auto* k = static_cast<QKeyEvent*>(event);
+        // Shift+Insert and the paste key carry no text and would bypass the
+        // filter: no shortcut pastes into a cell.
+        if (k->matches(QKeySequence::Paste)) return true;
         if (!istBefehlstaste(k)) {
             const char z = zeichenVon(k);
             const char gefiltert = GridDatenKeyPress(z);

@@ -62,4 +62,7 @@ private:
     friend class TabellenDelegate;
     WerteTabellenModell* m_modell;
     bool m_weiterreichen = false;
+    // The current cell across a model reset: row and column.
+    int m_gemerkteZeile = 0;
+    int m_gemerkteSpalte = 0;
 };

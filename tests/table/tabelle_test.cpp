@@ -1,6 +1,7 @@
 #include "fensterfixture.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSpinBox>
@@ -228,6 +229,111 @@ private slots:
         f.Formatieren1->trigger();
         QCOMPARE(w.z.Tabelle.KommastellenX, 0);
         QCOMPARE(w.text(0, 1), QString("3"));
+    }
+
+    // A field emptied or holding no whole number reads as 0; values beyond
+    // the range take the nearer bound.
+    void formatFeldText_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("kommastellen");
+        QTest::newRow("leer") << "" << 0;
+        QTest::newRow("keine ganze Zahl") << "1,5" << 0;
+        QTest::newRow("nur Vorzeichen") << "-" << 0;
+        QTest::newRow("ganze Zahl") << "4" << 4;
+        QTest::newRow("mit Plus") << "+5" << 5;
+        QTest::newRow("zu groß") << "9" << 6;
+        QTest::newRow("sehr viele Ziffern") << "99999999999999999999" << 6;
+        QTest::newRow("negativ") << "-2" << 0;
+    }
+    void formatFeldText() {
+        QFETCH(QString, text);
+        QFETCH(int, kommastellen);
+        Fenster w;
+        w.paare({{"2.5", "1"}});
+        w.f->ButtonOK->click();
+        w.r.dialogSkripte.push_back([&](QDialog&) {
+            QSpinBox* feld = w.p->Form3.SpinEdit1;
+            auto* zeile = feld->findChild<QLineEdit*>();
+            zeile->selectAll();
+            QTest::keyClick(feld, Qt::Key_Backspace);
+            QTest::keyClicks(feld, text);
+            w.p->Form3.ButtonOK->click();
+        });
+        w.f->Formatieren1->trigger();
+        QCOMPARE(w.z.Tabelle.KommastellenX, kommastellen);
+        QCOMPARE(w.z.Tabelle.KommastellenY, 3);
+    }
+
+    // Every command that rewrites the table keeps the current cell, so the
+    // pair deleted next is the one the user chose, and typing goes on there.
+    void aktuelleZelleBleibt() {
+        Fenster w;
+        TForm1& f = *w.f;
+        zeigen(w);
+        w.paare({{"1", "10"}, {"2", "20"}, {"3", "30"}, {"4", "40"}, {"5", "50"}, {"6", "60"}});
+        f.ButtonOK->click();
+        WerteTabelle* t = f.GridDaten;
+        const auto klick = [&](int zeile) {
+            QTest::mouseClick(t->viewport(), Qt::LeftButton, {},
+                              t->visualRect(t->model()->index(zeile - 1, 0)).center());
+            f.ButtonOK->click();
+        };
+        const auto xSpalte = [&](size_t bis) {
+            QStringList x;
+            for (size_t r = 1; r <= bis; ++r) x << w.text(0, r);
+            return x.join(' ');
+        };
+        klick(4);
+        w.r.antworten = {true, true};
+        f.ZeileLschen1->trigger();
+        f.ZeileLschen1->trigger();
+        QCOMPARE(xSpalte(4), QString("1 2 3 6"));
+
+        // After a sort the ready state stays: setting the cell back is no click.
+        w.paare({{"6", "60"}, {"2", "20"}, {"5", "50"}, {"1", "10"}});
+        klick(3);
+        f.Sortieren1->trigger();
+        QCOMPARE(w.hinweis(), w.hinweisText(HinweisBereit));
+        w.r.antworten = {true};
+        f.ZeileLschen1->trigger();
+        QCOMPARE(xSpalte(4), QString("1.000 2.000 6.000 "));
+
+        // Delete all, then type: the keys go into the cell chosen before.
+        w.r.antworten = {true};
+        f.Lschen1->trigger();
+        QTest::keyClicks(QApplication::focusWidget(), "7");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QCOMPARE(w.text(0, 3), QString("7"));
+
+        // A current row below the rows left is clamped to the table.
+        w.zelle(0, 400, "8");
+        t->setCurrentIndex(t->model()->index(349, 1));
+        t->modell()->massenAenderung([](TabellenTexte& tt) { tt = TabellenTexte(); });
+        QCOMPARE(t->currentIndex(), t->model()->index(253, 1));
+        QVERIFY(w.r.unerwartet.isEmpty());
+    }
+
+    // No paste route bypasses the key filter while a cell is being edited.
+    void einfuegenGesperrt_data() {
+        QTest::addColumn<QKeySequence>("tasten");
+        QTest::newRow("Umschalt+Einfg") << QKeySequence(Qt::SHIFT | Qt::Key_Insert);
+        QTest::newRow("Strg+V") << QKeySequence(Qt::CTRL | Qt::Key_V);
+    }
+    void einfuegenGesperrt() {
+        QFETCH(QKeySequence, tasten);
+        Fenster w;
+        zeigen(w);
+        QGuiApplication::clipboard()->setText("1.5abc");
+        WerteTabelle* t = w.f->GridDaten;
+        t->setFocus();
+        t->setCurrentIndex(t->model()->index(0, 0));
+        QTest::keyClick(QApplication::focusWidget(), '2');
+        QVERIFY(qobject_cast<QLineEdit*>(QApplication::focusWidget()));
+        QTest::keySequence(QApplication::focusWidget(), tasten);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QCOMPARE(w.text(0, 1), QString("2"));
     }
 
     void vieleZeilenSichtbar() {
