@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFontInfo>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -15,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTextDocument>
 
 namespace {
 
@@ -31,6 +33,24 @@ std::string standardEinstellungsDatei() {
 void platziereLabel(QLabel* l, int links, int oben, int breite, int hoehe) {
     const QSize noetig = l->sizeHint();
     l->setGeometry(links, oben, std::max(breite, noetig.width()), std::max(hoehe, noetig.height()));
+}
+
+// The reports' fixed lines must fit the box unwrapped. Debian's default sans
+// (DejaVu Sans) at 8 points needs 181 pixels for the widest of them, the box
+// holds 143: the box takes the font's condensed face, made smaller in half
+// points until the line fits. A narrower font stays as it is.
+QFont berichtSchrift(QFont schrift, int breite) {
+    const qreal platz = breite - 2 * QTextDocument().documentMargin() - 1;
+    const auto passt = [platz](const QFont& f) {
+        const QFontMetricsF m(f);
+        return m.horizontalAdvance(QStringLiteral("Quadratische Polynomregression")) <= platz &&
+               m.horizontalAdvance(QString(40, '-')) <= platz;
+    };
+    if (passt(schrift)) return schrift;
+    schrift.setStretch(QFont::SemiCondensed);
+    while (!passt(schrift) && schrift.pointSizeF() > 6)
+        schrift.setPointSizeF(schrift.pointSizeF() - 0.5);
+    return schrift;
 }
 
 } // namespace
@@ -85,8 +105,12 @@ void TForm1::createControls() {
     MemoReg = new QPlainTextEdit(flaeche);
     MemoReg->setGeometry(8, 352, 153, 121);
     MemoReg->setReadOnly(true);
+    MemoReg->setFont(berichtSchrift(font(), MemoReg->width() - 2 * MemoReg->frameWidth()));
     MemoReg->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    MemoReg->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Read-only, yet a report longer than the box (a user's larger font)
+    // stays reachable by wheel, scroll bar and keyboard.
+    MemoReg->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    MemoReg->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     MemoReg->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     Bild = new BildFlaeche(flaeche);

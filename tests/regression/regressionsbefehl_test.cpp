@@ -1,7 +1,11 @@
 #include "fensterfixture.h"
 
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QtTest>
 
 class RegressionsbefehlTest : public QObject {
@@ -28,6 +32,55 @@ private slots:
         QCOMPARE(w.z.Fit.RegTyp, 6);
         QVERIFY(!f.ButtonAusgleichskurve->isEnabled());
         QVERIFY(f.EditFunktion->text().isEmpty());
+    }
+
+    // Each report shows whole in the box at the program's font, one line per
+    // line of text, also with the longest coefficient texts.
+    void berichtPasstInsFeld_data() {
+        QTest::addColumn<int>("modell");
+        for (int m = 1; m <= 6; ++m) QTest::addRow("Modell %d", m) << m;
+    }
+    void berichtPasstInsFeld() {
+        QFETCH(int, modell);
+        Fenster w;
+        TForm1& f = *w.f;
+        w.paare({{"1.000000001", "2.123456789e-300"},
+                 {"2.3", "3.9e-300"},
+                 {"3.7", "7.1e-300"},
+                 {"4.1", "9.7e-300"}});
+        f.ButtonOK->click();
+        f.show();
+        f.Regression1->actions().at(modell - 1)->trigger();
+        QVERIFY(w.r.meldungen.empty());
+        QCoreApplication::processEvents();
+        for (QTextBlock b = f.MemoReg->document()->begin(); b.isValid(); b = b.next())
+            QVERIFY2(b.layout()->lineCount() == 1, qPrintable(b.text()));
+        QCOMPARE(f.MemoReg->verticalScrollBar()->maximum(), 0);
+    }
+
+    // With a font too large for the box the rest of the report is reached
+    // by keyboard and by the wheel.
+    void langerBerichtErreichbar() {
+        Fenster w;
+        TForm1& f = *w.f;
+        QFont gross = f.MemoReg->font();
+        gross.setPointSize(16);
+        f.MemoReg->setFont(gross);
+        w.paare({{"1", "2"}, {"2", "3"}, {"3", "5"}});
+        f.ButtonOK->click();
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        f.yaxb1->trigger();
+        QScrollBar* leiste = f.MemoReg->verticalScrollBar();
+        QVERIFY(leiste->maximum() > 0);
+        f.MemoReg->setFocus();
+        QTest::keyClick(f.MemoReg, Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(leiste->value(), leiste->maximum());
+        const QPointF mitte = f.MemoReg->viewport()->rect().center();
+        QWheelEvent rad(mitte, f.MemoReg->viewport()->mapToGlobal(mitte), {}, {0, 120},
+                        Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(f.MemoReg->viewport(), &rad);
+        QVERIFY(leiste->value() < leiste->maximum());
     }
 
     // A failing fit keeps the texts, RegTyp and the curve button; what the
