@@ -3,6 +3,7 @@
 #include "app/fehler.h"
 #include "diagram/bildflaeche.h"
 #include "diagram/diagrammdialog.h"
+#include "regression/modelle.h"
 #include "table/wertetabelle.h"
 
 #include <QApplication>
@@ -163,21 +164,13 @@ void TForm1::createMenus() {
     Formatieren1 = menuePunkt(Tabelle1, "Formatieren1", "Formatieren", &TForm1::Formatieren1Click);
 
     Regression1 = leiste->addMenu("Regression");
-    const struct {
-        QAction** punkt;
-        const char* name;
-        const char* text;
-    } modelle[] = {
-        {&yaxb1, "yaxb1", "y = a x + b"},         {&yax1, "yax1", "y = a x"},
-        {&yaxb2, "yaxb2", "y = a x ^b"},          {&yabx1, "yabx1", "y = a b ^x"},
-        {&yablnx1, "yablnx1", "y = a + b ln(x)"}, {&yax2bxc1, "yax2bxc1", "y=ax^2+bx+c"}};
-    int tag = 1;
-    for (const auto& m : modelle) {
-        QAction* punkt = menuePunkt(Regression1, m.name, m.text, nullptr);
-        punkt->setData(tag++);
+    QAction** punkte[] = {&yaxb1, &yax1, &yaxb2, &yabx1, &yablnx1, &yax2bxc1};
+    for (const ModellEintrag& m : modellTabelle()) {
+        QAction* punkt = menuePunkt(Regression1, m.menueName, m.menueText, nullptr);
+        punkt->setData(modellTag(m.modell));
         connect(punkt, &QAction::triggered, this,
                 [this, punkt] { befehl([this, punkt] { RegressionsAufruf(punkt); }); });
-        *m.punkt = punkt;
+        *punkte[modellTag(m.modell) - 1] = punkt;
     }
 
     Bild1 = leiste->addMenu("Bild");

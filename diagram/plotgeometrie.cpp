@@ -2,6 +2,7 @@
 
 #include "app/fehler.h"
 #include "app/zahltexte.h"
+#include "regression/modelle.h"
 
 #include <algorithm>
 
@@ -104,34 +105,14 @@ PlotGeometrie plotGeometrie(const TMessWerte& m, int W, int H, bool automatisch,
 
 std::vector<KurvenPunkt> kurvenPunkte(const FitErgebnis& f, const PlotRahmen& r, int W, int H) {
     std::vector<KurvenPunkt> punkte;
-    if (f.RegTyp < 1 || f.RegTyp > 6) return punkte;
+    const ModellEintrag* modell = modellZuTag(f.RegTyp);
+    if (!modell) return punkte;
     const Ext A = f.KoeffA, B = f.KoeffB, C = f.KoeffC;
-    const Ext eB = std::exp(B), eA = std::exp(A);
+    const KurvenKoeffizienten k{A, B, C, std::exp(A), std::exp(B)};
     for (int c = 0; c < W - 9; ++c) {
         const double x = static_cast<double>(c / static_cast<Ext>(r.XFaktor) + r.XMin);
-        if ((f.RegTyp == 3 || f.RegTyp == 5) && !(x > 0)) continue;
-        Ext y = 0;
-        switch (f.RegTyp) {
-        case 1:
-            y = A * x + B;
-            break;
-        case 2:
-            y = A * x;
-            break;
-        case 3:
-            y = std::pow(static_cast<Ext>(x), A) * eB;
-            break;
-        case 4:
-            y = std::pow(eA, static_cast<Ext>(x)) * eB;
-            break;
-        case 5:
-            y = A * std::log(static_cast<Ext>(x)) + B;
-            break;
-        case 6:
-            y = A * x * x + B * x + C;
-            break;
-        }
-        const double yd = static_cast<double>(y);
+        if (modell->lnX && !(x > 0)) continue;
+        const double yd = static_cast<double>(modell->kurve(k, x));
         if (!std::isfinite(yd)) continue; // far outside the picture anyway
         const Ext zeile = (static_cast<Ext>(r.YMax) - yd) * r.YFaktor + 10;
         if (!(zeile > -2 && zeile < H + 2)) continue;

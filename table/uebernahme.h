@@ -2,14 +2,8 @@
 // Turning the value table into the measurement set.
 
 #include "app/zustand.h"
+#include "regression/modelle.h"
 #include "table/tabellentexte.h"
-
-// Which of the models that need logarithms the data allow.
-struct ModellFreigabe {
-    bool potenz = true;        // y = a x ^b: all x > 0 and all y > 0
-    bool exponentiell = true;  // y = a b ^x: all y > 0
-    bool logarithmisch = true; // y = a + b ln(x): all x > 0
-};
 
 struct UebernahmeErgebnis {
     bool erfolgreich = false; // X holds n >= 1 pairs

@@ -13,9 +13,9 @@
 void TForm1::WerteAusStringGrid() {
     const UebernahmeErgebnis e = WerteAusTabelle(GridDaten->modell()->texte(), z.MessWerte);
     if (!e.erfolgreich) return;
-    yaxb2->setEnabled(e.freigabe.potenz);
-    yablnx1->setEnabled(e.freigabe.logarithmisch);
-    yabx1->setEnabled(e.freigabe.exponentiell);
+    for (QAction* punkt : Regression1->actions())
+        if (const ModellEintrag* m = modellZuTag(punkt->data().toInt()))
+            punkt->setEnabled(modellErlaubt(*m, e.freigabe));
 }
 
 void TForm1::ButtonOKClick() {

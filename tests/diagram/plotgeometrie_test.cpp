@@ -5,6 +5,8 @@
 
 using Reihe = std::vector<double>;
 Q_DECLARE_METATYPE(Reihe)
+using Punkte = std::vector<std::pair<int, int>>;
+Q_DECLARE_METATYPE(Punkte)
 
 namespace {
 
@@ -170,6 +172,60 @@ private slots:
         QCOMPARE(zeile.at(537), 10);
         QCOMPARE(zeile.at(546), 2);
         QCOMPARE(punkte.back().spalte, 557); // half of the last dot shows in column 556
+    }
+
+    // Each model's curve on a frame where column c shows x = c / 100 and row
+    // r shows y = 10 - (r - 10) / 40; the rows were computed apart from the
+    // program, at the first and last column that show and in between.
+    void kurveJeModell_data() {
+        QTest::addColumn<int>("modell");
+        QTest::addColumn<double>("a");
+        QTest::addColumn<double>("b");
+        QTest::addColumn<double>("c");
+        QTest::addColumn<Punkte>("stichproben");
+        QTest::addColumn<int>("anzahl");
+        QTest::newRow("y = 0.5 x + 1")
+            << 1 << 0.5 << 1.0 << 0.0
+            << Punkte{{10, 370}, {47, 363}, {133, 345}, {260, 320}, {557, 261}} << 548;
+        QTest::newRow("y = 1.5 x")
+            << 2 << 1.5 << 0.0 << 0.0
+            << Punkte{{10, 410}, {47, 388}, {133, 336}, {260, 260}, {557, 82}} << 548;
+        QTest::newRow("y = e^0.25 x^0.5")
+            << 3 << 0.5 << 0.25 << 0.0
+            << Punkte{{11, 405}, {47, 379}, {133, 353}, {260, 329}, {557, 290}} << 547;
+        QTest::newRow("y = e^0.1 (e^0.25)^x")
+            << 4 << 0.25 << 0.1 << 0.0
+            << Punkte{{10, 366}, {47, 362}, {133, 350}, {260, 327}, {557, 236}} << 548;
+        QTest::newRow("y = 1 + 2 ln x")
+            << 5 << 2.0 << 1.0 << 0.0
+            << Punkte{{39, 469}, {47, 450}, {133, 353}, {260, 297}, {557, 234}} << 519;
+        QTest::newRow("y = -0.5 x² + 2 x + 1")
+            << 6 << -0.5 << 2.0 << 1.0
+            << Punkte{{10, 370}, {47, 343}, {133, 302}, {260, 295}, {509, 469}} << 500;
+    }
+    void kurveJeModell() {
+        QFETCH(int, modell);
+        QFETCH(Punkte, stichproben);
+        PlotRahmen r;
+        r.XMin = 0;
+        r.XFaktor = 100;
+        r.YMax = 10;
+        r.YFaktor = 40;
+        FitErgebnis f;
+        f.RegTyp = modell;
+        QFETCH(double, a);
+        QFETCH(double, b);
+        QFETCH(double, c);
+        f.KoeffA = a;
+        f.KoeffB = b;
+        f.KoeffC = c;
+        const auto punkte = kurvenPunkte(f, r, 557, 468);
+        std::map<int, int> zeile;
+        for (const auto& p : punkte) zeile[p.spalte] = p.zeile;
+        QTEST(int(punkte.size()), "anzahl");
+        QCOMPARE(punkte.front().spalte, stichproben.front().first);
+        QCOMPARE(punkte.back().spalte, stichproben.back().first);
+        for (const auto& [spalte, soll] : stichproben) QCOMPARE(zeile.at(spalte), soll);
     }
 
     void kurveLogarithmen_data() {

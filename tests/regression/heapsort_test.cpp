@@ -19,6 +19,8 @@ private slots:
             << Reihe{4, 4, 4, 4} << Reihe{1, 2, 3, 4} << Reihe{2, 3, 4, 1};
         QTest::newRow("schon sortiert")
             << Reihe{1, 2, 3, 4, 5} << Reihe{1, 2, 3, 4, 5} << Reihe{1, 2, 3, 4, 5};
+        // Traced by hand through the sift rules: the tie swaps its pair.
+        QTest::newRow("1, 5, 5") << Reihe{1, 5, 5} << Reihe{1, 2, 3} << Reihe{1, 3, 2};
         QTest::newRow("ein Paar") << Reihe{7} << Reihe{1} << Reihe{1};
         QTest::newRow("leer") << Reihe{} << Reihe{} << Reihe{};
         QTest::newRow("absteigend") << Reihe{6, 5, 4, 3, 2, 1, 0} << Reihe{0, 1, 2, 3, 4, 5, 6}
