@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <memory>
 
 struct Fenster {
@@ -19,6 +20,24 @@ struct Fenster {
     TForm1* f = &p->Form1;
 
     Fenster() { f->einstellungsDatei = pfad("kurvalo/tavek_conf.ini").toStdString(); }
+    // A dialog the test did not expect, or a scripted answer nobody asked
+    // for, fails the test that made the window.
+    ~Fenster() {
+        QStringList offen = r.unerwartet;
+        if (!r.antworten.empty())
+            offen << QString("%1 Antworten unbenutzt").arg(r.antworten.size());
+        if (!r.dialogSkripte.empty())
+            offen << QString("%1 Dialogskripte unbenutzt").arg(r.dialogSkripte.size());
+        if (!r.dateien.empty()) offen << QString("%1 Dateinamen unbenutzt").arg(r.dateien.size());
+        if (!r.schriften.empty())
+            offen << QString("%1 Schriften unbenutzt").arg(r.schriften.size());
+        if (!r.farben.empty()) offen << QString("%1 Farben unbenutzt").arg(r.farben.size());
+        if (!offen.isEmpty() && !QTest::currentTestFailed())
+            QTest::qFail(qPrintable("Unerwartete Rückfragen: " + offen.join("; ")), __FILE__,
+                         __LINE__);
+    }
+    Fenster(const Fenster&) = delete;
+    Fenster& operator=(const Fenster&) = delete;
     QString pfad(const QString& name) const { return ordner.filePath(name); }
 
     QString hinweis() const { return f->FussLeiste->text(); }
