@@ -1,5 +1,6 @@
 #include "app/hauptfenster.h"
 
+#include "app/ablauf.h"
 #include "app/fehler.h"
 #include "diagram/bildflaeche.h"
 #include "diagram/diagrammdialog.h"
@@ -221,19 +222,26 @@ void TForm1::FormActivate() {
     z.Tabelle.KommastellenY = 3;
 }
 
+void TForm1::anwenden(Uebergang u) {
+    const Steuerzustand s = steuerzustand(u);
+    if (s.regressionMenue) Regression1->menuAction()->setEnabled(*s.regressionMenue);
+    if (s.werteSichtbar) ButtonWerte->setVisible(*s.werteSichtbar);
+    if (s.bildMenue) Bild1->menuAction()->setEnabled(*s.bildMenue);
+    if (s.kurveSichtbar) ButtonAusgleichskurve->setVisible(*s.kurveSichtbar);
+    if (s.kurveAktiv) ButtonAusgleichskurve->setEnabled(*s.kurveAktiv);
+    if (s.bildLoeschenSichtbar) ButtonImageClear->setVisible(*s.bildLoeschenSichtbar);
+    if (s.bildLoeschenAktiv) ButtonImageClear->setEnabled(*s.bildLoeschenAktiv);
+    if (s.hinweis) zeigeHinweis(*s.hinweis);
+    if (s.berichtLeeren) MemoReg->clear();
+    if (s.gleichungLeeren) EditFunktion->clear();
+}
+
 void TForm1::DisableReg() {
-    Regression1->menuAction()->setEnabled(false);
-    ButtonWerte->hide();
-    Bild1->menuAction()->setEnabled(false);
-    ButtonAusgleichskurve->hide();
-    ButtonImageClear->hide();
-    MemoReg->clear();
-    zeigeHinweis(HinweisStart);
+    anwenden(Uebergang::Eingabe);
 }
 
 void TForm1::GridDatenClick() {
-    DisableReg();
-    zeigeHinweis(HinweisEingabe);
+    anwenden(Uebergang::Getippt);
 }
 
 void TForm1::Programmbeenden1Click() {

@@ -3,6 +3,7 @@
 // report fields, the picture, the diagram buttons, the menus and the status
 // bar. Handlers of each subsystem live in that subsystem's folder.
 
+#include "app/ablauf.h"
 #include "app/rueckfragen.h"
 #include "app/zustand.h"
 
@@ -72,6 +73,8 @@ public:
     void FormActivate();
     void DisableReg();
     void GridDatenClick();
+    // Shows, hides and enables the controls as the workflow table says.
+    void anwenden(Uebergang u);
     void Programmbeenden1Click();
     void SetupClick();
     void zeigeHinweis(Hinweis hinweis);

@@ -24,7 +24,7 @@ void TForm1::ButtonImageClearClick() {
 void TForm1::ButtonWerteClick() {
     BildLoeschen();
     WertePlotten(z.Diagramm.XBeschriftung, z.Diagramm.YBeschriftung);
-    Bild1->menuAction()->setEnabled(true);
+    anwenden(Uebergang::Geplottet);
 }
 
 void TForm1::WertePlotten(const std::string& XBeschriftung, const std::string& YBeschriftung) {
@@ -75,7 +75,6 @@ void TForm1::WertePlotten(const std::string& XBeschriftung, const std::string& Y
                  schrift, textfarbe);
     }
     Bild->update();
-    ButtonImageClear->setEnabled(true);
 }
 
 void TForm1::ButtonAusgleichskurveClick() {
@@ -86,6 +85,5 @@ void TForm1::ButtonAusgleichskurveClick() {
     for (const KurvenPunkt& p : kurvenPunkte(z.Fit, z.Rahmen, raster.width(), raster.height()))
         mal.punkt(p.spalte, p.zeile, farbe);
     Bild->update();
-    ButtonImageClear->setEnabled(true);
-    Bild1->menuAction()->setEnabled(true);
+    anwenden(Uebergang::Geplottet);
 }

@@ -16,6 +16,5 @@ void TForm1::RegressionsAufruf(QAction* Sender) {
     EditFunktion->setText(QString::fromStdString(texte.gleichung));
     EditFunktion->setCursorPosition(0); // show the equation from its start
     MemoReg->setPlainText(QString::fromStdString(texte.bericht).replace("\r\n", "\n"));
-    ButtonAusgleichskurve->setEnabled(true);
-    zeigeHinweis(HinweisErgebnis);
+    anwenden(Uebergang::Ergebnis);
 }

@@ -21,15 +21,7 @@ void TForm1::WerteAusStringGrid() {
 void TForm1::ButtonOKClick() {
     WerteAusStringGrid();
     if (!z.MessWerte.X.empty()) {
-        Regression1->menuAction()->setEnabled(true);
-        ButtonWerte->show();
-        ButtonAusgleichskurve->show();
-        ButtonAusgleichskurve->setEnabled(false);
-        ButtonImageClear->show();
-        ButtonImageClear->setEnabled(false);
-        zeigeHinweis(HinweisBereit);
-        MemoReg->clear();
-        EditFunktion->clear();
+        anwenden(Uebergang::Bereit);
         return;
     }
     rueckfragen.meldung(Rueckfragen::Symbol::Warnung, "Datenfehler",
