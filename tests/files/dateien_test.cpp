@@ -13,7 +13,10 @@
 #include <QtTest>
 #include <bit>
 #include <cfloat>
+#include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -512,6 +515,34 @@ private slots:
         QCOMPARE(neu.size(), ini.size() + 13);
     }
 
+    // Texts whose value lies so close to the middle between two doubles that
+    // rounding the extended-precision value again picks the wrong one: the
+    // import must give the double the take-over gives for the same text,
+    // plain and in mantissa-exponent form.
+    void importWieUebernahme() {
+        std::mt19937_64 zufall(11);
+        std::uniform_int_distribution<int> ziffer(0, 9), stellen(16, 17), hoch(-30, 30);
+        int gefunden = 0;
+        for (int versuch = 0; versuch < 3'000'000 && gefunden < 40; ++versuch) {
+            std::string mantisse(1, char('1' + ziffer(zufall) % 9));
+            mantisse += '.';
+            for (int i = stellen(zufall); i > 1; --i) mantisse += char('0' + ziffer(zufall));
+            const std::string exponent = std::to_string(hoch(zufall));
+            const std::string text = mantisse + "E" + exponent;
+            double naechste = 0;
+            std::from_chars(text.data(), text.data() + text.size(), naechste);
+            if (naechste == static_cast<double>(std::strtold(text.c_str(), nullptr))) continue;
+            ++gefunden;
+            const TextWertErgebnis uebernahme = TextWert(text);
+            QCOMPARE(uebernahme.pos, 0);
+            QCOMPARE(std::bit_cast<uint64_t>(uebernahme.wert), std::bit_cast<uint64_t>(naechste));
+            QCOMPARE(std::bit_cast<uint64_t>(listenWert(text)), std::bit_cast<uint64_t>(naechste));
+            QCOMPARE(std::bit_cast<uint64_t>(listenWert(mantisse + "\\EE" + exponent)),
+                     std::bit_cast<uint64_t>(naechste));
+        }
+        QVERIFY(gefunden >= 40); // the search found enough such texts
+    }
+
     void leserZeilen() {
         ListenLeser m(std::string_view("a\r\nb\rc\nd\r\n\x1a"
                                        "e",
@@ -561,6 +592,12 @@ private slots:
                                      << "" << 0 << "Gleitkommaüberlauf";
         QTest::newRow("Überlauf Zahl") << "Data Type:LT\r\n%Data Record\r\n1E400\r\n%End\r\n"
                                        << "" << 0 << "Gleitkommaüberlauf";
+        QTest::newRow("kleinste Zahl")
+            << "Data Type:LT\r\n%Data Record\r\n4.9406564584124654E-324\r\n2.5E-324\r\n%End\r\n"
+            << "0:1=4.9406564584124654E-324 0:2=4.9406564584124654E-324" << 0 << "";
+        QTest::newRow("unter dem Bereich")
+            << "Data Type:LT\r\n%Data Record\r\n1E-400\r\n-1E-400\r\n%End\r\n"
+            << "0:1=0 0:2=-0" << 0 << "";
         QTest::newRow("jenseits jeden Bereichs")
             << "Data Type:LT\r\n%Data Record\r\n" + QString(6000, '7') + "\r\n%End\r\n"
             << "" << 0 << "Gleitkommaüberlauf";
