@@ -23,6 +23,14 @@ std::optional<std::string> ordner(Fenster& w, const char* schluessel) {
     return ordnerLesen(w.f->einstellungsDatei, schluessel);
 }
 
+// "1 nan -inf" as numbers.
+std::vector<double> zahlen(const QString& text) {
+    std::vector<double> v;
+    for (const QString& t : text.split(' ', Qt::SkipEmptyParts))
+        v.push_back(std::strtod(t.toLatin1().constData(), nullptr));
+    return v;
+}
+
 } // namespace
 
 class DateibefehleTest : public QObject {
@@ -85,6 +93,68 @@ private slots:
         QCOMPARE(w.r.meldungen.size(), size_t(1));
         QCOMPARE(w.r.meldungen[0].text, QString("Fehler bei Bereichsprüfung."));
         QCOMPARE(w.f->OpenDialog1.dateiname, w.pfad("fehlt.mew"));
+    }
+
+    // The warning after a load with NAN or INF says where they are and what
+    // the take-over makes of the table, which counts each column's numbers
+    // down to the first value that is none.
+    void ladenMitNichtZahlen_data() {
+        QTest::addColumn<QString>("x");
+        QTest::addColumn<QString>("y");
+        QTest::addColumn<QString>("warnung");
+        QTest::addColumn<int>("paare"); // taken over
+        const QString anfang = "Die Datei enthält ";
+        QTest::newRow("nur x in Zeile 3")
+            << "1 2 nan 4"
+            << "1 2 3 4"
+            << anfang + "einen Wert, der keine Zahl ist (NAN oder INF), in Zeile 3. "
+                        "Deshalb wird nichts übernommen."
+            << 0;
+        QTest::newRow("x und y in Zeile 3")
+            << "1 2 nan 4"
+            << "1 2 inf 4"
+            << anfang + "2 Werte, die keine Zahlen sind (NAN oder INF), in Zeile 3. "
+                        "Übernommen werden nur die 2 Paare davor."
+            << 2;
+        QTest::newRow("verschiedene Zeilen")
+            << "1 nan 3 4 5"
+            << "1 2 3 4 -inf"
+            << anfang + "2 Werte, die keine Zahlen sind (NAN oder INF), in den Zeilen 2 und 5. "
+                        "Deshalb wird nichts übernommen."
+            << 0;
+        QTest::newRow("erste Zeile")
+            << "-inf 2"
+            << "nan 2"
+            << anfang + "2 Werte, die keine Zahlen sind (NAN oder INF), in Zeile 1. "
+                        "Deshalb wird nichts übernommen."
+            << 0;
+        QTest::newRow("viele Zeilen")
+            << "1 nan 3 nan 5 nan 7 nan 9 nan 11 nan"
+            << "1 inf 3 inf 5 inf 7 inf 9 inf 11 inf"
+            << anfang + "12 Werte, die keine Zahlen sind (NAN oder INF), in den Zeilen 2, 4, 6, "
+                        "8, 10 und einer weiteren. Übernommen wird nur das Paar davor."
+            << 1;
+    }
+    void ladenMitNichtZahlen() {
+        QFETCH(QString, x);
+        QFETCH(QString, y);
+        QFETCH(QString, warnung);
+        QFETCH(int, paare);
+        Fenster w;
+        TMessWerte m;
+        m.X = zahlen(x);
+        m.Y = zahlen(y);
+        dateiErsetzen(w.pfad("nan.mew").toStdString(), messdateiBytes(m));
+        w.paare(
+            {{"7", "7"}, {"7", "7"}, {"7", "7"}, {"7", "7"}, {"7", "7"}, {"7", "7"}, {"7", "7"}});
+        w.r.dateien = {w.pfad("nan.mew")};
+        w.f->Datenladen1->trigger();
+        QVERIFY(!w.r.meldungen.empty());
+        QCOMPARE(w.r.meldungen[0].symbol, Rueckfragen::Symbol::Warnung);
+        QCOMPARE(w.r.meldungen[0].text, warnung);
+        QCOMPARE(w.z.MessWerte.X.size(), size_t(paare));
+        QCOMPARE(w.r.meldungen.size(), size_t(paare ? 1 : 2));
+        if (!paare) QCOMPARE(w.r.meldungen[1].titel, QString("Datenfehler"));
     }
 
     void ladenAbgebrochen() {
