@@ -4,11 +4,18 @@
 #include "files/einstellungen.h"
 #include "files/messdatei.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QFileDialog>
 #include <QGuiApplication>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
 #include <QtTest>
 #include <cstdio>
+#include <deque>
 #include <jpeglib.h>
 
 namespace {
@@ -30,6 +37,62 @@ std::vector<double> zahlen(const QString& text) {
         v.push_back(std::strtod(t.toLatin1().constData(), nullptr));
     return v;
 }
+
+// Works the real dialogs as a user would: types the next name into each
+// file dialog and confirms it, and closes each message box with OK after
+// noting its text. A file dialog that is still open after its name was
+// confirmed refused the name; it is noted and cancelled.
+class Bediener : public QObject {
+public:
+    std::deque<QString> eingaben;
+    QStringList meldungen;
+    QStringList abgelehnt;
+
+    Bediener() {
+        connect(&m_uhr, &QTimer::timeout, this, &Bediener::schritt);
+        m_uhr.start(10);
+    }
+
+private:
+    void schritt() {
+        QWidget* w = QApplication::activeModalWidget();
+        if (auto* box = qobject_cast<QMessageBox*>(w)) {
+            meldungen << box->text();
+            box->accept();
+        } else if (auto* d = qobject_cast<QFileDialog*>(w)) {
+            if (d == m_bestaetigt || eingaben.empty()) {
+                if (d == m_bestaetigt)
+                    abgelehnt << d->findChild<QLineEdit*>("fileNameEdit")->text();
+                m_bestaetigt = nullptr;
+                d->reject();
+                return;
+            }
+            d->findChild<QLineEdit*>("fileNameEdit")->setText(eingaben.front());
+            eingaben.pop_front();
+            m_bestaetigt = d;
+            QMetaObject::invokeMethod(d, "accept", Qt::QueuedConnection);
+        } else if (w) {
+            w->close();
+        }
+    }
+    QTimer m_uhr;
+    QPointer<QFileDialog> m_bestaetigt;
+};
+
+// The main window with the real dialogs.
+struct EchtesFenster {
+    QTemporaryDir ordner;
+    Arbeitszustand z;
+    QtRueckfragen r;
+    Programm p{z, r};
+    TForm1* f = &p.Form1;
+    EchtesFenster() {
+        r.setzeEltern(f);
+        f->einstellungsDatei = pfad("kurvalo/tavek_conf.ini").toStdString();
+        f->OpenDialog1.anfangsordner = f->SaveDialog1.anfangsordner = ordner.path() + "/";
+    }
+    QString pfad(const QString& name) const { return ordner.filePath(name); }
+};
 
 } // namespace
 
@@ -155,6 +218,60 @@ private slots:
         QCOMPARE(w.z.MessWerte.X.size(), size_t(paare));
         QCOMPARE(w.r.meldungen.size(), size_t(paare ? 1 : 2));
         if (!paare) QCOMPARE(w.r.meldungen[1].titel, QString("Datenfehler"));
+    }
+
+    // The real open dialog hands back the name as typed: a file without
+    // extension opens as it is named, and a missing name reaches the
+    // command's own handling, with the default extension added.
+    void echteDialoge_data() {
+        QTest::addColumn<int>("befehl"); // 0 load, 1 import, 2 save
+        QTest::addColumn<QString>("eingabe");
+        QTest::addColumn<QString>("datei"); // the file the command worked on
+        QTest::addColumn<QStringList>("meldungen");
+        QTest::addColumn<int>("paare"); // taken over by a load or import
+        const QString datenfehler = "Sie haben entweder keine Werte \neingegeben oder die Anzahl "
+                                    "der\nx- und y-Werte ist unterschiedlich";
+        QTest::newRow("Laden ohne Endung") << 0 << "rohdaten"
+                                           << "rohdaten" << QStringList() << 1;
+        QTest::newRow("Laden, Datei fehlt")
+            << 0 << "fehlt"
+            << "fehlt.mew" << QStringList{"Fehler bei Bereichsprüfung."} << 0;
+        QTest::newRow("Import ohne Endung") << 1 << "rohdaten"
+                                            << "rohdaten" << QStringList() << 1;
+        QTest::newRow("Import, Datei fehlt") << 1 << "fehlt"
+                                             << "fehlt.cat" << QStringList{datenfehler} << 0;
+        QTest::newRow("Speichern ohne Endung") << 2 << "neu"
+                                               << "neu.mew" << QStringList() << 0;
+    }
+    void echteDialoge() {
+        QFETCH(int, befehl);
+        QFETCH(QString, eingabe);
+        QFETCH(QString, datei);
+        QFETCH(QStringList, meldungen);
+        QFETCH(int, paare);
+        EchtesFenster w;
+        TMessWerte m;
+        m.X = m.Y = {2.5};
+        if (befehl == 0) dateiErsetzen(w.pfad("rohdaten").toStdString(), messdateiBytes(m));
+        if (befehl == 1)
+            dateiErsetzen(w.pfad("rohdaten").toStdString(),
+                          "Data Type:LT\r\n%Data Record\r\n2.5\r\n%End\r\n%Data "
+                          "Record\r\n2.5\r\n%End\r\n");
+        if (befehl == 2) w.z.MessWerte = m;
+        Bediener b;
+        b.eingaben = {eingabe};
+        (befehl == 0   ? w.f->Datenladen1
+         : befehl == 1 ? w.f->ImportCasio1
+                       : w.f->Datenspeichern1)
+            ->trigger();
+        QCOMPARE(b.abgelehnt, QStringList());
+        QCOMPARE(b.meldungen, meldungen);
+        const DateiDialogZustand& dialog = befehl == 2 ? w.f->SaveDialog1 : w.f->OpenDialog1;
+        QCOMPARE(dialog.dateiname, w.pfad(datei));
+        if (befehl == 2)
+            QCOMPARE(lies(w.pfad(datei)), messdateiBytes(m));
+        else
+            QCOMPARE(w.z.MessWerte.X, std::vector<double>(size_t(paare), 2.5));
     }
 
     void ladenAbgebrochen() {
