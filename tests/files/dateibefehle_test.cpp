@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QGuiApplication>
@@ -141,6 +142,40 @@ private slots:
         v.f->Datenladen1->trigger();
         QCOMPARE(v.r.dateiDialoge[1].anfangsordner,
                  QString::fromStdString(ordnerVon(w.pfad("x").toStdString())));
+    }
+
+    // The name a command works on: an existing file opens as it is named;
+    // the default extension goes to a name without one that does not exist
+    // (open) or to any name without one (save).
+    void nameAusDialog_data() {
+        QTest::addColumn<bool>("speichern");
+        QTest::addColumn<QString>("eingabe");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("öffnen, vorhanden ohne Endung") << false << "rohdaten"
+                                                       << "rohdaten";
+        QTest::newRow("öffnen, fehlt") << false << "fehlt"
+                                       << "fehlt.mew";
+        QTest::newRow("öffnen, fehlt mit Endung") << false << "fehlt.txt"
+                                                  << "fehlt.txt";
+        QTest::newRow("öffnen, Punkt nur im Ordner") << false << "ordner.v2/fehlt"
+                                                     << "ordner.v2/fehlt.mew";
+        QTest::newRow("speichern, vorhanden ohne Endung") << true << "rohdaten"
+                                                          << "rohdaten.mew";
+        QTest::newRow("speichern, andere Endung") << true << "werte.dat"
+                                                  << "werte.dat";
+    }
+    void nameAusDialog() {
+        QFETCH(bool, speichern);
+        QFETCH(QString, eingabe);
+        QFETCH(QString, name);
+        Fenster w;
+        QDir(w.ordner.path()).mkdir("ordner.v2");
+        dateiErsetzen(w.pfad("rohdaten").toStdString(), "");
+        w.r.dateien = {w.pfad(eingabe)};
+        (speichern ? w.f->Datenspeichern1 : w.f->Datenladen1)->trigger();
+        QCOMPARE((speichern ? w.f->SaveDialog1 : w.f->OpenDialog1).dateiname, w.pfad(name));
+        if (speichern) QVERIFY(QFile::exists(w.pfad(name)));
+        QCOMPARE(lies(w.pfad("rohdaten")), std::string()); // never saved over
     }
 
     // A file without extension loads as it is named; a missing name gets ".mew".
