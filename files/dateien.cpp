@@ -33,8 +33,9 @@ std::string fehlerGrund(int n) {
     case ENAMETOOLONG:
         return "Name zu lang";
     case EILSEQ:
+        return "Zeichen im Namen für dieses Dateisystem ungültig";
     case EINVAL:
-        return "Name für dieses Dateisystem ungültig";
+        return "vom Dateisystem abgelehnt";
     case ELOOP:
         return "zu viele symbolische Verknüpfungen";
     case EMLINK:
