@@ -43,7 +43,12 @@ void QtRueckfragen::zeigeModal(QDialog& dialog) {
 std::optional<QString> QtRueckfragen::dateiWaehlen(DateiDialogZustand& z, bool speichern) {
     QFileDialog dialog(m_eltern, z.titel);
     dialog.setAcceptMode(speichern ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(speichern ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    // The name comes back as typed, existing or not, also when opening: the
+    // command adds the default extension and deals with a missing file
+    // itself. Qt's own dialog does that on every desktop, where a native
+    // one hands back existing files only, or names in existing folders.
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     // No question before an existing file is chosen for saving.
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
     const qsizetype strich = z.filter.indexOf('|');
@@ -52,7 +57,6 @@ std::optional<QString> QtRueckfragen::dateiWaehlen(DateiDialogZustand& z, bool s
     // Patterns match without regard to case.
     dialog.setNameFilter(anzeige.section('(', 0, 0).trimmed() + " (" + muster.toLower() + " " +
                          muster.toUpper() + ")");
-    dialog.setDefaultSuffix(z.standardEndung);
     // The command's remembered folder wins; the name chosen last is offered in it.
     if (!z.anfangsordner.isEmpty()) {
         dialog.setDirectory(z.anfangsordner);

@@ -311,7 +311,10 @@ void ZahlFestAnhaengen(std::string& out, double value, int precision, int decima
     out.append(buf, fest(buf, value, precision, decimals));
 }
 
-long double TextZahl(std::string_view t) {
+namespace {
+
+// TextZahl's reading in type T. `zuGross` is set for a number beyond T's range.
+template <class T> T textZahlIn(std::string_view t, bool& zuGross) {
     const size_t n = t.size();
     size_t i = 0;
     while (i < n && t[i] == ' ') ++i;
@@ -341,11 +344,24 @@ long double TextZahl(std::string_view t) {
     ZiffernPuffer ziffern;
     long long nachPunkt = 0;
     sammleZiffern(mantisse, ziffern, nachPunkt);
-    bool zuGross = false;
-    const long double v =
-        dezimalWert<long double>(ziffern.data(), ziffern.n, exponent - nachPunkt, zuGross);
-    if (zuGross) ungueltigerText(t);
+    const T v = dezimalWert<T>(ziffern.data(), ziffern.n, exponent - nachPunkt, zuGross);
     return negativ ? -v : v;
+}
+
+} // namespace
+
+long double TextZahl(std::string_view t) {
+    bool zuGross = false;
+    const long double v = textZahlIn<long double>(t, zuGross);
+    if (zuGross) ungueltigerText(t);
+    return v;
+}
+
+double TextZahlDouble(std::string_view t) {
+    bool zuGross = false;
+    const double v = textZahlIn<double>(t, zuGross);
+    if (zuGross) throw Gleitkommafehler(Gleitkommafehler::Art::Ueberlauf);
+    return v;
 }
 
 TextWertErgebnis TextWert(std::string_view t) {

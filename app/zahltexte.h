@@ -24,6 +24,12 @@ void ZahlFestAnhaengen(std::string& out, double value, int precision, int decima
 // Strict conversion; throws Fehler("'<text>' ist kein gültiger Gleitkommawert").
 long double TextZahl(std::string_view text);
 
+// TextZahl read straight to the nearest double, rounded once (rounding the
+// extended result again would miss the nearest double now and then). Throws
+// TextZahl's error for an invalid text and the overflow error for a number
+// beyond the double range.
+double TextZahlDouble(std::string_view text);
+
 // Lenient conversion. `pos` is 0 when the whole text is valid, else the
 // 1-based position of the first bad character. `wert` is the nearest double
 // (±infinity when the text lies beyond the double range) and only meaningful

@@ -73,7 +73,7 @@ void jpegSpeichern(const std::string& pfad, const std::uint8_t* rgb, int breite,
             throw Fehler("JPEG-Fehler #" + std::to_string(code));
         }
         t.abschliessen();
-        t.ersetze(pfad);
+        t.ersetze();
     } catch (const DateiFehler& f) {
         dateiFehler(pfad, f);
     }

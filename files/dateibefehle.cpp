@@ -9,6 +9,7 @@
 #include "files/einstellungen.h"
 #include "files/listenimport.h"
 #include "files/messdatei.h"
+#include "table/uebernahme.h"
 #include "table/wertetabelle.h"
 
 #include <QClipboard>
@@ -40,6 +41,48 @@ std::string gepackt(const QImage& rgb) {
     for (int y = 0; y < rgb.height(); ++y)
         b.append(reinterpret_cast<const char*>(rgb.constScanLine(y)), static_cast<size_t>(zeile));
     return b;
+}
+
+// The rows (from 1) of pairs with a value that is not a number: the first
+// few of them, how many there are, and how many such values they hold.
+struct ZeilenOhneZahl {
+    std::vector<size_t> erste;
+    size_t anzahl = 0;
+    size_t werte = 0;
+};
+
+ZeilenOhneZahl zeilenOhneZahl(const std::vector<double>& x, const std::vector<double>& y) {
+    ZeilenOhneZahl z;
+    for (size_t i = 0; i < x.size(); ++i) {
+        const size_t werte = !std::isfinite(x[i]) + !std::isfinite(y[i]);
+        if (!werte) continue;
+        if (z.erste.size() < 5) z.erste.push_back(i + 1);
+        ++z.anzahl;
+        z.werte += werte;
+    }
+    return z;
+}
+
+// "Zeile 3", "den Zeilen 3 und 7", "den Zeilen 3, 7, 9, 12, 15 und 4 weiteren".
+QString zeilenText(const ZeilenOhneZahl& z) {
+    if (z.anzahl == 1) return QString("Zeile %1").arg(z.erste[0]);
+    QStringList nummern;
+    for (size_t zeile : z.erste) nummern << QString::number(zeile);
+    const size_t rest = z.anzahl - z.erste.size();
+    const QString letzte = rest == 0   ? nummern.takeLast()
+                           : rest == 1 ? QString("einer weiteren")
+                                       : QString("%1 weiteren").arg(rest);
+    return "den Zeilen " + nummern.join(", ") + " und " + letzte;
+}
+
+// How many pairs the take-over makes of the table: 0 when it fails.
+size_t paareDerUebernahme(const TabellenTexte& tabelle) {
+    TMessWerte probe;
+    try {
+        return WerteAusTabelle(tabelle, probe).erfolgreich ? probe.X.size() : 0;
+    } catch (const Fehler&) {
+        return 0; // the take-over ends with this error
+    }
 }
 
 } // namespace
@@ -95,15 +138,23 @@ void TForm1::Datenladen1Click() {
         z.MessWerte.X = std::move(d.x);
         z.MessWerte.Y = std::move(d.y);
         ordnerMerken(ordnerSchluessel::datenLesen, OpenDialog1);
-        const auto nichtEndlich = std::count_if(z.MessWerte.X.begin(), z.MessWerte.X.end(),
-                                                [](double v) { return !std::isfinite(v); }) +
-                                  std::count_if(z.MessWerte.Y.begin(), z.MessWerte.Y.end(),
-                                                [](double v) { return !std::isfinite(v); });
-        if (nichtEndlich) {
+        // NAN and INF are shown as such in the table, and the take-over counts
+        // each column's numbers only down to the first of them: say which rows
+        // hold them and how many pairs the take-over will take.
+        const ZeilenOhneZahl ohneZahl = zeilenOhneZahl(z.MessWerte.X, z.MessWerte.Y);
+        if (ohneZahl.anzahl) {
+            const size_t paare = paareDerUebernahme(GridDaten->modell()->texte());
+            const QString werte =
+                ohneZahl.werte == 1
+                    ? QString("einen Wert, der keine Zahl ist")
+                    : QString("%1 Werte, die keine Zahlen sind").arg(ohneZahl.werte);
+            const QString folge =
+                paare == 0   ? QString("Deshalb wird nichts übernommen.")
+                : paare == 1 ? QString("Übernommen wird nur das Paar davor.")
+                             : QString("Übernommen werden nur die %1 Paare davor.").arg(paare);
             rueckfragen.meldung(Rueckfragen::Symbol::Warnung, "Daten laden",
-                                QString("Die Datei enthält %1 Werte, die keine Zahlen sind (NAN "
-                                        "oder INF); die Übernahme endet vor dem ersten davon.")
-                                    .arg(nichtEndlich));
+                                "Die Datei enthält " + werte + " (NAN oder INF), in " +
+                                    zeilenText(ohneZahl) + ". " + folge);
         }
         if (d.restBytes) {
             rueckfragen.meldung(Rueckfragen::Symbol::Warnung, "Daten laden",

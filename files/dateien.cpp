@@ -1,6 +1,7 @@
 #include "files/dateien.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -11,6 +12,8 @@ std::string fehlerGrund(int n) {
     switch (n) {
     case ENOSPC:
         return "kein Speicherplatz mehr";
+    case EDQUOT:
+        return "Speicherkontingent erschöpft";
     case EACCES:
     case EPERM:
         return "keine Berechtigung";
@@ -18,16 +21,72 @@ std::string fehlerGrund(int n) {
         return "schreibgeschütztes Dateisystem";
     case ENOENT:
         return "Ordner nicht gefunden";
+    case ENOTDIR:
+        return "ein Teil des Pfads ist kein Ordner";
     case EISDIR:
         return "ist ein Ordner";
-    case EDQUOT:
-        return "Kontingent erschöpft";
     case EIO:
         return "Ein-/Ausgabefehler";
     case EFBIG:
+    case EOVERFLOW:
         return "Datei zu groß";
+    case ENAMETOOLONG:
+        return "Name zu lang";
+    case EILSEQ:
+        return "Zeichen im Namen für dieses Dateisystem ungültig";
+    case EINVAL:
+        return "vom Dateisystem abgelehnt";
+    case ELOOP:
+        return "zu viele symbolische Verknüpfungen";
+    case EMLINK:
+        return "zu viele Verknüpfungen";
+    case EMFILE:
+    case ENFILE:
+        return "zu viele offene Dateien";
+    case ENOMEM:
+    case ENOBUFS:
+        return "zu wenig Arbeitsspeicher";
+    case EEXIST:
+        return "Datei ist schon vorhanden";
+    case EBUSY:
+    case ETXTBSY:
+        return "Datei wird gerade benutzt";
+    case EXDEV:
+        return "Ziel liegt auf einem anderen Dateisystem";
+    case EINTR:
+        return "Vorgang unterbrochen";
+    case EAGAIN:
+        return "vorübergehend nicht möglich";
+    case ENOLCK:
+    case EDEADLK:
+        return "Datei ist gesperrt";
+    case ENXIO:
+    case ENODEV:
+    case ENOMEDIUM:
+        return "Gerät oder Datenträger nicht verfügbar";
+    case ESTALE:
+    case ETIMEDOUT:
+    case ENOTCONN:
+    case ECONNRESET:
+    case ECONNABORTED:
+    case ECONNREFUSED:
+    case ENETDOWN:
+    case ENETUNREACH:
+    case EHOSTUNREACH:
+    case EHOSTDOWN:
+    case EPIPE:
+        return "Verbindung zum Speicherort unterbrochen";
+    case EUCLEAN:
+        return "Dateisystem beschädigt";
+    case EOPNOTSUPP:
+    case ENOSYS:
+        return "vom Dateisystem nicht unterstützt";
+    case ECANCELED:
+        return "Vorgang abgebrochen";
+    case EBADF:
+        return "Datei nicht geöffnet";
     default:
-        return "Fehler " + std::to_string(n);
+        return "unerwarteter Systemfehler Nr. " + std::to_string(n);
     }
 }
 
@@ -56,11 +115,57 @@ std::string nameVon(const std::string& pfad) {
     return strich == std::string::npos ? pfad : pfad.substr(strich + 1);
 }
 
-TempDatei::TempDatei(const std::string& ziel) {
-    std::string muster = ordnerVon(ziel) + "." + nameVon(ziel) + ".XXXXXX";
+namespace {
+
+// `pfad` with its symbolic links followed to their end. Only the last part
+// is followed: links among the folders are resolved by the system anyway.
+std::string linkEnde(const std::string& pfad) {
+    std::string p = pfad;
+    for (int schritte = 0;; ++schritte) {
+        struct stat s;
+        if (lstat(p.c_str(), &s) != 0 || !S_ISLNK(s.st_mode)) return p;
+        if (schritte == 40) throw DateiFehler{DateiFehler::Schritt::Erstellen, ELOOP};
+        std::string ziel(static_cast<size_t>(s.st_size > 0 ? s.st_size : PATH_MAX) + 1, '\0');
+        const ssize_t n = readlink(p.c_str(), ziel.data(), ziel.size());
+        if (n < 0) throw DateiFehler{DateiFehler::Schritt::Erstellen, errno};
+        ziel.resize(static_cast<size_t>(n));
+        p = ziel.starts_with('/') ? ziel : ordnerVon(p) + ziel;
+    }
+}
+
+mode_t neueRechte() {
+    const mode_t maske = umask(0);
+    umask(maske);
+    return 0666 & ~maske;
+}
+
+} // namespace
+
+TempDatei::TempDatei(const std::string& ziel) : m_ziel(linkEnde(ziel)) {
+    // The temporary name is short, so a name too long shows only at the
+    // rename: refuse it before anything is written.
+    const std::string ordner = ordnerVon(m_ziel);
+    const long laengsterName = pathconf(ordner.empty() ? "." : ordner.c_str(), _PC_NAME_MAX);
+    if (nameVon(m_ziel).size() > static_cast<size_t>(laengsterName > 0 ? laengsterName : NAME_MAX))
+        throw DateiFehler{DateiFehler::Schritt::Erstellen, ENAMETOOLONG};
+    struct stat alt;
+    const bool vorhanden = stat(m_ziel.c_str(), &alt) == 0 && S_ISREG(alt.st_mode);
+    // A file marked read-only keeps its content, also for an administrator.
+    if (vorhanden &&
+        ((alt.st_mode & 0222) == 0 || faccessat(AT_FDCWD, m_ziel.c_str(), W_OK, AT_EACCESS) != 0))
+        throw DateiFehler{DateiFehler::Schritt::Erstellen, EACCES};
+    // A short name of its own, so that it fits wherever the target's name fits.
+    std::string muster = ordner + ".kvXXXXXX";
     const int fd = mkstemp(muster.data());
     if (fd < 0) throw DateiFehler{DateiFehler::Schritt::Erstellen, errno};
     m_pfad = muster;
+    // The new file gets the owner and mode of the one it replaces (where the
+    // system lets a user give a file away); a new name gets the usual rights,
+    // as mkstemp creates the file for its owner only.
+    if (vorhanden && (alt.st_uid != geteuid() || alt.st_gid != getegid())) {
+        [[maybe_unused]] const int uebergeben = fchown(fd, alt.st_uid, alt.st_gid);
+    }
+    fchmod(fd, vorhanden ? (alt.st_mode & 07777) : neueRechte());
     m_datei = fdopen(fd, "wb");
     if (!m_datei) {
         const int n = errno;
@@ -90,12 +195,8 @@ void TempDatei::abschliessen() {
         throw DateiFehler{DateiFehler::Schritt::Schreiben, n ? n : errno};
 }
 
-void TempDatei::ersetze(const std::string& ziel) {
-    // mkstemp creates the file for its owner only; give it the usual rights.
-    const mode_t maske = umask(0);
-    umask(maske);
-    chmod(m_pfad.c_str(), 0666 & ~maske);
-    if (std::rename(m_pfad.c_str(), ziel.c_str()) != 0)
+void TempDatei::ersetze() {
+    if (std::rename(m_pfad.c_str(), m_ziel.c_str()) != 0)
         throw DateiFehler{DateiFehler::Schritt::Ersetzen, errno};
     m_ersetzt = true;
 }
@@ -104,5 +205,5 @@ void dateiErsetzen(const std::string& ziel, const std::string& inhalt) {
     TempDatei t(ziel);
     t.schreibe(inhalt.data(), inhalt.size());
     t.abschliessen();
-    t.ersetze(ziel);
+    t.ersetze();
 }

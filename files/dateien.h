@@ -1,7 +1,10 @@
 #pragma once
 // Whole-file reading and safe replacing: a new file is written beside its
 // target under a temporary name and renamed into place only when complete,
-// so the target is never a half-written file.
+// so the target is never a half-written file. Replacing keeps what the user
+// set on the file: a symbolic link stays a link and its target gets the new
+// content, the replaced file's mode and owner are kept, and a file the user
+// may not write is not replaced.
 
 #include <cstdio>
 #include <string>
@@ -19,8 +22,10 @@ std::string fehlerGrund(int fehlerNummer);
 // The whole content of a file, or nothing (false) when it cannot be read.
 bool dateiLesen(const std::string& pfad, std::string& inhalt);
 
-// A temporary file in the folder of `ziel`. Removed again unless it was
-// renamed into place with ersetze().
+// A temporary file beside the file that `ziel` names (the target of a
+// symbolic link, followed to its end). Removed again unless it was renamed
+// into place with ersetze(). An existing target without write permission
+// for the user, or marked read-only for everyone, is refused with EACCES.
 class TempDatei {
 public:
     explicit TempDatei(const std::string& ziel); // throws DateiFehler (Erstellen)
@@ -32,11 +37,14 @@ public:
     std::FILE* datei() { return m_datei; }
     // Flushes to the disk and closes; throws DateiFehler (Schreiben).
     void abschliessen();
-    // Renames the finished file onto `ziel`; throws DateiFehler (Ersetzen).
-    void ersetze(const std::string& ziel);
+    // Renames the finished file onto ziel(); throws DateiFehler (Ersetzen).
+    void ersetze();
     const std::string& pfad() const { return m_pfad; }
+    // The file that is replaced: the name given, or the end of its links.
+    const std::string& ziel() const { return m_ziel; }
 
 private:
+    std::string m_ziel;
     std::string m_pfad;
     std::FILE* m_datei = nullptr;
     bool m_ersetzt = false;

@@ -26,20 +26,15 @@ std::string_view wertText(std::string_view zeile) {
 }
 
 double listenWert(std::string_view t) {
-    bool zahl = true;
-    long double v = 0;
+    // Each number is rounded once, straight to the nearest double, as the
+    // take-over reads the table: the same text gives the same value.
     try {
-        v = TextZahl(t);
+        return TextZahlDouble(t);
     } catch (const Gleitkommafehler&) {
         throw;
     } catch (const Fehler&) {
-        // A number beyond every range is an overflow, not a missing "\EE".
-        const TextWertErgebnis w = TextWert(t);
-        if (w.pos == 0 && std::isinf(w.wert))
-            throw Gleitkommafehler(Gleitkommafehler::Art::Ueberlauf);
-        zahl = false;
+        // not a plain number: mantissa, "\EE" and exponent
     }
-    if (zahl) return alsDouble(v);
     const size_t ee = t.find("\\EE");
     const std::string_view mantisse =
         ee == std::string_view::npos ? std::string_view() : t.substr(0, ee);
@@ -52,7 +47,7 @@ double listenWert(std::string_view t) {
         const std::string ganz =
             std::string(mantisse) + "E" + std::to_string(static_cast<long long>(e));
         try {
-            return alsDouble(TextZahl(ganz));
+            return TextZahlDouble(ganz);
         } catch (const Gleitkommafehler&) {
             throw;
         } catch (const Fehler&) {

@@ -30,6 +30,12 @@ bool istDatei(const std::string& pfad) {
     return stat(pfad.c_str(), &s) == 0 && S_ISREG(s.st_mode);
 }
 
+bool dieselbeDatei(const std::string& a, const std::string& b) {
+    struct stat sa, sb;
+    return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
+}
+
 [[noreturn]] void schreibFehler(const std::string& pfad, const DateiFehler& f) {
     if (f.schritt == DateiFehler::Schritt::Erstellen)
         throw Fehler("Datei " + pfad + " kann nicht erstellt werden (" +
@@ -61,14 +67,19 @@ void messdateiSpeichern(const std::string& pfad, const TMessWerte& m) {
         TempDatei neu(pfad);
         neu.schreibe(bytes.data(), bytes.size());
         neu.abschliessen();
-        const std::string sicherung = ordnerVon(pfad) + sicherungsName(nameVon(pfad));
-        const bool vorhanden = istDatei(pfad);
-        if (vorhanden && std::rename(pfad.c_str(), sicherung.c_str()) != 0)
+        // A link is followed: its target is the file kept as backup and replaced.
+        const std::string& ziel = neu.ziel();
+        const std::string sicherung = ordnerVon(ziel) + sicherungsName(nameVon(ziel));
+        const bool vorhanden = istDatei(ziel);
+        // A file named like its own backup ("x.BAK", or another name of the
+        // same file) would be renamed onto itself and then replaced.
+        if (vorhanden && (sicherung == ziel || dieselbeDatei(ziel, sicherung) ||
+                          std::rename(ziel.c_str(), sicherung.c_str()) != 0))
             throw Fehler("Sicherungsdatei kann nicht angelegt werden.");
         try {
-            neu.ersetze(pfad);
+            neu.ersetze();
         } catch (const DateiFehler&) {
-            if (vorhanden) std::rename(sicherung.c_str(), pfad.c_str());
+            if (vorhanden) std::rename(sicherung.c_str(), ziel.c_str());
             throw;
         }
     } catch (const DateiFehler& f) {

@@ -12,7 +12,9 @@ std::string messdateiBytes(const TMessWerte& m);
 
 // Saves the set under `pfad`. An existing file is first kept as backup
 // beside it (extension ".BAK", replacing an older backup); the new data go
-// to a temporary file that is renamed into place only when complete.
+// to a temporary file that is renamed into place only when complete. For a
+// symbolic link, its target is the file kept and replaced. A file that
+// would be its own backup (named "x.BAK") is not saved over.
 // Throws Fehler with a message for the user; the old file then stays.
 void messdateiSpeichern(const std::string& pfad, const TMessWerte& m);
 

@@ -4,11 +4,19 @@
 #include "files/einstellungen.h"
 #include "files/messdatei.h"
 
+#include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QGuiApplication>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
 #include <QtTest>
 #include <cstdio>
+#include <deque>
 #include <jpeglib.h>
 
 namespace {
@@ -22,6 +30,70 @@ std::string lies(const QString& pfad) {
 std::optional<std::string> ordner(Fenster& w, const char* schluessel) {
     return ordnerLesen(w.f->einstellungsDatei, schluessel);
 }
+
+// "1 nan -inf" as numbers.
+std::vector<double> zahlen(const QString& text) {
+    std::vector<double> v;
+    for (const QString& t : text.split(' ', Qt::SkipEmptyParts))
+        v.push_back(std::strtod(t.toLatin1().constData(), nullptr));
+    return v;
+}
+
+// Works the real dialogs as a user would: types the next name into each
+// file dialog and confirms it, and closes each message box with OK after
+// noting its text. A file dialog that is still open after its name was
+// confirmed refused the name; it is noted and cancelled.
+class Bediener : public QObject {
+public:
+    std::deque<QString> eingaben;
+    QStringList meldungen;
+    QStringList abgelehnt;
+
+    Bediener() {
+        connect(&m_uhr, &QTimer::timeout, this, &Bediener::schritt);
+        m_uhr.start(10);
+    }
+
+private:
+    void schritt() {
+        QWidget* w = QApplication::activeModalWidget();
+        if (auto* box = qobject_cast<QMessageBox*>(w)) {
+            meldungen << box->text();
+            box->accept();
+        } else if (auto* d = qobject_cast<QFileDialog*>(w)) {
+            if (d == m_bestaetigt || eingaben.empty()) {
+                if (d == m_bestaetigt)
+                    abgelehnt << d->findChild<QLineEdit*>("fileNameEdit")->text();
+                m_bestaetigt = nullptr;
+                d->reject();
+                return;
+            }
+            d->findChild<QLineEdit*>("fileNameEdit")->setText(eingaben.front());
+            eingaben.pop_front();
+            m_bestaetigt = d;
+            QMetaObject::invokeMethod(d, "accept", Qt::QueuedConnection);
+        } else if (w) {
+            w->close();
+        }
+    }
+    QTimer m_uhr;
+    QPointer<QFileDialog> m_bestaetigt;
+};
+
+// The main window with the real dialogs.
+struct EchtesFenster {
+    QTemporaryDir ordner;
+    Arbeitszustand z;
+    QtRueckfragen r;
+    Programm p{z, r};
+    TForm1* f = &p.Form1;
+    EchtesFenster() {
+        r.setzeEltern(f);
+        f->einstellungsDatei = pfad("kurvalo/tavek_conf.ini").toStdString();
+        f->OpenDialog1.anfangsordner = f->SaveDialog1.anfangsordner = ordner.path() + "/";
+    }
+    QString pfad(const QString& name) const { return ordner.filePath(name); }
+};
 
 } // namespace
 
@@ -72,6 +144,40 @@ private slots:
                  QString::fromStdString(ordnerVon(w.pfad("x").toStdString())));
     }
 
+    // The name a command works on: an existing file opens as it is named;
+    // the default extension goes to a name without one that does not exist
+    // (open) or to any name without one (save).
+    void nameAusDialog_data() {
+        QTest::addColumn<bool>("speichern");
+        QTest::addColumn<QString>("eingabe");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("öffnen, vorhanden ohne Endung") << false << "rohdaten"
+                                                       << "rohdaten";
+        QTest::newRow("öffnen, fehlt") << false << "fehlt"
+                                       << "fehlt.mew";
+        QTest::newRow("öffnen, fehlt mit Endung") << false << "fehlt.txt"
+                                                  << "fehlt.txt";
+        QTest::newRow("öffnen, Punkt nur im Ordner") << false << "ordner.v2/fehlt"
+                                                     << "ordner.v2/fehlt.mew";
+        QTest::newRow("speichern, vorhanden ohne Endung") << true << "rohdaten"
+                                                          << "rohdaten.mew";
+        QTest::newRow("speichern, andere Endung") << true << "werte.dat"
+                                                  << "werte.dat";
+    }
+    void nameAusDialog() {
+        QFETCH(bool, speichern);
+        QFETCH(QString, eingabe);
+        QFETCH(QString, name);
+        Fenster w;
+        QDir(w.ordner.path()).mkdir("ordner.v2");
+        dateiErsetzen(w.pfad("rohdaten").toStdString(), "");
+        w.r.dateien = {w.pfad(eingabe)};
+        (speichern ? w.f->Datenspeichern1 : w.f->Datenladen1)->trigger();
+        QCOMPARE((speichern ? w.f->SaveDialog1 : w.f->OpenDialog1).dateiname, w.pfad(name));
+        if (speichern) QVERIFY(QFile::exists(w.pfad(name)));
+        QCOMPARE(lies(w.pfad("rohdaten")), std::string()); // never saved over
+    }
+
     // A file without extension loads as it is named; a missing name gets ".mew".
     void ladenOhneEndung() {
         Fenster w;
@@ -85,6 +191,122 @@ private slots:
         QCOMPARE(w.r.meldungen.size(), size_t(1));
         QCOMPARE(w.r.meldungen[0].text, QString("Fehler bei Bereichsprüfung."));
         QCOMPARE(w.f->OpenDialog1.dateiname, w.pfad("fehlt.mew"));
+    }
+
+    // The warning after a load with NAN or INF says where they are and what
+    // the take-over makes of the table, which counts each column's numbers
+    // down to the first value that is none.
+    void ladenMitNichtZahlen_data() {
+        QTest::addColumn<QString>("x");
+        QTest::addColumn<QString>("y");
+        QTest::addColumn<QString>("warnung");
+        QTest::addColumn<int>("paare"); // taken over
+        const QString anfang = "Die Datei enthält ";
+        QTest::newRow("nur x in Zeile 3")
+            << "1 2 nan 4"
+            << "1 2 3 4"
+            << anfang + "einen Wert, der keine Zahl ist (NAN oder INF), in Zeile 3. "
+                        "Deshalb wird nichts übernommen."
+            << 0;
+        QTest::newRow("x und y in Zeile 3")
+            << "1 2 nan 4"
+            << "1 2 inf 4"
+            << anfang + "2 Werte, die keine Zahlen sind (NAN oder INF), in Zeile 3. "
+                        "Übernommen werden nur die 2 Paare davor."
+            << 2;
+        QTest::newRow("verschiedene Zeilen")
+            << "1 nan 3 4 5"
+            << "1 2 3 4 -inf"
+            << anfang + "2 Werte, die keine Zahlen sind (NAN oder INF), in den Zeilen 2 und 5. "
+                        "Deshalb wird nichts übernommen."
+            << 0;
+        QTest::newRow("erste Zeile")
+            << "-inf 2"
+            << "nan 2"
+            << anfang + "2 Werte, die keine Zahlen sind (NAN oder INF), in Zeile 1. "
+                        "Deshalb wird nichts übernommen."
+            << 0;
+        QTest::newRow("viele Zeilen")
+            << "1 nan 3 nan 5 nan 7 nan 9 nan 11 nan"
+            << "1 inf 3 inf 5 inf 7 inf 9 inf 11 inf"
+            << anfang + "12 Werte, die keine Zahlen sind (NAN oder INF), in den Zeilen 2, 4, 6, "
+                        "8, 10 und einer weiteren. Übernommen wird nur das Paar davor."
+            << 1;
+    }
+    void ladenMitNichtZahlen() {
+        QFETCH(QString, x);
+        QFETCH(QString, y);
+        QFETCH(QString, warnung);
+        QFETCH(int, paare);
+        Fenster w;
+        TMessWerte m;
+        m.X = zahlen(x);
+        m.Y = zahlen(y);
+        dateiErsetzen(w.pfad("nan.mew").toStdString(), messdateiBytes(m));
+        w.paare(
+            {{"7", "7"}, {"7", "7"}, {"7", "7"}, {"7", "7"}, {"7", "7"}, {"7", "7"}, {"7", "7"}});
+        w.r.dateien = {w.pfad("nan.mew")};
+        w.f->Datenladen1->trigger();
+        QVERIFY(!w.r.meldungen.empty());
+        QCOMPARE(w.r.meldungen[0].symbol, Rueckfragen::Symbol::Warnung);
+        QCOMPARE(w.r.meldungen[0].text, warnung);
+        QCOMPARE(w.z.MessWerte.X.size(), size_t(paare));
+        QCOMPARE(w.r.meldungen.size(), size_t(paare ? 1 : 2));
+        if (!paare) QCOMPARE(w.r.meldungen[1].titel, QString("Datenfehler"));
+    }
+
+    // The real open dialog hands back the name as typed: a file without
+    // extension opens as it is named, and a missing name reaches the
+    // command's own handling, with the default extension added.
+    void echteDialoge_data() {
+        QTest::addColumn<int>("befehl"); // 0 load, 1 import, 2 save
+        QTest::addColumn<QString>("eingabe");
+        QTest::addColumn<QString>("datei"); // the file the command worked on
+        QTest::addColumn<QStringList>("meldungen");
+        QTest::addColumn<int>("paare"); // taken over by a load or import
+        const QString datenfehler = "Sie haben entweder keine Werte \neingegeben oder die Anzahl "
+                                    "der\nx- und y-Werte ist unterschiedlich";
+        QTest::newRow("Laden ohne Endung") << 0 << "rohdaten"
+                                           << "rohdaten" << QStringList() << 1;
+        QTest::newRow("Laden, Datei fehlt")
+            << 0 << "fehlt"
+            << "fehlt.mew" << QStringList{"Fehler bei Bereichsprüfung."} << 0;
+        QTest::newRow("Import ohne Endung") << 1 << "rohdaten"
+                                            << "rohdaten" << QStringList() << 1;
+        QTest::newRow("Import, Datei fehlt") << 1 << "fehlt"
+                                             << "fehlt.cat" << QStringList{datenfehler} << 0;
+        QTest::newRow("Speichern ohne Endung") << 2 << "neu"
+                                               << "neu.mew" << QStringList() << 0;
+    }
+    void echteDialoge() {
+        QFETCH(int, befehl);
+        QFETCH(QString, eingabe);
+        QFETCH(QString, datei);
+        QFETCH(QStringList, meldungen);
+        QFETCH(int, paare);
+        EchtesFenster w;
+        TMessWerte m;
+        m.X = m.Y = {2.5};
+        if (befehl == 0) dateiErsetzen(w.pfad("rohdaten").toStdString(), messdateiBytes(m));
+        if (befehl == 1)
+            dateiErsetzen(w.pfad("rohdaten").toStdString(),
+                          "Data Type:LT\r\n%Data Record\r\n2.5\r\n%End\r\n%Data "
+                          "Record\r\n2.5\r\n%End\r\n");
+        if (befehl == 2) w.z.MessWerte = m;
+        Bediener b;
+        b.eingaben = {eingabe};
+        (befehl == 0   ? w.f->Datenladen1
+         : befehl == 1 ? w.f->ImportCasio1
+                       : w.f->Datenspeichern1)
+            ->trigger();
+        QCOMPARE(b.abgelehnt, QStringList());
+        QCOMPARE(b.meldungen, meldungen);
+        const DateiDialogZustand& dialog = befehl == 2 ? w.f->SaveDialog1 : w.f->OpenDialog1;
+        QCOMPARE(dialog.dateiname, w.pfad(datei));
+        if (befehl == 2)
+            QCOMPARE(lies(w.pfad(datei)), messdateiBytes(m));
+        else
+            QCOMPARE(w.z.MessWerte.X, std::vector<double>(size_t(paare), 2.5));
     }
 
     void ladenAbgebrochen() {

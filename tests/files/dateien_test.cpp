@@ -2,6 +2,7 @@
 
 #include "app/fehler.h"
 #include "app/zahltexte.h"
+#include "files/bildexport.h"
 #include "files/dateien.h"
 #include "files/einstellungen.h"
 #include "files/listenimport.h"
@@ -12,7 +13,12 @@
 #include <QtTest>
 #include <bit>
 #include <cfloat>
+#include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <random>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -48,7 +54,76 @@ Import importiere(const std::string& bytes) {
     return i;
 }
 
+// The three ways the program replaces a file, by name.
+enum class Schreiber { Einstellungen, Messdatei, Bmp, Jpeg };
+
+TMessWerte einPaar() {
+    TMessWerte m;
+    m.X = {1.5};
+    m.Y = {-2};
+    return m;
+}
+
+const std::uint8_t rgbPixel[3] = {255, 0, 0};
+
+// Writes through `pfad`; returns the error text, empty when it worked.
+QString schreibeMit(Schreiber s, const std::string& pfad) {
+    try {
+        switch (s) {
+        case Schreiber::Einstellungen:
+            ordnerSpeichern(pfad, "jpg", "/bilder/b.jpg");
+            break;
+        case Schreiber::Messdatei:
+            messdateiSpeichern(pfad, einPaar());
+            break;
+        case Schreiber::Bmp:
+            bmpSpeichern(pfad, rgbPixel, 1, 1);
+            break;
+        case Schreiber::Jpeg:
+            jpegSpeichern(pfad, rgbPixel, 1, 1);
+            break;
+        }
+    } catch (const Fehler& f) {
+        return QString::fromUtf8(f.what());
+    }
+    return {};
+}
+
+// The content `s` leaves in a file that held `alt`.
+std::string erwartet(Schreiber s, const std::string& alt) {
+    switch (s) {
+    case Schreiber::Einstellungen:
+        return iniMitWert(alt, "verzeichnisse", "jpg", "/bilder/");
+    case Schreiber::Messdatei:
+        return messdateiBytes(einPaar());
+    case Schreiber::Bmp:
+        return bmpBytes(rgbPixel, 1, 1);
+    case Schreiber::Jpeg:
+        break;
+    }
+    return {};
+}
+
+// Files whose names start like the temporary ones, in `ordner`.
+QStringList tempDateien(const QString& ordner) {
+    return QDir(ordner).entryList({".kv*", ".*.??????"}, QDir::Files | QDir::Hidden | QDir::System);
+}
+
+mode_t rechte(const std::string& pfad) {
+    struct stat s;
+    return stat(pfad.c_str(), &s) == 0 ? s.st_mode & 07777 : 0;
+}
+
+void schreiberZeilen(const char* name) {
+    QTest::addRow("%s Einstellungen", name) << Schreiber::Einstellungen;
+    QTest::addRow("%s Messdatei", name) << Schreiber::Messdatei;
+    QTest::addRow("%s BMP", name) << Schreiber::Bmp;
+    QTest::addRow("%s JPEG", name) << Schreiber::Jpeg;
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(Schreiber)
 
 class DateienTest : public QObject {
     Q_OBJECT
@@ -195,6 +270,194 @@ private slots:
         }
     }
 
+    // A link is written through to its target and stays a link; no
+    // temporary file is left beside the link or the target.
+    void linkBleibtLink_data() {
+        QTest::addColumn<Schreiber>("schreiber");
+        QTest::addColumn<QString>("art");
+        for (const char* art : {"relativ", "absolut", "Kette", "ins Leere"}) {
+            QTest::addRow("%s Einstellungen", art) << Schreiber::Einstellungen << art;
+            QTest::addRow("%s Messdatei", art) << Schreiber::Messdatei << art;
+            QTest::addRow("%s BMP", art) << Schreiber::Bmp << art;
+        }
+    }
+    void linkBleibtLink() {
+        QFETCH(Schreiber, schreiber);
+        QFETCH(QString, art);
+        QTemporaryDir dir;
+        QDir(dir.path()).mkdir("daten");
+        const std::string ziel = dir.filePath("daten/echt.dat").toStdString();
+        const std::string link = dir.filePath("name.dat").toStdString();
+        const std::string alt = "[andere]\nx=1\n";
+        if (art != "ins Leere") schreib(ziel, alt);
+        if (art == "Kette") {
+            QVERIFY(symlink("daten/echt.dat", dir.filePath("zwischen").toLocal8Bit()) == 0);
+            QVERIFY(symlink("zwischen", link.c_str()) == 0);
+        } else {
+            QVERIFY(symlink(art == "absolut" ? ziel.c_str() : "daten/echt.dat", link.c_str()) == 0);
+        }
+        QCOMPARE(schreibeMit(schreiber, link), QString());
+        QVERIFY(QFileInfo(QString::fromStdString(link)).isSymLink());
+        QCOMPARE(lies(ziel), erwartet(schreiber, art == "ins Leere" ? "" : alt));
+        if (schreiber == Schreiber::Messdatei && art != "ins Leere")
+            QCOMPARE(lies(dir.filePath("daten/echt.BAK").toStdString()), alt);
+        QCOMPARE(tempDateien(dir.path()), QStringList());
+        QCOMPARE(tempDateien(dir.filePath("daten")), QStringList());
+    }
+
+    // The replaced file keeps its mode; a new file gets the usual rights.
+    void rechteBleiben_data() {
+        QTest::addColumn<Schreiber>("schreiber");
+        schreiberZeilen("");
+    }
+    void rechteBleiben() {
+        QFETCH(Schreiber, schreiber);
+        QTemporaryDir dir;
+        const mode_t maske = umask(022);
+        const std::string neu = dir.filePath("neu.dat").toStdString();
+        QCOMPARE(schreibeMit(schreiber, neu), QString());
+        QCOMPARE(rechte(neu), mode_t(0644));
+        for (const mode_t modus : {0600, 0640, 0750, 0602}) {
+            const std::string pfad = dir.filePath("alt.dat").toStdString();
+            schreib(pfad, "");
+            QVERIFY(chmod(pfad.c_str(), modus) == 0);
+            QCOMPARE(schreibeMit(schreiber, pfad), QString());
+            QCOMPARE(rechte(pfad), modus);
+            QFile::remove(dir.filePath("alt.BAK"));
+        }
+        umask(maske);
+    }
+
+    // A file marked read-only is not replaced: the create step fails.
+    void schreibgeschuetzt_data() {
+        QTest::addColumn<Schreiber>("schreiber");
+        schreiberZeilen("");
+    }
+    void schreibgeschuetzt() {
+        QFETCH(Schreiber, schreiber);
+        QTemporaryDir dir;
+        const QString pfad = dir.filePath("nur.dat");
+        schreib(pfad.toStdString(), "alt");
+        QVERIFY(chmod(pfad.toLocal8Bit(), 0444) == 0);
+        const QString meldung = schreibeMit(schreiber, pfad.toStdString());
+        switch (schreiber) {
+        case Schreiber::Einstellungen:
+            QCOMPARE(meldung, QString("nach tavek_conf.ini kann nicht geschrieben werden"));
+            break;
+        case Schreiber::Messdatei:
+            QCOMPARE(meldung, "Datei " + pfad + " kann nicht erstellt werden (keine Berechtigung)");
+            break;
+        case Schreiber::Bmp:
+        case Schreiber::Jpeg:
+            QCOMPARE(meldung, "Datei " + pfad + " kann nicht erstellt werden");
+            break;
+        }
+        QCOMPARE(lies(pfad.toStdString()), std::string("alt"));
+        QCOMPARE(rechte(pfad.toStdString()), mode_t(0444));
+        QCOMPARE(dateienIn(dir.path()), QStringList{"nur.dat"}); // no backup, no temporary file
+    }
+
+    // Every name the system allows can be saved, twice (with a backup).
+    void langeNamen_data() {
+        QTest::addColumn<Schreiber>("schreiber");
+        QTest::addColumn<int>("laenge");
+        for (int laenge : {248, 251, 255}) {
+            QTest::addRow("%d Messdatei", laenge) << Schreiber::Messdatei << laenge;
+            QTest::addRow("%d Einstellungen", laenge) << Schreiber::Einstellungen << laenge;
+            QTest::addRow("%d BMP", laenge) << Schreiber::Bmp << laenge;
+            QTest::addRow("%d JPEG", laenge) << Schreiber::Jpeg << laenge;
+        }
+    }
+    void langeNamen() {
+        QFETCH(Schreiber, schreiber);
+        QFETCH(int, laenge);
+        QTemporaryDir dir;
+        const std::string name = std::string(static_cast<size_t>(laenge) - 4, 'n') + ".mew";
+        const std::string pfad = dir.filePath(QString::fromStdString(name)).toStdString();
+        QCOMPARE(schreibeMit(schreiber, pfad), QString());
+        QCOMPARE(schreibeMit(schreiber, pfad), QString());
+        QStringList bleiben{QString::fromStdString(name)};
+        if (schreiber == Schreiber::Messdatei)
+            bleiben.prepend(QString::fromStdString(sicherungsName(name)));
+        QCOMPARE(dateienIn(dir.path()), bleiben);
+        if (schreiber != Schreiber::Jpeg) QCOMPARE(lies(pfad), erwartet(schreiber, ""));
+    }
+
+    // A name longer than the system allows is said in words.
+    void zuLangerName() {
+        QTemporaryDir dir;
+        const QString pfad = dir.filePath(QString(252, 'n') + ".mew");
+        QCOMPARE(schreibeMit(Schreiber::Messdatei, pfad.toStdString()),
+                 "Datei " + pfad + " kann nicht erstellt werden (Name zu lang)");
+        QCOMPARE(dateienIn(dir.path()), QStringList());
+    }
+
+    // Every reason a write can meet is said in German words; a number the
+    // program does not know still gets a sentence.
+    void fehlerGruende_data() {
+        QTest::addColumn<int>("nummer");
+        QTest::addColumn<QString>("grund"); // empty: any words without a number
+        for (int n :
+             {ENOSPC,  EDQUOT,    EACCES,       EPERM,    EROFS,     ENOENT, ENOTDIR,    EISDIR,
+              EIO,     EFBIG,     ENAMETOOLONG, ELOOP,    EMFILE,    ENFILE, ENOMEM,     EEXIST,
+              EBUSY,   ETXTBSY,   EXDEV,        EINVAL,   EINTR,     EAGAIN, ENOLCK,     ENXIO,
+              ENODEV,  ESTALE,    ETIMEDOUT,    ENOTCONN, EOVERFLOW, EMLINK, EOPNOTSUPP, EILSEQ,
+              EUCLEAN, ENOMEDIUM, ECANCELED,    EPIPE,    EBADF})
+            QTest::addRow("%s", strerrorname_np(n)) << n << QString();
+        QTest::newRow("Name zu lang") << ENAMETOOLONG << "Name zu lang";
+        QTest::newRow("unbekannt") << 4711 << "unerwarteter Systemfehler Nr. 4711";
+    }
+    void fehlerGruende() {
+        QFETCH(int, nummer);
+        QFETCH(QString, grund);
+        const QString text = QString::fromStdString(fehlerGrund(nummer));
+        if (!grund.isEmpty()) {
+            QCOMPARE(text, grund);
+            return;
+        }
+        QVERIFY(!text.isEmpty());
+        QVERIFY2(!text.contains(QRegularExpression("[0-9]")), qPrintable(text));
+    }
+
+    // The file and its backup would be one file: the save is refused and
+    // the file keeps its content.
+    void eigeneSicherung_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("zweiterName"); // a hard link to the file, or none
+        QTest::addColumn<bool>("gespeichert");
+        QTest::newRow("Endung BAK") << "x.BAK"
+                                    << "" << false;
+        QTest::newRow("ohne Namen davor") << ".BAK"
+                                          << "" << false;
+        QTest::newRow("Sicherung ist ein zweiter Name") << "werte.mew"
+                                                        << "werte.BAK" << false;
+        QTest::newRow("klein geschrieben") << "x.bak"
+                                           << "" << true;
+    }
+    void eigeneSicherung() {
+        QFETCH(QString, name);
+        QFETCH(QString, zweiterName);
+        QFETCH(bool, gespeichert);
+        QTemporaryDir dir;
+        const std::string pfad = dir.filePath(name).toStdString();
+        const std::string alt(32, 'a');
+        schreib(pfad, alt);
+        if (!zweiterName.isEmpty())
+            QVERIFY(link(pfad.c_str(), dir.filePath(zweiterName).toLocal8Bit()) == 0);
+        const QString meldung = schreibeMit(Schreiber::Messdatei, pfad);
+        if (gespeichert) {
+            QCOMPARE(meldung, QString());
+            QCOMPARE(lies(pfad), messdateiBytes(einPaar()));
+            QCOMPARE(lies(dir.filePath("x.BAK").toStdString()), alt);
+            return;
+        }
+        QCOMPARE(meldung, QString("Sicherungsdatei kann nicht angelegt werden."));
+        QCOMPARE(lies(pfad), alt);
+        QStringList bleiben{name};
+        if (!zweiterName.isEmpty()) bleiben.prepend(zweiterName);
+        QCOMPARE(dateienIn(dir.path()), bleiben);
+    }
+
     void ladenNurLesend() {
         QTemporaryDir dir;
         const QString pfad = dir.filePath("nur.mew");
@@ -252,6 +515,34 @@ private slots:
         QCOMPARE(neu.size(), ini.size() + 13);
     }
 
+    // Texts whose value lies so close to the middle between two doubles that
+    // rounding the extended-precision value again picks the wrong one: the
+    // import must give the double the take-over gives for the same text,
+    // plain and in mantissa-exponent form.
+    void importWieUebernahme() {
+        std::mt19937_64 zufall(11);
+        std::uniform_int_distribution<int> ziffer(0, 9), stellen(16, 17), hoch(-30, 30);
+        int gefunden = 0;
+        for (int versuch = 0; versuch < 3'000'000 && gefunden < 40; ++versuch) {
+            std::string mantisse(1, char('1' + ziffer(zufall) % 9));
+            mantisse += '.';
+            for (int i = stellen(zufall); i > 1; --i) mantisse += char('0' + ziffer(zufall));
+            const std::string exponent = std::to_string(hoch(zufall));
+            const std::string text = mantisse + "E" + exponent;
+            double naechste = 0;
+            std::from_chars(text.data(), text.data() + text.size(), naechste);
+            if (naechste == static_cast<double>(std::strtold(text.c_str(), nullptr))) continue;
+            ++gefunden;
+            const TextWertErgebnis uebernahme = TextWert(text);
+            QCOMPARE(uebernahme.pos, 0);
+            QCOMPARE(std::bit_cast<uint64_t>(uebernahme.wert), std::bit_cast<uint64_t>(naechste));
+            QCOMPARE(std::bit_cast<uint64_t>(listenWert(text)), std::bit_cast<uint64_t>(naechste));
+            QCOMPARE(std::bit_cast<uint64_t>(listenWert(mantisse + "\\EE" + exponent)),
+                     std::bit_cast<uint64_t>(naechste));
+        }
+        QVERIFY(gefunden >= 40); // the search found enough such texts
+    }
+
     void leserZeilen() {
         ListenLeser m(std::string_view("a\r\nb\rc\nd\r\n\x1a"
                                        "e",
@@ -301,6 +592,12 @@ private slots:
                                      << "" << 0 << "Gleitkommaüberlauf";
         QTest::newRow("Überlauf Zahl") << "Data Type:LT\r\n%Data Record\r\n1E400\r\n%End\r\n"
                                        << "" << 0 << "Gleitkommaüberlauf";
+        QTest::newRow("kleinste Zahl")
+            << "Data Type:LT\r\n%Data Record\r\n4.9406564584124654E-324\r\n2.5E-324\r\n%End\r\n"
+            << "0:1=4.9406564584124654E-324 0:2=4.9406564584124654E-324" << 0 << "";
+        QTest::newRow("unter dem Bereich")
+            << "Data Type:LT\r\n%Data Record\r\n1E-400\r\n-1E-400\r\n%End\r\n"
+            << "0:1=0 0:2=-0" << 0 << "";
         QTest::newRow("jenseits jeden Bereichs")
             << "Data Type:LT\r\n%Data Record\r\n" + QString(6000, '7') + "\r\n%End\r\n"
             << "" << 0 << "Gleitkommaüberlauf";
