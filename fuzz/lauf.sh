@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang's libFuzzer, AddressSanitizer and
 # UndefinedBehaviorSanitizer, and runs each for the given seconds, two at a
-# time. The seed corpus in fuzz/korpus/ is copied, never written.
+# time. The seed corpus in fuzz/korpus/ is copied, never written. The targets
+# are the CMake targets of fuzz/CMakeLists.txt, built into build-fuzz/.
 #
 #   fuzz/lauf.sh [SEKUNDEN] [ZIEL ...]      default: 60 seconds, every target
 set -euo pipefail
@@ -9,7 +10,6 @@ cd "$(dirname "$0")/.."
 sekunden=${1:-60}
 shift || true
 ziele=("$@")
-[ ${#ziele[@]} -gt 0 ] || ziele=(zahltexte listenimport messdatei einstellungen uebernahme)
 
 fehlend=()
 for p in clang libclang-rt-14-dev libjpeg62-turbo-dev; do
@@ -22,21 +22,16 @@ if [ ${#fehlend[@]} -gt 0 ]; then
 fi
 
 aus=build-fuzz
-mkdir -p "$aus"
-kern=(app/zahltexte.cpp table/tabellentexte.cpp table/uebernahme.cpp files/dateien.cpp
-      files/einstellungen.cpp files/messdatei.cpp files/listenimport.cpp)
-flags=(-std=c++20 -O1 -g -fno-math-errno -fsanitize=fuzzer,address,undefined
-       -fno-sanitize-recover=all -I. -Ifuzz)
-for z in "${ziele[@]}"; do
-    clang++ "${flags[@]}" "fuzz/${z}_fuzz.cpp" "${kern[@]}" -o "$aus/$z" &
-done
-wait
+cmake -S . -B "$aus" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DKURVALO_FUZZ=ON -DKURVALO_BENCH=OFF >/dev/null
+[ ${#ziele[@]} -gt 0 ] || read -ra ziele <"$aus/fuzzziele.txt"
+cmake --build "$aus" -j"$(nproc)" --target "${ziele[@]/%/_fuzz}"
 
 lauf() {
     local z=$1 korpus="$aus/korpus-$1"
     mkdir -p "$korpus"
     cp -n fuzz/korpus/"$z"/* "$korpus"/ 2>/dev/null || true
-    if "$aus/$z" "$korpus" -max_total_time="$sekunden" -rss_limit_mb=2048 -max_len=65536 \
+    if "$aus/fuzz/${z}_fuzz" "$korpus" -max_total_time="$sekunden" -rss_limit_mb=2048 -max_len=65536 \
         -artifact_prefix="$aus/$z-" >"$aus/$z.log" 2>&1; then
         echo "$z: $(grep -E '^(#[0-9]+|Done)' "$aus/$z.log" | tail -1)"
     else
