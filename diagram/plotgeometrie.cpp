@@ -5,6 +5,7 @@
 #include "regression/modelle.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -21,47 +22,53 @@ void bereich(double& min, double& max) {
     }
 }
 
-// Tick indices from rnd(min/s) to rnd(max/s) (x, left to right) or from
-// rnd(max/s) down to rnd(min/s) (y, top to bottom). Only indices whose
-// pixel can lie inside the picture are visited; `pixel` maps a value to its
-// column or row, `unten` < pixel < `oben` is the visible band.
-template <class Pixel>
-void striche(std::vector<Teilstrich>& aus, double min, double max, double s, Ext faktor, int unten,
-             int oben, int nachkomma, bool absteigend, Pixel pixel) {
-    if (s == 0) return; // no ticks on an axis without a step
-    const Ext a = std::nearbyint(static_cast<Ext>(min) / s);
-    const Ext b = std::nearbyint(static_cast<Ext>(max) / s);
-    if (absteigend ? b < a : a > b) return;
-    // The plot range spans oben - unten pixels around its middle; indices
-    // further away than that lie outside the picture.
-    const Ext mitte = (static_cast<Ext>(min) + max) / 2 / s;
-    const Ext halb = (oben - unten + 60) / (std::fabs(s) * faktor) / 2 + 2;
-    const Ext von = std::max(a, std::floor(mitte - halb));
-    const Ext bis = std::min(b, std::ceil(mitte + halb));
-    auto zeichne = [&](Ext i) {
-        const long long p = pixel(i * s);
-        if (p > unten && p < oben) aus.push_back({p, ZahlFest(i * s, 7, nachkomma)});
-    };
-    if (bis - von <= 100000) {
-        if (absteigend) {
-            for (Ext k = bis; k >= von; --k) zeichne(k);
-        } else {
-            for (Ext j = von; j <= bis; ++j) zeichne(j);
+// The index after i in loop order. Beyond 2^64 a long double holds only every
+// second, fourth, ... integer and i + 1 rounds back to i: then the next
+// integer it holds follows.
+Ext naechster(Ext i, bool abwaerts) {
+    constexpr Ext unendlich = std::numeric_limits<Ext>::infinity();
+    return abwaerts ? std::min(i - 1, std::nextafter(i, -unendlich))
+                    : std::max(i + 1, std::nextafter(i, unendlich));
+}
+
+bool zwischen(Ext m, Ext a, Ext b) {
+    return std::min(a, b) < m && m < std::max(a, b);
+}
+
+// The last index from `von` to `bis` in loop order for which `gilt` holds,
+// where it holds at `von` and, once it fails along the loop, never again.
+// From the guess `tipp` the step widens until the end of that run is
+// enclosed, then halves: a few dozen calls of `gilt` instead of one per
+// index, a handful when the guess is close.
+template <class Gilt> Ext letzterMit(Ext von, Ext bis, bool abwaerts, Ext tipp, Gilt gilt) {
+    if (gilt(bis)) return bis;
+    Ext gut = von, schlecht = bis;
+    tipp = std::floor(tipp);
+    if (zwischen(tipp, gut, schlecht)) {
+        const bool weiter = gilt(tipp); // the end lies further along the loop
+        (weiter ? gut : schlecht) = tipp;
+        const bool abwaertsSuchen = abwaerts == weiter;
+        const Ext richtung = abwaertsSuchen ? -1 : 1;
+        Ext d = std::max<Ext>(
+            1, std::fabs(std::nextafter(tipp, richtung * std::numeric_limits<Ext>::infinity()) -
+                         tipp));
+        for (Ext t = tipp;; d *= 2) {
+            t += richtung * d;
+            if (!zwischen(t, gut, schlecht)) break;
+            if (gilt(t) != weiter) {
+                (weiter ? schlecht : gut) = t;
+                break;
+            }
+            (weiter ? gut : schlecht) = t;
         }
-        return;
     }
-    // So fine a step puts many ticks on every pixel, each covering the one
-    // before: draw only the last tick of each pixel.
-    for (long long p = unten + 1; p < oben; ++p) {
-        const Ext grenzWert =
-            absteigend ? max - (p - 10 + 0.5L) / faktor : min + (p - 10 + 0.5L) / faktor;
-        const Ext kandidat = std::clamp(std::floor(grenzWert / s), von, bis);
-        Ext letzter = NAN;
-        for (Ext i = kandidat - 3; i <= kandidat + 3; ++i) {
-            if (i < von || i > bis || pixel(i * s) != p) continue;
-            if (std::isnan(letzter) || (absteigend ? i < letzter : i > letzter)) letzter = i;
+    for (;;) {
+        Ext m = std::floor(gut + (schlecht - gut) / 2);
+        if (!zwischen(m, gut, schlecht)) {
+            m = naechster(gut, abwaerts);
+            if (!zwischen(m, gut, schlecht)) return gut;
         }
-        if (!std::isnan(letzter)) zeichne(letzter);
+        (gilt(m) ? gut : schlecht) = m;
     }
 }
 
@@ -96,11 +103,71 @@ PlotGeometrie plotGeometrie(const TMessWerte& m, int W, int H, bool automatisch,
     g.XSkal = automatisch ? automatischeSchrittweite(xBereich) : xSkal;
     g.YSkal = automatisch ? automatischeSchrittweite(yBereich) : ySkal;
 
-    striche(g.xStriche, r.XMin, r.XMax, g.XSkal, r.XFaktor, 20, W - 10, 1, false,
-            [&](Ext x) { return rnd((x - r.XMin) * r.XFaktor) + 10; });
-    striche(g.yStriche, r.YMin, r.YMax, g.YSkal, r.YFaktor, 10, H, 2, true,
-            [&](Ext y) { return rnd((r.YMax - y) * r.YFaktor) + 10; });
+    g.xStriche = teilstriche(xStrichAchse(r, g.XSkal, W), [&](Ext x) { return punktSpalte(x, r); });
+    g.yStriche = teilstriche(yStrichAchse(r, g.YSkal, H), [&](Ext y) { return punktZeile(y, r); });
     return g;
+}
+
+StrichAchse xStrichAchse(const PlotRahmen& r, double XSkal, int W) {
+    return {r.XMin, r.XMax, XSkal, 20, W - 10, 1, false};
+}
+
+StrichAchse yStrichAchse(const PlotRahmen& r, double YSkal, int H) {
+    return {r.YMin, r.YMax, YSkal, 10, H, 2, true};
+}
+
+std::vector<Teilstrich> teilstriche(const StrichAchse& a,
+                                    const std::function<long long(long double)>& pixel) {
+    std::vector<Teilstrich> aus;
+    if (a.s == 0) return aus; // no ticks on an axis without a step
+    const Ext s = a.s;
+    const Ext u = std::nearbyint(static_cast<Ext>(a.min) / s);
+    const Ext o = std::nearbyint(static_cast<Ext>(a.max) / s);
+    if (!std::isfinite(u) || !std::isfinite(o)) return aus;
+    const bool ab = a.absteigend;
+    const Ext start = ab ? o : u, ende = ab ? u : o;
+    if (ab ? ende > start : start > ende) return aus;
+
+    // Along the loop the pixel never turns back: it only grows or only
+    // shrinks. The ticks in the band form one run of indices.
+    const auto pix = [&](Ext i) { return pixel(i * s); };
+    const long long pStart = pix(start), pEnde = pix(ende);
+    const bool wachsend = pEnde >= pStart;
+    const auto davor = [&](long long p) { return wachsend ? p <= a.unten : p >= a.oben; };
+    const auto dahinter = [&](long long p) { return wachsend ? p >= a.oben : p <= a.unten; };
+    Ext erster = start;
+    if (davor(pStart)) {
+        if (davor(pEnde)) return aus;
+        erster =
+            naechster(letzterMit(start, ende, ab, start, [&](Ext i) { return davor(pix(i)); }), ab);
+    }
+    if (dahinter(pix(erster))) return aus;
+    const Ext letzter =
+        letzterMit(erster, ende, ab, erster, [&](Ext i) { return !dahinter(pix(i)); });
+
+    const auto zeichne = [&](Ext i, long long p) {
+        aus.push_back({p, ZahlFest(i * s, 7, a.nachkomma), i});
+    };
+    if (std::fabs(letzter - erster) <= 100000) {
+        for (Ext i = erster;; i = naechster(i, ab)) {
+            zeichne(i, pix(i));
+            if (i == letzter) return aus;
+        }
+    }
+    // So fine a step puts many ticks on every pixel, each covering the one
+    // before: draw only the last tick of each pixel. The runs of indices of
+    // neighbouring pixels are about equally long, so each run's length
+    // guesses where the next one ends.
+    Ext lauf = std::fabs(letzter - erster) / (std::llabs(pix(letzter) - pix(erster)) + 1);
+    for (Ext i = erster;; i = naechster(i, ab)) {
+        const long long p = pix(i);
+        const Ext l = letzterMit(i, letzter, ab, ab ? i - lauf : i + lauf,
+                                 [&](Ext k) { return pix(k) == p; });
+        zeichne(l, p);
+        if (l == letzter) return aus;
+        if (i != erster) lauf = std::fabs(l - i);
+        i = l;
+    }
 }
 
 std::vector<KurvenPunkt> kurvenPunkte(const FitErgebnis& f, const PlotRahmen& r, int W, int H) {

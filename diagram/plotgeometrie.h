@@ -5,6 +5,7 @@
 #include "app/zustand.h"
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,8 +15,9 @@ inline long long rnd(long double v) {
 }
 
 struct Teilstrich {
-    long long pos;    // column of an x tick, row of a y tick
-    std::string text; // its label
+    long long pos;         // column of an x tick, row of a y tick
+    std::string text;      // its label
+    long double index = 0; // i: the tick stands for the value i * step
 };
 
 struct PlotGeometrie {
@@ -35,12 +37,35 @@ double automatischeSchrittweite(long double R);
 PlotGeometrie plotGeometrie(const TMessWerte& m, int W, int H, bool automatisch, double xSkal,
                             double ySkal);
 
-inline long long punktSpalte(double x, const PlotRahmen& r) {
-    return rnd((static_cast<long double>(x) - r.XMin) * r.XFaktor) + 10;
+inline long long punktSpalte(long double x, const PlotRahmen& r) {
+    return rnd((x - r.XMin) * r.XFaktor) + 10;
 }
-inline long long punktZeile(double y, const PlotRahmen& r) {
-    return rnd((static_cast<long double>(r.YMax) - y) * r.YFaktor) + 10;
+inline long long punktZeile(long double y, const PlotRahmen& r) {
+    return rnd((r.YMax - y) * r.YFaktor) + 10;
 }
+
+// The tick loop of one axis: every index i from rnd(min / s) up to
+// rnd(max / s) (x, left to right) or from rnd(max / s) down to rnd(min / s)
+// (y, top to bottom) whose pixel(i * s) lies strictly between `unten` and
+// `oben` gets a tick labelled ZahlFest(i * s, 7, nachkomma). Where |i| is
+// 2^64 or more the indices are the integers a long double holds.
+struct StrichAchse {
+    double min, max, s;
+    int unten, oben;
+    int nachkomma;
+    bool absteigend;
+};
+StrichAchse xStrichAchse(const PlotRahmen& r, double XSkal, int W);
+StrichAchse yStrichAchse(const PlotRahmen& r, double YSkal, int H);
+
+// The ticks of one axis in drawing order. `pixel` maps a value to its column
+// or row and must not decrease (or not increase) as the value grows. Where
+// more than 100000 ticks fall into the band, each covers the one before on
+// the same pixel and only the last tick of each pixel is kept. Beyond one
+// call of `pixel` per tick returned it takes a few per pixel of the band,
+// however many indices the loop has.
+std::vector<Teilstrich> teilstriche(const StrichAchse& achse,
+                                    const std::function<long long(long double)>& pixel);
 
 // One dot of the fit curve: it covers columns spalte - 1 and spalte and
 // rows zeile - 1 and zeile.

@@ -2,6 +2,9 @@
 #include "diagram/plotgeometrie.h"
 
 #include <QtTest>
+#include <cstdio>
+#include <limits>
+#include <random>
 
 using Reihe = std::vector<double>;
 Q_DECLARE_METATYPE(Reihe)
@@ -26,6 +29,141 @@ std::vector<long long> positionen(const std::vector<Teilstrich>& s) {
 // The frame of the worked example: pairs (0, 0) and (10, 20) on 557 x 468.
 PlotGeometrie beispiel() {
     return plotGeometrie(paare({0, 10}, {0, 20}), 557, 468, true, 1, 1);
+}
+
+using Pixel = std::function<long long(long double)>;
+
+// One axis of a frame: its tick loop and its pixel mapping.
+struct Achse {
+    StrichAchse a;
+    Pixel pixel;
+};
+Achse xAchse(const PlotRahmen& r, double s) {
+    return {xStrichAchse(r, s, 557), [r](long double x) { return punktSpalte(x, r); }};
+}
+Achse yAchse(const PlotRahmen& r, double s) {
+    return {yStrichAchse(r, s, 468), [r](long double y) { return punktZeile(y, r); }};
+}
+
+// The index after i in loop order: i +- 1, or where the long double loses
+// that, the next integer it holds.
+long double weiter(long double i, bool abwaerts) {
+    constexpr long double inf = std::numeric_limits<long double>::infinity();
+    return abwaerts ? std::min(i - 1, std::nextafter(i, -inf))
+                    : std::max(i + 1, std::nextafter(i, inf));
+}
+
+// A loop that no longer advances runs into this many calls of the pixel
+// mapping instead of hanging the test.
+constexpr long long budget = 4'000'000;
+struct Erschoepft {};
+
+// The ticks of one axis with the calls of the pixel mapping counted; throws
+// Erschoepft beyond the budget.
+std::vector<Teilstrich> gezaehlt(const Achse& achse, long long& aufrufe) {
+    aufrufe = 0;
+    return teilstriche(achse.a, [&](long double v) {
+        if (++aufrufe > budget) throw Erschoepft{};
+        return achse.pixel(v);
+    });
+}
+
+// Beyond one call per tick returned, a few per pixel of the band, however
+// many indices the loop has.
+bool wenigeAufrufe(const StrichAchse& a, const std::vector<Teilstrich>& t, long long aufrufe) {
+    return aufrufe <= static_cast<long long>(t.size()) + 16LL * (a.oben - a.unten);
+}
+
+// The loop over every index, for index counts small enough to run it; the
+// labels are left to the check of the visible ticks.
+std::vector<Teilstrich> volleSchleife(const Achse& achse) {
+    const StrichAchse& a = achse.a;
+    const long double u = std::nearbyint(static_cast<long double>(a.min) / a.s);
+    const long double o = std::nearbyint(static_cast<long double>(a.max) / a.s);
+    std::vector<Teilstrich> aus;
+    auto besuche = [&](long double i) {
+        const long long p = achse.pixel(i * a.s);
+        if (p > a.unten && p < a.oben) aus.push_back({p, "", i});
+    };
+    if (a.absteigend) {
+        for (long double k = o; k >= u; --k) besuche(k);
+    } else {
+        for (long double j = u; j <= o; ++j) besuche(j);
+    }
+    return aus;
+}
+
+// What stays visible: of the ticks on one pixel the last one.
+std::vector<Teilstrich> sichtbar(const std::vector<Teilstrich>& s) {
+    std::vector<Teilstrich> aus;
+    for (const auto& t : s) {
+        if (!aus.empty() && aus.back().pos == t.pos) aus.pop_back();
+        aus.push_back(t);
+    }
+    return aus;
+}
+
+bool gleicheStellen(const std::vector<Teilstrich>& a, const std::vector<Teilstrich>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (a[i].pos != b[i].pos || a[i].index != b[i].index) return false;
+    }
+    return true;
+}
+
+bool gleich(const std::vector<Teilstrich>& a, const std::vector<Teilstrich>& b) {
+    if (!gleicheStellen(a, b)) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (a[i].text != b[i].text) return false;
+    }
+    return true;
+}
+
+// Checks the ticks of one axis against the loop over every index; returns
+// what is wrong, or an empty text. Where that loop is too long to run, the
+// ticks must still be those it leaves visible: each one the last index of
+// its pixel, and no pixel in between left out. Every tick that stays
+// visible carries the label of its own value.
+std::string pruefe(const Achse& achse, const std::vector<Teilstrich>& t) {
+    const StrichAchse& a = achse.a;
+    const long double s = a.s;
+    for (size_t n = 0; n < t.size(); ++n) {
+        if (n + 1 < t.size() && t[n + 1].pos == t[n].pos) continue;
+        if (t[n].text != ZahlFest(t[n].index * s, 7, a.nachkomma)) return "falscher Text";
+    }
+    const long double u = std::nearbyint(static_cast<long double>(a.min) / s);
+    const long double o = std::nearbyint(static_cast<long double>(a.max) / s);
+    const bool ab = a.absteigend;
+    if (std::fabs(o - u) <= 300000) {
+        const std::vector<Teilstrich> voll = volleSchleife(achse);
+        if (!gleicheStellen(t, voll) && !gleicheStellen(t, sichtbar(voll)))
+            return "nicht wie die volle Schleife";
+        return "";
+    }
+    if (ab ? o < u : u > o) return t.empty() ? "" : "Striche ohne Indizes";
+    if (s < 0) return "negativer Schritt mit vielen Indizes";
+    for (size_t n = 0; n < t.size(); ++n) {
+        const long double i = t[n].index;
+        if (t[n].pos <= a.unten || t[n].pos >= a.oben) return "außerhalb des Bandes";
+        if (std::floor(i) != i || i < std::min(u, o) || i > std::max(u, o))
+            return "kein Index der Schleife";
+        if (achse.pixel(i * s) != t[n].pos) return "falsches Pixel";
+        // The next index lands on the next tick's pixel: this one is the
+        // last of its pixel, and no pixel is skipped.
+        const long double naechster = weiter(i, ab);
+        const bool amEnde = ab ? naechster < u : naechster > o;
+        const long long p = amEnde ? a.oben : achse.pixel(naechster * s);
+        if (n + 1 < t.size() ? p != t[n + 1].pos : p > a.unten && p < a.oben)
+            return "nicht der letzte Strich seines Pixels";
+    }
+    // With far less than a pixel per step every pixel of the band between
+    // the first and the last index carries exactly one tick.
+    const long long von = std::max<long long>(a.unten + 1, achse.pixel((ab ? o : u) * s));
+    const long long bis = std::min<long long>(a.oben - 1, achse.pixel((ab ? u : o) * s));
+    if (static_cast<long long>(t.size()) != std::max(0LL, bis - von + 1))
+        return "nicht ein Strich je Pixel";
+    if (!t.empty() && t.front().pos != von) return "erster Strich nicht am Anfang";
+    return "";
 }
 
 } // namespace
@@ -154,6 +292,121 @@ private slots:
         QCOMPARE(positionen(g.yStriche), positionen(y));
         for (size_t i = 0; i < x.size(); ++i) QCOMPARE(g.xStriche[i].text, x[i].text);
         for (size_t i = 0; i < y.size(); ++i) QCOMPARE(g.yStriche[i].text, y[i].text);
+    }
+
+    // Steps so far below the range that the indices pass 2^64, where a
+    // long double index no longer counts up by one; and steps at the other
+    // end, whose outer indices stand for values beyond the double range.
+    void grosseIndizes_data() {
+        QTest::addColumn<Reihe>("x");
+        QTest::addColumn<Reihe>("y");
+        QTest::addColumn<double>("schritt");
+        QTest::addColumn<int>("xAnzahl");
+        QTest::addColumn<int>("yAnzahl");
+        // Every pixel of the band carries the last of its many ticks.
+        QTest::newRow("6.022e23 mit Schritt 1")
+            << Reihe{6.022e23} << Reihe{6.022e23} << 1.0 << 526 << 448;
+        QTest::newRow("Bereich 10, Schritt 1e-30")
+            << Reihe{-5, 5} << Reihe{-5, 5} << 1e-30 << 526 << 448;
+        QTest::newRow("um 2^64") << Reihe{0, 10} << Reihe{0, 20} << 11 / 0x1p64 << 526 << 448;
+        QTest::newRow("subnormaler Schritt")
+            << Reihe{-5, 5} << Reihe{0, 1e-300} << 5e-324 << 526 << 448;
+        QTest::newRow("ganzer double-Bereich")
+            << Reihe{-1.7e308, 1.7e308} << Reihe{-1.7e308, 1.7e308} << 1e-300 << 526 << 448;
+        // Indices -2 to 2; the values of -2 and 2 lie outside the picture.
+        QTest::newRow("Werte jenseits von double")
+            << Reihe{-1.7e308, 1.7e308} << Reihe{-1.7e308, 1.7e308} << 1e308 << 3 << 3;
+        // A negative step leaves index 0 alone when the range lies within
+        // half a step of 0, and no index otherwise.
+        QTest::newRow("negativer Schritt, nur 0") << Reihe{1} << Reihe{1} << -3.0 << 1 << 1;
+        QTest::newRow("negativer Schritt") << Reihe{0, 10} << Reihe{0, 20} << -1e-30 << 0 << 0;
+    }
+    void grosseIndizes() {
+        QFETCH(Reihe, x);
+        QFETCH(Reihe, y);
+        QFETCH(double, schritt);
+        const TMessWerte m = paare(x, y);
+        const PlotRahmen r = plotGeometrie(m, 557, 468, true, 1, 1).rahmen;
+        long long aufrufe = 0;
+        std::vector<Teilstrich> striche[2];
+        const Achse achsen[2] = {xAchse(r, schritt), yAchse(r, schritt)};
+        for (int n = 0; n < 2; ++n) {
+            try {
+                striche[n] = gezaehlt(achsen[n], aufrufe);
+            } catch (const Erschoepft&) {
+                QFAIL("the tick loop does not come to an end");
+            }
+            QVERIFY(wenigeAufrufe(achsen[n].a, striche[n], aufrufe));
+            const std::string fehler = pruefe(achsen[n], striche[n]);
+            QVERIFY2(fehler.empty(), fehler.c_str());
+        }
+        QTEST(int(striche[0].size()), "xAnzahl");
+        QTEST(int(striche[1].size()), "yAnzahl");
+
+        const PlotGeometrie g = plotGeometrie(m, 557, 468, false, schritt, schritt);
+        QVERIFY(gleich(g.xStriche, striche[0]));
+        QVERIFY(gleich(g.yStriche, striche[1]));
+    }
+
+    // Ranges and steps anywhere from 1e-300 to 1e300, either sign, down to
+    // subnormal steps: every plot ends, with the ticks the loop over every
+    // index leaves visible.
+    void zufall() {
+        std::mt19937_64 zufall(20240611);
+        const auto gleichverteilt = [&](double a, double b) {
+            return a + (b - a) * static_cast<double>(zufall() >> 11) * 0x1p-53;
+        };
+        const auto zahl = [&] {
+            const double betrag = std::pow(10.0, gleichverteilt(-300, 300));
+            return zufall() % 2 ? betrag : -betrag;
+        };
+        for (int fall = 0; fall < 1000; ++fall) {
+            Reihe x, y;
+            for (int n = 1 + zufall() % 3; n > 0; --n) {
+                x.push_back(zufall() % 8 ? zahl() : 0);
+                y.push_back(zufall() % 8 ? zahl() : 0);
+            }
+            const PlotRahmen r = plotGeometrie(paare(x, y), 557, 468, true, 1, 1).rahmen;
+            for (const bool istY : {false, true}) {
+                const long double bereich = istY ? static_cast<long double>(r.YMax) - r.YMin
+                                                 : static_cast<long double>(r.XMax) - r.XMin;
+                // Index counts: mostly few or far too many to visit; now and
+                // then about as many as are still all kept.
+                const auto teile = [&](double von, double bis) {
+                    return static_cast<double>(bereich / std::pow(10.0L, gleichverteilt(von, bis)));
+                };
+                const unsigned art = zufall() % 256;
+                double s = 0;
+                if (art < 2) {
+                    s = teile(4.95, 5.1);
+                } else if (art < 96) {
+                    s = zahl();
+                } else if (art < 160) {
+                    s = teile(-1, 4.3);
+                } else if (art < 224) {
+                    s = teile(6, 40);
+                } else {
+                    s = std::numeric_limits<double>::denorm_min() *
+                        std::floor(gleichverteilt(1, 0x1p52));
+                }
+                if (s == 0) continue;
+                const Achse achse = istY ? yAchse(r, s) : xAchse(r, s);
+                char fallText[200];
+                std::snprintf(fallText, sizeof fallText,
+                              "Fall %d %c: Bereich %.17g bis %.17g, Schritt %.17g", fall,
+                              istY ? 'y' : 'x', achse.a.min, achse.a.max, s);
+                long long aufrufe = 0;
+                std::vector<Teilstrich> t;
+                try {
+                    t = gezaehlt(achse, aufrufe);
+                } catch (const Erschoepft&) {
+                    QFAIL(fallText);
+                }
+                QVERIFY2(wenigeAufrufe(achse.a, t, aufrufe), fallText);
+                const std::string fehler = pruefe(achse, t);
+                QVERIFY2(fehler.empty(), (fehler + " — " + fallText).c_str());
+            }
+        }
     }
 
     void kurveGerade() {
