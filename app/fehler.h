@@ -6,8 +6,24 @@
 #include <string>
 
 // Any error that ends a command and is shown to the user with its text.
+// The program throws one of the three kinds below, side by side: a parser
+// catches the kind it handles and lets the others pass without rethrowing.
 struct Fehler : std::runtime_error {
     using std::runtime_error::runtime_error;
+};
+
+// A text that should be a number is none.
+struct Datenfehler : Fehler {
+    static Datenfehler keineZahl(const std::string& text) {
+        return Datenfehler("'" + text + "' ist kein gültiger Gleitkommawert");
+    }
+    using Fehler::Fehler;
+};
+
+// A file, the settings file or the clipboard could not be used. The texts
+// of the file steps are built in one place (files/dateien.h).
+struct Dateifehler : Fehler {
+    using Fehler::Fehler;
 };
 
 // The three floating-point faults. They are found by explicit checks where

@@ -206,7 +206,7 @@ template <class T> char* fest(char* p, T value, int P, int N) {
 }
 
 [[noreturn]] void ungueltigerText(std::string_view text) {
-    throw Fehler("'" + std::string(text) + "' ist kein gültiger Gleitkommawert");
+    throw Datenfehler::keineZahl(std::string(text));
 }
 
 bool istZiffer(char c) {

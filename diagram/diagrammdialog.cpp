@@ -141,9 +141,7 @@ void TForm2::ButtonOKClick() {
         try {
             e.XSkal = alsDouble(TextZahl(EditxSkal->text().toStdString()));
             e.YSkal = alsDouble(TextZahl(EditySkal->text().toStdString()));
-        } catch (const Gleitkommafehler&) {
-            throw;
-        } catch (const Fehler&) {
+        } catch (const Datenfehler&) {
             rueckfragen.meldung(Rueckfragen::Symbol::Warnung, "Ungültiges Zeichen",
                                 "Sie haben als Zahl ein ungültiges Zeichen eingegeben! \r\n"
                                 "Korrigieren Sie den Fehler!");

@@ -50,13 +50,6 @@ int komprimiere(std::FILE* datei, const std::uint8_t* rgb, int breite, int hoehe
     return 0;
 }
 
-[[noreturn]] void dateiFehler(const std::string& pfad, const DateiFehler& f) {
-    if (f.schritt == DateiFehler::Schritt::Erstellen)
-        throw Fehler("Datei " + pfad + " kann nicht erstellt werden");
-    throw Fehler("Datei " + pfad + " kann nicht geschrieben werden (" +
-                 fehlerGrund(f.fehlerNummer) + ")");
-}
-
 void le(std::string& b, std::uint32_t v, int bytes) {
     for (int i = 0; i < bytes; ++i) b.push_back(static_cast<char>(v >> (8 * i)));
 }
@@ -70,12 +63,12 @@ void jpegSpeichern(const std::string& pfad, const std::uint8_t* rgb, int breite,
         if (const int code = komprimiere(t.datei(), rgb, breite, hoehe)) {
             // A file that could not be written is said as such, not as a code.
             if (std::ferror(t.datei())) throw DateiFehler{DateiFehler::Schritt::Schreiben, errno};
-            throw Fehler("JPEG-Fehler #" + std::to_string(code));
+            throw Dateifehler("JPEG-Fehler #" + std::to_string(code));
         }
         t.abschliessen();
         t.ersetze();
     } catch (const DateiFehler& f) {
-        dateiFehler(pfad, f);
+        throw dateiFehler(pfad, f, Grund::NichtBeimErstellen);
     }
 }
 
@@ -115,6 +108,6 @@ void bmpSpeichern(const std::string& pfad, const std::uint8_t* rgb, int breite, 
     try {
         dateiErsetzen(pfad, bmpBytes(rgb, breite, hoehe));
     } catch (const DateiFehler& f) {
-        dateiFehler(pfad, f);
+        throw dateiFehler(pfad, f, Grund::NichtBeimErstellen);
     }
 }

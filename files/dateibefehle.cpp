@@ -80,7 +80,7 @@ size_t paareDerUebernahme(const TabellenTexte& tabelle) {
     TMessWerte probe;
     try {
         return WerteAusTabelle(tabelle, probe).erfolgreich ? probe.X.size() : 0;
-    } catch (const Fehler&) {
+    } catch (const Gleitkommafehler&) {
         return 0; // the take-over ends with this error
     }
 }
@@ -226,7 +226,7 @@ void TForm1::AlsBMPSpeichern1Click() {
 
 void TForm1::InZwischenablagekopieren1Click() {
     QClipboard* ablage = QGuiApplication::clipboard();
-    if (!ablage) throw Fehler("Zwischenablage kann nicht geöffnet werden");
+    if (!ablage) throw Dateifehler("Zwischenablage kann nicht geöffnet werden");
     ablage->clear();
     ablage->setImage(Bild->raster());
 }

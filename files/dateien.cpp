@@ -90,6 +90,16 @@ std::string fehlerGrund(int n) {
     }
 }
 
+Dateifehler dateiFehler(const std::string& pfad, const DateiFehler& f, Grund grund) {
+    const bool erstellen = f.schritt == DateiFehler::Schritt::Erstellen;
+    std::string text =
+        "Datei " + pfad +
+        (erstellen ? " kann nicht erstellt werden" : " kann nicht geschrieben werden");
+    if (!(erstellen && grund == Grund::NichtBeimErstellen))
+        text += " (" + fehlerGrund(f.fehlerNummer) + ")";
+    return Dateifehler(text);
+}
+
 bool dateiLesen(const std::string& pfad, std::string& inhalt) {
     std::FILE* f = std::fopen(pfad.c_str(), "rb");
     if (!f) return false;

@@ -6,6 +6,8 @@
 // content, the replaced file's mode and owner are kept, and a file the user
 // may not write is not replaced.
 
+#include "app/fehler.h"
+
 #include <cstdio>
 #include <string>
 
@@ -18,6 +20,12 @@ struct DateiFehler {
 
 // Why a file operation failed, in words for the user.
 std::string fehlerGrund(int fehlerNummer);
+
+// The error the user sees for a failed step on the file `pfad`: "Datei …
+// kann nicht erstellt | geschrieben werden", with the reason in brackets.
+// Picture exports name no reason for the create step.
+enum class Grund { Immer, NichtBeimErstellen };
+Dateifehler dateiFehler(const std::string& pfad, const DateiFehler& f, Grund grund = Grund::Immer);
 
 // The whole content of a file, or nothing (false) when it cannot be read.
 bool dateiLesen(const std::string& pfad, std::string& inhalt);

@@ -138,12 +138,12 @@ void ordnerSpeichern(const std::string& pfad, std::string_view schluessel,
         std::string inhalt;
         // A file that exists but cannot be read must not be replaced by one key.
         if (!dateiLesen(pfad, inhalt) && errno != ENOENT)
-            throw Fehler("nach tavek_conf.ini kann nicht geschrieben werden");
+            throw Dateifehler("nach tavek_conf.ini kann nicht geschrieben werden");
         std::filesystem::create_directories(std::filesystem::path(pfad).parent_path());
         dateiErsetzen(pfad, iniMitWert(inhalt, ordnerSchluessel::abschnitt, schluessel, ordner));
     } catch (const DateiFehler&) {
-        throw Fehler("nach tavek_conf.ini kann nicht geschrieben werden");
+        throw Dateifehler("nach tavek_conf.ini kann nicht geschrieben werden");
     } catch (const std::filesystem::filesystem_error&) {
-        throw Fehler("nach tavek_conf.ini kann nicht geschrieben werden");
+        throw Dateifehler("nach tavek_conf.ini kann nicht geschrieben werden");
     }
 }

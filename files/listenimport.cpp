@@ -30,9 +30,7 @@ double listenWert(std::string_view t) {
     // take-over reads the table: the same text gives the same value.
     try {
         return TextZahlDouble(t);
-    } catch (const Gleitkommafehler&) {
-        throw;
-    } catch (const Fehler&) {
+    } catch (const Datenfehler&) {
         // not a plain number: mantissa, "\EE" and exponent
     }
     const size_t ee = t.find("\\EE");
@@ -48,9 +46,7 @@ double listenWert(std::string_view t) {
             std::string(mantisse) + "E" + std::to_string(static_cast<long long>(e));
         try {
             return TextZahlDouble(ganz);
-        } catch (const Gleitkommafehler&) {
-            throw;
-        } catch (const Fehler&) {
+        } catch (const Datenfehler&) {
             // beyond the exponent range TextZahl reads: the product below decides
         }
     }

@@ -36,14 +36,6 @@ bool dieselbeDatei(const std::string& a, const std::string& b) {
            sa.st_ino == sb.st_ino;
 }
 
-[[noreturn]] void schreibFehler(const std::string& pfad, const DateiFehler& f) {
-    if (f.schritt == DateiFehler::Schritt::Erstellen)
-        throw Fehler("Datei " + pfad + " kann nicht erstellt werden (" +
-                     fehlerGrund(f.fehlerNummer) + ")");
-    throw Fehler("Datei " + pfad + " kann nicht geschrieben werden (" +
-                 fehlerGrund(f.fehlerNummer) + ")");
-}
-
 } // namespace
 
 std::string messdateiBytes(const TMessWerte& m) {
@@ -75,7 +67,7 @@ void messdateiSpeichern(const std::string& pfad, const TMessWerte& m) {
         // same file) would be renamed onto itself and then replaced.
         if (vorhanden && (sicherung == ziel || dieselbeDatei(ziel, sicherung) ||
                           std::rename(ziel.c_str(), sicherung.c_str()) != 0))
-            throw Fehler("Sicherungsdatei kann nicht angelegt werden.");
+            throw Dateifehler("Sicherungsdatei kann nicht angelegt werden.");
         try {
             neu.ersetze();
         } catch (const DateiFehler&) {
@@ -83,7 +75,7 @@ void messdateiSpeichern(const std::string& pfad, const TMessWerte& m) {
             throw;
         }
     } catch (const DateiFehler& f) {
-        schreibFehler(pfad, f);
+        throw dateiFehler(pfad, f);
     }
 }
 
@@ -102,7 +94,7 @@ MessdateiInhalt messdateiAusBytes(std::string_view b) {
 
 MessdateiInhalt messdateiLesen(const std::string& pfad) {
     std::FILE* f = istDatei(pfad) ? std::fopen(pfad.c_str(), "rb") : nullptr;
-    if (!f) throw Fehler("Fehler bei Bereichsprüfung");
+    if (!f) throw Dateifehler("Fehler bei Bereichsprüfung");
     // Records go straight into the two series, a block at a time.
     MessdateiInhalt d;
     struct stat info;
@@ -126,7 +118,7 @@ MessdateiInhalt messdateiLesen(const std::string& pfad) {
     }
     const bool fehler = std::ferror(f);
     std::fclose(f);
-    if (fehler) throw Fehler("Fehler bei Bereichsprüfung");
+    if (fehler) throw Dateifehler("Fehler bei Bereichsprüfung");
     d.restBytes = rest;
     return d;
 }

@@ -23,3 +23,7 @@ export ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1
 export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan-fremd.supp:print_suppressions=0
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 (cd build-san && ctest --output-on-failure -j"$(nproc)")
+
+# A short run of every fuzz target: their properties hold on the seed corpus
+# and on what a few seconds of mutation find.
+bash fuzz/lauf.sh 20
