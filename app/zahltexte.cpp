@@ -306,11 +306,6 @@ std::string ZahlFestExakt(double value, int precision, int decimals) {
     return std::string(buf, festExakt(buf, value, precision, decimals));
 }
 
-void ZahlFestAnhaengen(std::string& out, double value, int precision, int decimals) {
-    char buf[64];
-    out.append(buf, fest(buf, value, precision, decimals));
-}
-
 namespace {
 
 // TextZahl's reading in type T. `zuGross` is set for a number beyond T's range.

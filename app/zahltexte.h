@@ -18,10 +18,7 @@ std::string ZahlFest(double value, int precision, int decimals);
 // ordinary values; for checking that shortcut.
 std::string ZahlFestExakt(double value, int precision, int decimals);
 
-// Appends ZahlFest to `out` without building a temporary string.
-void ZahlFestAnhaengen(std::string& out, double value, int precision, int decimals);
-
-// Strict conversion; throws Fehler("'<text>' ist kein gültiger Gleitkommawert").
+// Strict conversion; throws Datenfehler("'<text>' ist kein gültiger Gleitkommawert").
 long double TextZahl(std::string_view text);
 
 // TextZahl read straight to the nearest double, rounded once (rounding the

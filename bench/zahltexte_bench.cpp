@@ -28,13 +28,8 @@ std::vector<std::string> texte(size_t n) {
 
 void BM_ZahlFest(benchmark::State& state) {
     const auto v = werte(static_cast<size_t>(state.range(0)));
-    std::string aus;
     for (auto _ : state) {
-        for (double w : v) {
-            aus.clear();
-            ZahlFestAnhaengen(aus, w, 8, 3);
-            benchmark::DoNotOptimize(aus.data());
-        }
+        for (double w : v) benchmark::DoNotOptimize(ZahlFest(w, 8, 3));
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }

@@ -11,9 +11,6 @@ public:
     explicit BildFlaeche(QWidget* parent = nullptr) : QWidget(parent) {}
     // The raster, created white at the control's size on first use.
     QImage& raster();
-    bool hatRaster() const { return !m_raster.isNull(); }
-    // Shows the raster's new content.
-    void neuZeichnen() { update(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

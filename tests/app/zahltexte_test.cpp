@@ -104,9 +104,6 @@ private slots:
         QFETCH(int, n);
         QFETCH(QString, text);
         QCOMPARE(QString::fromStdString(ZahlFest(wert, p, n)), text);
-        std::string angehaengt = "x";
-        ZahlFestAnhaengen(angehaengt, wert, p, n);
-        QCOMPARE(QString::fromStdString(angehaengt), "x" + text);
     }
 
     void textZahl_data() {
