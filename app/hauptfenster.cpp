@@ -8,6 +8,7 @@
 #include "table/wertetabelle.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFontInfo>
 #include <QFontMetricsF>
@@ -57,10 +58,10 @@ QFont berichtSchrift(QFont schrift, int breite) {
 
 } // namespace
 
-TForm1::TForm1(Arbeitszustand& zustand, Rueckfragen& r, QWidget* parent)
-    : QMainWindow(parent), z(zustand), rueckfragen(r) {
+TForm1::TForm1(Sitzung& s, FensterRueckfragen& r, QWidget* parent)
+    : QMainWindow(parent), sitzung(s), z(s.z), rueckfragen(r) {
     setWindowTitle("Messwertdarstellung und Regression");
-    einstellungsDatei = standardEinstellungsDatei();
+    if (sitzung.einstellungsDatei.empty()) sitzung.einstellungsDatei = standardEinstellungsDatei();
     QFont schrift = font();
     schrift.setPointSize(8);
     setFont(schrift);
@@ -69,10 +70,23 @@ TForm1::TForm1(Arbeitszustand& zustand, Rueckfragen& r, QWidget* parent)
     createStatusBar();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     move(38, 10);
-    FormActivate();
+    // The table shows the session's texts and starts anew when a command
+    // rewrote them; a large load keeps the window painted meanwhile,
+    // without taking input.
+    sitzung.tabelleNeu = [this] { GridDaten->modell()->neuAufgebaut(); };
+    sitzung.fortschritt = [this](int prozent) {
+        FussLeiste->setText(QString("Daten werden geladen: %1 %").arg(prozent));
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
+    // Number texts always use the point; they never consult the locale.
+    sitzung.FormActivate(SchriftInfo{QFontInfo(font()).family().toStdString(), 8});
+    DisableReg();
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1() {
+    sitzung.tabelleNeu = nullptr;
+    sitzung.fortschritt = nullptr;
+}
 
 void TForm1::setzeDialoge(TForm2* form2, TForm3* form3) {
     Form2 = form2;
@@ -84,7 +98,7 @@ void TForm1::createControls() {
     flaeche->setFixedSize(737, 513);
     setCentralWidget(flaeche);
 
-    GridDaten = new WerteTabelle(flaeche);
+    GridDaten = new WerteTabelle(sitzung.tabelle, flaeche);
     GridDaten->setGeometry(8, 8, 153, 233);
     connect(GridDaten, &WerteTabelle::zelleBetreten, this,
             [this] { befehl([this] { GridDatenClick(); }); });
@@ -131,6 +145,19 @@ void TForm1::createControls() {
     connect(ButtonImageClear, &QPushButton::clicked, this,
             [this] { befehl([this] { ButtonImageClearClick(); }); });
 
+    const std::pair<QWidget*, const char*> namen[] = {
+        {GridDaten, "GridDaten"},
+        {ButtonOK, "ButtonOK"},
+        {Label1, "Label1"},
+        {EditFunktion, "EditFunktion"},
+        {Label2, "Label2"},
+        {MemoReg, "MemoReg"},
+        {Bild, "Bild"},
+        {ButtonWerte, "ButtonWerte"},
+        {ButtonAusgleichskurve, "ButtonAusgleichskurve"},
+        {ButtonImageClear, "ButtonImageClear"}};
+    for (const auto& [teil, name] : namen) teil->setObjectName(name);
+
     setTabOrder(GridDaten, ButtonImageClear);
     setTabOrder(ButtonImageClear, ButtonWerte);
     setTabOrder(ButtonWerte, ButtonAusgleichskurve);
@@ -151,43 +178,42 @@ QAction* TForm1::menuePunkt(QMenu* menue, const char* name, const QString& text,
 
 void TForm1::createMenus() {
     QMenuBar* leiste = menuBar();
-    File1 = leiste->addMenu("Datei");
-    Datenspeichern1 =
-        menuePunkt(File1, "Datenspeichern1", "Daten speichern", &TForm1::Datenspeichern1Click);
-    Datenladen1 = menuePunkt(File1, "Datenladen1", "Daten laden", &TForm1::Datenladen1Click);
-    ImportCasio1 = menuePunkt(File1, "ImportCasio1", "Import Casio", &TForm1::ImportCasio1Click);
-    Programmbeenden1 =
-        menuePunkt(File1, "Programmbeenden1", "Programm beenden", &TForm1::Programmbeenden1Click);
+    QMenu* File1 = leiste->addMenu("Datei");
+    File1->setObjectName("File1");
+    menuePunkt(File1, "Datenspeichern1", "Daten speichern", &TForm1::Datenspeichern1Click);
+    menuePunkt(File1, "Datenladen1", "Daten laden", &TForm1::Datenladen1Click);
+    menuePunkt(File1, "ImportCasio1", "Import Casio", &TForm1::ImportCasio1Click);
+    menuePunkt(File1, "Programmbeenden1", "Programm beenden", &TForm1::Programmbeenden1Click);
 
-    Tabelle1 = leiste->addMenu("Tabelle");
-    Lschen1 = menuePunkt(Tabelle1, "Lschen1", "Löschen", &TForm1::Lschen1Click);
-    Sortieren1 = menuePunkt(Tabelle1, "Sortieren1", "Sortieren", &TForm1::Sortieren1Click);
-    Formatieren1 = menuePunkt(Tabelle1, "Formatieren1", "Formatieren", &TForm1::Formatieren1Click);
+    QMenu* Tabelle1 = leiste->addMenu("Tabelle");
+    Tabelle1->setObjectName("Tabelle1");
+    menuePunkt(Tabelle1, "Lschen1", "Löschen", &TForm1::Lschen1Click);
+    menuePunkt(Tabelle1, "Sortieren1", "Sortieren", &TForm1::Sortieren1Click);
+    menuePunkt(Tabelle1, "Formatieren1", "Formatieren", &TForm1::Formatieren1Click);
 
     Regression1 = leiste->addMenu("Regression");
-    QAction** punkte[] = {&yaxb1, &yax1, &yaxb2, &yabx1, &yablnx1, &yax2bxc1};
+    Regression1->setObjectName("Regression1");
     for (const ModellEintrag& m : modellTabelle()) {
         QAction* punkt = menuePunkt(Regression1, m.menueName, m.menueText, nullptr);
         punkt->setData(modellTag(m.modell));
         connect(punkt, &QAction::triggered, this,
                 [this, punkt] { befehl([this, punkt] { RegressionsAufruf(punkt); }); });
-        *punkte[modellTag(m.modell) - 1] = punkt;
     }
 
     Bild1 = leiste->addMenu("Bild");
-    Speichern1 = menuePunkt(Bild1, "Speichern1", "Als JPEG Speichern", &TForm1::Speichern1Click);
-    AlsBMPSpeichern1 =
-        menuePunkt(Bild1, "AlsBMPSpeichern1", "Als BMP Speichern", &TForm1::AlsBMPSpeichern1Click);
-    InZwischenablagekopieren1 =
-        menuePunkt(Bild1, "InZwischenablagekopieren1", "In Zwischenablage kopieren",
-                   &TForm1::InZwischenablagekopieren1Click);
+    Bild1->setObjectName("Bild1");
+    menuePunkt(Bild1, "Speichern1", "Als JPEG Speichern", &TForm1::Speichern1Click);
+    menuePunkt(Bild1, "AlsBMPSpeichern1", "Als BMP Speichern", &TForm1::AlsBMPSpeichern1Click);
+    menuePunkt(Bild1, "InZwischenablagekopieren1", "In Zwischenablage kopieren",
+               &TForm1::InZwischenablagekopieren1Click);
 
-    Setup = leiste->addMenu("Einstellungen");
-    SetuoDiagramm = menuePunkt(Setup, "SetuoDiagramm", "Diagramm", &TForm1::SetupClick);
+    QMenu* Setup = leiste->addMenu("Einstellungen");
+    Setup->setObjectName("Setup");
+    menuePunkt(Setup, "SetuoDiagramm", "Diagramm", &TForm1::SetupClick);
 
     PopupMenu1 = new QMenu(this);
-    ZeileLschen1 =
-        menuePunkt(PopupMenu1, "ZeileLschen1", "Zeile Löschen", &TForm1::ZeileLschen1Click);
+    PopupMenu1->setObjectName("PopupMenu1");
+    menuePunkt(PopupMenu1, "ZeileLschen1", "Zeile Löschen", &TForm1::ZeileLschen1Click);
     connect(GridDaten, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { PopupMenu1->popup(GridDaten->viewport()->mapToGlobal(p)); });
 }
@@ -197,29 +223,12 @@ void TForm1::createStatusBar() {
     leiste->setSizeGripEnabled(false);
     leiste->setFixedHeight(21);
     FussLeiste = new QLabel(leiste);
+    FussLeiste->setObjectName("FussLeiste");
     leiste->addWidget(FussLeiste, 1);
 }
 
 void TForm1::zeigeHinweis(Hinweis hinweis) {
     FussLeiste->setText(QString::fromStdString(z.Hinweise[hinweis]));
-}
-
-void TForm1::fehlerBericht(const std::exception& e) {
-    fehlerBerichtZeigen(rueckfragen, e);
-}
-
-void TForm1::FormActivate() {
-    z.Hinweise = hinweisTexte();
-    // Number texts always use the point; they never consult the locale.
-    DisableReg();
-    z.Diagramm.XBeschriftung = "x";
-    z.Diagramm.YBeschriftung = "y";
-    const QFont eigene = font();
-    z.Diagramm.Schrift = SchriftInfo{QFontInfo(eigene).family().toStdString(), 8};
-    z.Diagramm.FarbeDP = rgb(0, 128, 0);
-    z.Diagramm.FarbeK = rgb(0, 0, 255);
-    z.Tabelle.KommastellenX = 3;
-    z.Tabelle.KommastellenY = 3;
 }
 
 void TForm1::anwenden(Uebergang u) {
@@ -242,12 +251,4 @@ void TForm1::DisableReg() {
 
 void TForm1::GridDatenClick() {
     anwenden(Uebergang::Getippt);
-}
-
-void TForm1::Programmbeenden1Click() {
-    close();
-}
-
-void TForm1::SetupClick() {
-    if (Form2) rueckfragen.zeigeModal(*Form2);
 }

@@ -10,11 +10,12 @@
 void programmStartEinrichten();
 
 struct Programm {
-    explicit Programm(Arbeitszustand& zustand, Rueckfragen& rueckfragen)
-        : Form1(zustand, rueckfragen), Form2(zustand.Diagramm, rueckfragen, &Form1),
-          Form3(zustand.Tabelle, &Form1) {
+    explicit Programm(Arbeitszustand& zustand, FensterRueckfragen& rueckfragen)
+        : sitzung(zustand, rueckfragen), Form1(sitzung, rueckfragen),
+          Form2(zustand.Diagramm, rueckfragen, &Form1), Form3(zustand.Tabelle, &Form1) {
         Form1.setzeDialoge(&Form2, &Form3);
     }
+    Sitzung sitzung;
     TForm1 Form1;
     TForm2 Form2;
     TForm3 Form3;

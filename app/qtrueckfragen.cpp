@@ -1,6 +1,4 @@
-#include "app/rueckfragen.h"
-
-#include "app/fehler.h"
+#include "app/fensterrueckfragen.h"
 
 #include <QAbstractButton>
 #include <QColorDialog>
@@ -9,11 +7,6 @@
 #include <QFileInfo>
 #include <QFontDialog>
 #include <QMessageBox>
-
-void fehlerBerichtZeigen(Rueckfragen& rueckfragen, const std::exception& fehler) {
-    rueckfragen.meldung(Rueckfragen::Symbol::Stopp, "Kurvalo",
-                        QString::fromUtf8(berichtText(fehler.what())));
-}
 
 void QtRueckfragen::meldung(Symbol symbol, const QString& titel, const QString& text) {
     QMessageBox box(m_eltern);

@@ -56,11 +56,13 @@ struct FitErgebnis {
     double KoeffA = 0, KoeffB = 0, KoeffC = 0;
 };
 
+// The diagram settings with their start values.
 struct DiagrammEinstellungen {
-    std::string XBeschriftung, YBeschriftung;
-    double XSkal = 0, YSkal = 0;
-    SchriftInfo Schrift;
-    Farbe FarbeDP = 0, FarbeK = 0;
+    std::string XBeschriftung = "x", YBeschriftung = "y";
+    double XSkal = 1, YSkal = 1;
+    bool SkalAutomatisch = true; // the steps are computed at each plot
+    SchriftInfo Schrift;         // the window's own font at start
+    Farbe FarbeDP = rgb(0, 128, 0), FarbeK = rgb(0, 0, 255);
 };
 
 struct TabellenFormat {

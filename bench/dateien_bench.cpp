@@ -17,7 +17,7 @@ struct Aufbau {
     Arbeitszustand z;
     BenchRueckfragen r;
     Programm p{z, r};
-    Aufbau() { p.Form1.einstellungsDatei = ordner.filePath("tavek_conf.ini").toStdString(); }
+    Aufbau() { p.sitzung.einstellungsDatei = ordner.filePath("tavek_conf.ini").toStdString(); }
     std::string pfad(const char* name) { return ordner.filePath(name).toStdString(); }
 };
 
@@ -42,7 +42,7 @@ void BM_MessdateiLaden(benchmark::State& state) {
     dateiErsetzen(datei, messdateiBytes(zufallsPaare(static_cast<size_t>(state.range(0)), genau)));
     state.SetLabel(genau ? "17 Stellen" : "3 Nachkommastellen");
     a.r.datei = QString::fromStdString(datei);
-    for (auto _ : state) a.p.Form1.Datenladen1Click();
+    for (auto _ : state) ausloesen(a.p.Form1, "Datenladen1");
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_MessdateiLaden)
@@ -64,7 +64,7 @@ void BM_ListenImport(benchmark::State& state) {
     const std::string datei = a.pfad("listen.cat");
     dateiErsetzen(datei, text);
     a.r.datei = QString::fromStdString(datei);
-    for (auto _ : state) a.p.Form1.ImportCasio1Click();
+    for (auto _ : state) ausloesen(a.p.Form1, "ImportCasio1");
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_ListenImport)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
@@ -73,14 +73,14 @@ void BM_Export(benchmark::State& state) {
     Aufbau a;
     a.z.MessWerte = zufallsPaare(1000);
     a.z.MessWerte.Zusatz = a.z.MessWerte.XReg = a.z.MessWerte.YReg = a.z.MessWerte.X;
-    a.p.Form1.ButtonWerteClick();
+    ausloesen(a.p.Form1, "ButtonWerte");
     const bool jpeg = state.range(0) == 0;
     a.r.datei = QString::fromStdString(a.pfad(jpeg ? "bild.jpg" : "bild.bmp"));
     for (auto _ : state) {
         if (jpeg)
-            a.p.Form1.Speichern1Click();
+            ausloesen(a.p.Form1, "Speichern1");
         else
-            a.p.Form1.AlsBMPSpeichern1Click();
+            ausloesen(a.p.Form1, "AlsBMPSpeichern1");
     }
     state.SetLabel(jpeg ? "JPEG" : "BMP");
 }

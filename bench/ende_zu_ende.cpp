@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
     TForm1& f = p.Form1;
     const QString bild =
         argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString("/tmp/kurvalo_e2e.jpg");
-    f.einstellungsDatei = (bild + ".ini").toStdString();
+    p.sitzung.einstellungsDatei = (bild + ".ini").toStdString();
 
     QElapsedTimer uhr;
     double gesamt = 0;
@@ -38,16 +38,16 @@ int main(int argc, char** argv) {
         std::printf("%-28s %9.1f ms\n", name, ms);
     };
     r.datei = QString::fromLocal8Bit(argv[1]);
-    stufe("Laden und Übernahme", [&] { f.Datenladen1Click(); });
+    stufe("Laden und Übernahme", [&] { ausloesen(f, "Datenladen1"); });
     if (z.MessWerte.X.empty()) {
         std::fprintf(stderr, "keine Paare übernommen\n");
         return 1;
     }
-    stufe("Parabel", [&] { f.RegressionsAufruf(f.yax2bxc1); });
-    stufe("Werte darstellen", [&] { f.ButtonWerteClick(); });
-    stufe("Ausgleichskurve (mit Plot)", [&] { f.ButtonAusgleichskurveClick(); });
+    stufe("Parabel", [&] { ausloesen(f, "yax2bxc1"); });
+    stufe("Werte darstellen", [&] { ausloesen(f, "ButtonWerte"); });
+    stufe("Ausgleichskurve (mit Plot)", [&] { ausloesen(f, "ButtonAusgleichskurve"); });
     r.datei = bild;
-    stufe("JPEG", [&] { f.Speichern1Click(); });
+    stufe("JPEG", [&] { ausloesen(f, "Speichern1"); });
     rusage nutzung{};
     getrusage(RUSAGE_SELF, &nutzung);
     std::printf("%-28s %9zu\n", "Paare", z.MessWerte.X.size());

@@ -3,12 +3,14 @@
 // with a prepared file name and fail loudly on anything else, and a main()
 // that brings up the application on the offscreen platform.
 
-#include "app/rueckfragen.h"
+#include "app/fensterrueckfragen.h"
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <benchmark/benchmark.h>
 
-struct BenchRueckfragen : Rueckfragen {
+struct BenchRueckfragen : FensterRueckfragen {
     QString datei; // the answer of every file dialog
     void meldung(Symbol, const QString&, const QString& text) override {
         qFatal("unexpected message: %s", qPrintable(text));
@@ -19,6 +21,16 @@ struct BenchRueckfragen : Rueckfragen {
     std::optional<QFont> schriftWaehlen(const QFont&) override { return {}; }
     std::optional<QColor> farbeWaehlen(const QColor&) override { return {}; }
 };
+
+// Runs a command of the window as a click on its menu item or button would.
+inline void ausloesen(QObject& fenster, const char* name) {
+    if (auto* punkt = fenster.findChild<QAction*>(name))
+        punkt->trigger();
+    else if (auto* knopf = fenster.findChild<QAbstractButton*>(name))
+        knopf->click();
+    else
+        qFatal("unknown control %s", name);
+}
 
 #define FENSTER_BENCHMARK_MAIN()                                                                   \
     int main(int argc, char** argv) {                                                              \

@@ -50,7 +50,7 @@ void hintergrund(QPlainTextEdit* feld, Farbe farbe) {
 
 } // namespace
 
-TForm2::TForm2(DiagrammEinstellungen& einstellungen, Rueckfragen& r, QWidget* parent)
+TForm2::TForm2(DiagrammEinstellungen& einstellungen, FensterRueckfragen& r, QWidget* parent)
     : QDialog(parent), e(einstellungen), rueckfragen(r), ColorDialog1Farbe(Qt::black) {
     setWindowTitle("Diagrammeinstellungen");
     QFont schrift = font();
@@ -68,7 +68,9 @@ TForm2::TForm2(DiagrammEinstellungen& einstellungen, Rueckfragen& r, QWidget* pa
     Label8 = beschriftung("Skalierung", this, 8, 96, true);
     CheckBoxSkal = new QCheckBox("automatisch", this);
     CheckBoxSkal->setGeometry(104, 96, 100, 17);
-    CheckBoxSkal->setChecked(true);
+    CheckBoxSkal->setChecked(e.SkalAutomatisch);
+    // The plot reads the switch as it stands, however the dialog was closed.
+    connect(CheckBoxSkal, &QCheckBox::toggled, this, [this](bool an) { e.SkalAutomatisch = an; });
     Label9 = beschriftung("x-Achse", this, 24, 124);
     EditxSkal = eingabe("1", this, 72, 120, 121);
     Label10 = beschriftung("y-Achse", this, 24, 156);
@@ -115,8 +117,6 @@ TForm2::TForm2(DiagrammEinstellungen& einstellungen, Rueckfragen& r, QWidget* pa
 void TForm2::FormCreate() {
     MemoFarbeDP->clear();
     MemoFarbeK->clear();
-    e.XSkal = 1;
-    e.YSkal = 1;
 }
 
 void TForm2::FormShow() {

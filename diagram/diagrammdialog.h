@@ -2,7 +2,7 @@
 // The diagram settings dialog: axis captions, tick steps with the switch for
 // automatic steps, the diagram font and the colours of points and curve.
 
-#include "app/rueckfragen.h"
+#include "app/fensterrueckfragen.h"
 #include "app/zustand.h"
 
 #include <QDialog>
@@ -16,7 +16,7 @@ class QPushButton;
 class TForm2 : public QDialog {
     Q_OBJECT
 public:
-    TForm2(DiagrammEinstellungen& einstellungen, Rueckfragen& rueckfragen,
+    TForm2(DiagrammEinstellungen& einstellungen, FensterRueckfragen& rueckfragen,
            QWidget* parent = nullptr);
 
     QLabel* Label1;
@@ -57,7 +57,7 @@ private:
     void zeigeSchrift();
 
     DiagrammEinstellungen& e;
-    Rueckfragen& rueckfragen;
+    FensterRueckfragen& rueckfragen;
     QFont FontDialog1Schrift; // the font dialog's own font: the last one confirmed in it
     QColor ColorDialog1Farbe; // the colour dialog's colour: the last one confirmed in it
 };

@@ -6,8 +6,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
-WerteTabellenModell::WerteTabellenModell(QObject* parent)
-    : QAbstractTableModel(parent), m_zeilen(sollZeilen()) {}
+WerteTabellenModell::WerteTabellenModell(TabellenTexte& texte, QObject* parent)
+    : QAbstractTableModel(parent), m_texte(texte), m_zeilen(sollZeilen()) {}
 
 int WerteTabellenModell::sollZeilen() const {
     const size_t letzte = m_texte.letzteZeile();
@@ -84,8 +84,8 @@ private:
     WerteTabelle* m_tabelle;
 };
 
-WerteTabelle::WerteTabelle(QWidget* parent) : QTableView(parent) {
-    m_modell = new WerteTabellenModell(this);
+WerteTabelle::WerteTabelle(TabellenTexte& texte, QWidget* parent) : QTableView(parent) {
+    m_modell = new WerteTabellenModell(texte, this);
     setModel(m_modell);
     setItemDelegate(new TabellenDelegate(this));
     verticalHeader()->hide();

@@ -15,7 +15,8 @@ public:
     // plus one empty row to type into below the last text.
     static constexpr int sichtbareZeilen = 254;
 
-    explicit WerteTabellenModell(QObject* parent = nullptr);
+    // Shows `texte`, which the session owns.
+    explicit WerteTabellenModell(TabellenTexte& texte, QObject* parent = nullptr);
     const TabellenTexte& texte() const { return m_texte; }
     std::string_view text(int spalte, size_t zeile) const { return m_texte.text(spalte, zeile); }
     void setzeZelle(int spalte, size_t zeile, std::string_view text);
@@ -25,6 +26,10 @@ public:
         aenderung(m_texte);
         m_zeilen = sollZeilen();
         endResetModel();
+    }
+    // The texts were rewritten at once, by someone else: the view starts anew.
+    void neuAufgebaut() {
+        massenAenderung([](TabellenTexte&) {});
     }
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -36,14 +41,14 @@ public:
 
 private:
     int sollZeilen() const;
-    TabellenTexte m_texte;
+    TabellenTexte& m_texte;
     int m_zeilen;
 };
 
 class WerteTabelle : public QTableView {
     Q_OBJECT
 public:
-    explicit WerteTabelle(QWidget* parent = nullptr);
+    explicit WerteTabelle(TabellenTexte& texte, QWidget* parent = nullptr);
     WerteTabellenModell* modell() const { return m_modell; }
     // The table row (1-based) of the current cell.
     size_t aktuelleZeile() const;

@@ -2,6 +2,7 @@
 // A fresh main window over a fresh working state, with scripted dialogs.
 
 #include "app/programm.h"
+#include "fensterteile.h"
 #include "skriptrueckfragen.h"
 #include "table/wertetabelle.h"
 
@@ -18,8 +19,10 @@ struct Fenster {
     SkriptRueckfragen r;
     std::unique_ptr<Programm> p = std::make_unique<Programm>(z, r);
     TForm1* f = &p->Form1;
+    Sitzung* s = &p->sitzung;
+    FensterTeile t{*f};
 
-    Fenster() { f->einstellungsDatei = pfad("kurvalo/tavek_conf.ini").toStdString(); }
+    Fenster() { s->einstellungsDatei = pfad("kurvalo/tavek_conf.ini").toStdString(); }
     // A dialog the test did not expect, or a scripted answer nobody asked
     // for, fails the test that made the window.
     ~Fenster() {
@@ -40,14 +43,14 @@ struct Fenster {
     Fenster& operator=(const Fenster&) = delete;
     QString pfad(const QString& name) const { return ordner.filePath(name); }
 
-    QString hinweis() const { return f->FussLeiste->text(); }
+    QString hinweis() const { return t.FussLeiste->text(); }
     QString hinweisText(Hinweis h) const { return QString::fromStdString(z.Hinweise[h]); }
     void zelle(int spalte, size_t zeile, const char* text) {
-        f->GridDaten->modell()->setzeZelle(spalte, zeile, text);
+        t.GridDaten->modell()->setzeZelle(spalte, zeile, text);
     }
     QString text(int spalte, size_t zeile) const {
-        const std::string_view t = f->GridDaten->modell()->text(spalte, zeile);
-        return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size()));
+        const std::string_view s = t.GridDaten->modell()->text(spalte, zeile);
+        return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
     }
     // Fills rows 1.. with the pairs, x in column 0 and y in column 1.
     void paare(std::initializer_list<std::pair<const char*, const char*>> p) {

@@ -3,14 +3,14 @@
 // script, every interaction is recorded, and an unexpected one is noted so
 // the test fails instead of hanging on a dialog.
 
-#include "app/rueckfragen.h"
+#include "app/fensterrueckfragen.h"
 
 #include <QDialog>
 #include <QStringList>
 #include <deque>
 #include <functional>
 
-struct SkriptRueckfragen : Rueckfragen {
+struct SkriptRueckfragen : FensterRueckfragen {
     struct Meldung {
         Symbol symbol;
         QString titel;

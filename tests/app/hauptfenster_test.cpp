@@ -15,21 +15,21 @@ private slots:
         Fenster w;
         TForm1& f = *w.f;
         QCOMPARE(f.windowTitle(), QString("Messwertdarstellung und Regression"));
-        QVERIFY(!f.Regression1->menuAction()->isEnabled());
-        QVERIFY(!f.Bild1->menuAction()->isEnabled());
-        QVERIFY(f.File1->menuAction()->isEnabled());
-        QVERIFY(f.Tabelle1->menuAction()->isEnabled());
-        QVERIFY(f.Setup->menuAction()->isEnabled());
+        QVERIFY(!w.t.Regression1->menuAction()->isEnabled());
+        QVERIFY(!w.t.Bild1->menuAction()->isEnabled());
+        QVERIFY(w.t.File1->menuAction()->isEnabled());
+        QVERIFY(w.t.Tabelle1->menuAction()->isEnabled());
+        QVERIFY(w.t.Setup->menuAction()->isEnabled());
         f.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f));
-        QVERIFY(!f.ButtonWerte->isVisible());
-        QVERIFY(!f.ButtonAusgleichskurve->isVisible());
-        QVERIFY(!f.ButtonImageClear->isVisible());
-        QVERIFY(f.ButtonOK->isVisible() && f.ButtonOK->isEnabled());
-        QCOMPARE(f.EditFunktion->text(), QString(" "));
-        QVERIFY(f.MemoReg->toPlainText().isEmpty());
+        QVERIFY(!w.t.ButtonWerte->isVisible());
+        QVERIFY(!w.t.ButtonAusgleichskurve->isVisible());
+        QVERIFY(!w.t.ButtonImageClear->isVisible());
+        QVERIFY(w.t.ButtonOK->isVisible() && w.t.ButtonOK->isEnabled());
+        QCOMPARE(w.t.EditFunktion->text(), QString(" "));
+        QVERIFY(w.t.MemoReg->toPlainText().isEmpty());
         QCOMPARE(w.hinweis(), w.hinweisText(HinweisStart));
-        QVERIFY(f.GridDaten->hasFocus());
+        QVERIFY(w.t.GridDaten->hasFocus());
         QCOMPARE(f.size(), f.minimumSize());
         QCOMPARE(f.size(), f.maximumSize());
 
@@ -49,22 +49,21 @@ private slots:
 
     void layout() {
         Fenster w;
-        TForm1& f = *w.f;
         const struct {
             QWidget* control;
             QRect ort;
             QString text;
         } erwartet[] = {
-            {f.GridDaten, {8, 8, 153, 233}, ""},
-            {f.ButtonOK, {8, 248, 153, 25}, "Werte übernehmen"},
-            {f.Label1, {8, 288, 89, 13}, "Ausgleichsfunktion"},
-            {f.EditFunktion, {8, 304, 153, 21}, ""},
-            {f.Label2, {8, 336, 35, 13}, "Infobox"},
-            {f.MemoReg, {8, 352, 153, 121}, ""},
-            {f.Bild, {176, 8, 557, 468}, ""},
-            {f.ButtonWerte, {176, 483, 153, 25}, "Werte darstellen"},
-            {f.ButtonAusgleichskurve, {336, 483, 153, 25}, "Ausgleichskurve zeichnen"},
-            {f.ButtonImageClear, {496, 483, 137, 25}, "Darstellung Löschen"},
+            {w.t.GridDaten, {8, 8, 153, 233}, ""},
+            {w.t.ButtonOK, {8, 248, 153, 25}, "Werte übernehmen"},
+            {w.t.Label1, {8, 288, 89, 13}, "Ausgleichsfunktion"},
+            {w.t.EditFunktion, {8, 304, 153, 21}, ""},
+            {w.t.Label2, {8, 336, 35, 13}, "Infobox"},
+            {w.t.MemoReg, {8, 352, 153, 121}, ""},
+            {w.t.Bild, {176, 8, 557, 468}, ""},
+            {w.t.ButtonWerte, {176, 483, 153, 25}, "Werte darstellen"},
+            {w.t.ButtonAusgleichskurve, {336, 483, 153, 25}, "Ausgleichskurve zeichnen"},
+            {w.t.ButtonImageClear, {496, 483, 137, 25}, "Darstellung Löschen"},
         };
         for (const auto& e : erwartet) {
             // Labels may grow with the machine's font; everything else is fixed.
@@ -77,9 +76,9 @@ private slots:
             if (auto* b = qobject_cast<QPushButton*>(e.control)) QCOMPARE(b->text(), e.text);
             if (auto* l = qobject_cast<QLabel*>(e.control)) QCOMPARE(l->text(), e.text);
         }
-        QVERIFY(f.EditFunktion->isReadOnly());
-        QVERIFY(f.MemoReg->isReadOnly());
-        QCOMPARE(f.EditFunktion->focusPolicy() & Qt::TabFocus, 0);
+        QVERIFY(w.t.EditFunktion->isReadOnly());
+        QVERIFY(w.t.MemoReg->isReadOnly());
+        QCOMPARE(w.t.EditFunktion->focusPolicy() & Qt::TabFocus, 0);
     }
 
     void menues() {
@@ -93,18 +92,18 @@ private slots:
             for (QAction* a : m->actions()) t << a->text();
             return t;
         };
-        QCOMPARE(texte(f.File1), QStringList({"Daten speichern", "Daten laden", "Import Casio",
-                                              "Programm beenden"}));
-        QCOMPARE(texte(f.Tabelle1), QStringList({"Löschen", "Sortieren", "Formatieren"}));
-        QCOMPARE(texte(f.Regression1),
+        QCOMPARE(texte(w.t.File1), QStringList({"Daten speichern", "Daten laden", "Import Casio",
+                                                "Programm beenden"}));
+        QCOMPARE(texte(w.t.Tabelle1), QStringList({"Löschen", "Sortieren", "Formatieren"}));
+        QCOMPARE(texte(w.t.Regression1),
                  QStringList({"y = a x + b", "y = a x", "y = a x ^b", "y = a b ^x",
                               "y = a + b ln(x)", "y=ax^2+bx+c"}));
         int tag = 1;
-        for (QAction* a : f.Regression1->actions()) QCOMPARE(a->data().toInt(), tag++);
-        QCOMPARE(texte(f.Bild1), QStringList({"Als JPEG Speichern", "Als BMP Speichern",
-                                              "In Zwischenablage kopieren"}));
-        QCOMPARE(texte(f.Setup), QStringList({"Diagramm"}));
-        QCOMPARE(texte(f.PopupMenu1), QStringList({"Zeile Löschen"}));
+        for (QAction* a : w.t.Regression1->actions()) QCOMPARE(a->data().toInt(), tag++);
+        QCOMPARE(texte(w.t.Bild1), QStringList({"Als JPEG Speichern", "Als BMP Speichern",
+                                                "In Zwischenablage kopieren"}));
+        QCOMPARE(texte(w.t.Setup), QStringList({"Diagramm"}));
+        QCOMPARE(texte(w.t.PopupMenu1), QStringList({"Zeile Löschen"}));
     }
 
     // A left click on a data cell and every keyboard move of the current
@@ -114,7 +113,7 @@ private slots:
         TForm1& f = *w.f;
         f.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f));
-        WerteTabelle* t = f.GridDaten;
+        WerteTabelle* t = w.t.GridDaten;
 
         QTest::mouseClick(t->horizontalHeader()->viewport(), Qt::LeftButton, {}, QPoint(20, 9));
         QCOMPARE(w.hinweis(), w.hinweisText(HinweisStart));
@@ -159,7 +158,7 @@ private slots:
         Fenster w;
         w.f->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.f));
-        w.f->Programmbeenden1->trigger();
+        w.t.Programmbeenden1->trigger();
         QVERIFY(!w.f->isVisible());
     }
 };

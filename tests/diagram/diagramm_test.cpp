@@ -19,8 +19,8 @@ const QRgb schwarz = qRgb(0, 0, 0), weiss = qRgb(255, 255, 255), gruen = qRgb(0,
 // The worked example: (0, 0) and (10, 20) taken over and plotted.
 void beispielPlotten(Fenster& w) {
     w.paare({{"0", "0"}, {"10", "20"}});
-    w.f->ButtonOK->click();
-    w.f->ButtonWerte->click();
+    w.t.ButtonOK->click();
+    w.t.ButtonWerte->click();
 }
 
 QColor feldFarbe(QPlainTextEdit* feld) {
@@ -36,7 +36,7 @@ private slots:
         Fenster w;
         beispielPlotten(w);
         QVERIFY(w.r.meldungen.empty());
-        const QImage& b = w.f->Bild->raster();
+        const QImage& b = w.t.Bild->raster();
         QCOMPARE(b.size(), QSize(557, 468));
         auto px = [&](int x, int y) { return b.pixel(x, y); };
 
@@ -73,11 +73,11 @@ private slots:
         QCOMPARE(px(200, 300), weiss);
         QVERIFY(qFuzzyCompare(w.z.Diagramm.XSkal, 1.1));
         QVERIFY(qFuzzyCompare(w.z.Diagramm.YSkal, 2.2));
-        QVERIFY(w.f->Bild1->menuAction()->isEnabled());
-        QVERIFY(w.f->ButtonImageClear->isEnabled());
+        QVERIFY(w.t.Bild1->menuAction()->isEnabled());
+        QVERIFY(w.t.ButtonImageClear->isEnabled());
 
-        w.f->ButtonImageClear->click();
-        QCOMPARE(w.f->Bild->raster().pixel(59, 200), weiss);
+        w.t.ButtonImageClear->click();
+        QCOMPARE(w.t.Bild->raster().pixel(59, 200), weiss);
         QCOMPARE(w.z.Rahmen.XMin, -1.0); // the frame stays
     }
 
@@ -85,10 +85,10 @@ private slots:
     void alleNegativ() {
         Fenster w;
         w.paare({{"-3", "-1"}, {"-1", "-2"}});
-        w.f->ButtonOK->click();
-        w.f->ButtonWerte->click();
+        w.t.ButtonOK->click();
+        w.t.ButtonWerte->click();
         QVERIFY(w.r.meldungen.empty());
-        const QImage& b = w.f->Bild->raster();
+        const QImage& b = w.t.Bild->raster();
         const int x0 = 10 + qRound((0 + 3.0) * 537 / 3.3);
         const int y0 = 10 + qRound(0.2 * 448 / 2.2);
         QCOMPARE(b.pixel(x0, 200), schwarz);
@@ -99,10 +99,10 @@ private slots:
     void kurve() {
         Fenster w;
         beispielPlotten(w);
-        w.f->yaxb1->trigger();
-        w.f->ButtonAusgleichskurve->click();
+        w.t.yaxb1->trigger();
+        w.t.ButtonAusgleichskurve->click();
         QVERIFY(w.r.meldungen.empty());
-        const QImage& b = w.f->Bild->raster();
+        const QImage& b = w.t.Bild->raster();
         // Column c carries the dot of x = c / XFaktor + XMin in columns c + 9 and c + 10.
         for (auto [c, r] : {std::pair{100, 375}, std::pair{300, 208}, std::pair{0, 458}}) {
             QCOMPARE(b.pixel(c + 9, r - 1), blau);
@@ -112,8 +112,8 @@ private slots:
         }
         // Pressing again gives the same picture.
         const QImage vorher = b.copy();
-        w.f->ButtonAusgleichskurve->click();
-        QCOMPARE(w.f->Bild->raster(), vorher);
+        w.t.ButtonAusgleichskurve->click();
+        QCOMPARE(w.t.Bild->raster(), vorher);
     }
 
     // The stamped circle has the painter's own pixels, also at the edges.
@@ -195,7 +195,7 @@ private slots:
             QVERIFY(d.CheckBoxSkal->isChecked());
             d.Button1->click();
         });
-        w.f->SetuoDiagramm->trigger();
+        w.t.SetuoDiagramm->trigger();
         QVERIFY(w.r.unerwartet.isEmpty());
     }
 
@@ -224,20 +224,20 @@ private slots:
             d.ButtonOK->click();
             QVERIFY(!dialog.isVisible());
         });
-        w.f->SetuoDiagramm->trigger();
+        w.t.SetuoDiagramm->trigger();
         QVERIFY(w.r.unerwartet.isEmpty());
     }
 
     void automatischerSchrittImFeld() {
         Fenster w;
         w.paare({{"-0.1", "1"}, {"0.5", "2"}});
-        w.f->ButtonOK->click();
-        w.f->ButtonWerte->click();
+        w.t.ButtonOK->click();
+        w.t.ButtonWerte->click();
         w.r.dialogSkripte.push_back([&](QDialog&) {
             QCOMPARE(w.p->Form2.EditxSkal->text(), QString("0.06"));
             w.p->Form2.ButtonOK->click();
         });
-        w.f->SetuoDiagramm->trigger();
+        w.t.SetuoDiagramm->trigger();
         QCOMPARE(w.z.Diagramm.XSkal, 0.06);
     }
 
@@ -261,7 +261,7 @@ private slots:
             d.CheckBoxSkal->setChecked(false);
             d.Button1->click();
         });
-        w.f->SetuoDiagramm->trigger();
+        w.t.SetuoDiagramm->trigger();
         QVERIFY(w.r.unerwartet.isEmpty());
         QCOMPARE(w.z.Diagramm.Schrift.punkte, 12);
         QVERIFY(w.z.Diagramm.Schrift.fett);
@@ -273,12 +273,12 @@ private slots:
         // "automatisch" stays off: the next plot uses the stored steps of 1.
         beispielPlotten(w);
         QCOMPARE(w.z.Diagramm.XSkal, 1.0);
-        QCOMPARE(w.f->Bild->raster().pixel(547, 7), qRgb(255, 0, 0));
+        QCOMPARE(w.t.Bild->raster().pixel(547, 7), qRgb(255, 0, 0));
         w.r.dialogSkripte.push_back([&](QDialog&) {
             QCOMPARE(w.p->Form2.EditSchriftart->text(), QString("DejaVu Sans 12"));
             QVERIFY(!w.p->Form2.CheckBoxSkal->isChecked());
         });
-        w.f->SetuoDiagramm->trigger();
+        w.t.SetuoDiagramm->trigger();
     }
 };
 

@@ -28,7 +28,7 @@ std::string lies(const QString& pfad) {
 }
 
 std::optional<std::string> ordner(Fenster& w, const char* schluessel) {
-    return ordnerLesen(w.f->einstellungsDatei, schluessel);
+    return ordnerLesen(w.s->einstellungsDatei, schluessel);
 }
 
 // "1 nan -inf" as numbers.
@@ -87,10 +87,12 @@ struct EchtesFenster {
     QtRueckfragen r;
     Programm p{z, r};
     TForm1* f = &p.Form1;
+    Sitzung* s = &p.sitzung;
+    FensterTeile t{*f};
     EchtesFenster() {
         r.setzeEltern(f);
-        f->einstellungsDatei = pfad("kurvalo/tavek_conf.ini").toStdString();
-        f->OpenDialog1.anfangsordner = f->SaveDialog1.anfangsordner = ordner.path() + "/";
+        s->einstellungsDatei = pfad("kurvalo/tavek_conf.ini").toStdString();
+        s->OpenDialog1.anfangsordner = s->SaveDialog1.anfangsordner = ordner.path() + "/";
     }
     QString pfad(const QString& name) const { return ordner.filePath(name); }
 };
@@ -102,11 +104,10 @@ class DateibefehleTest : public QObject {
 private slots:
     void speichernUndLaden() {
         Fenster w;
-        TForm1& f = *w.f;
         w.paare({{"0.0004", "1"}, {"12.3456789", "-0.5"}, {"1e300", "3"}});
-        f.ButtonOK->click();
+        w.t.ButtonOK->click();
         w.r.dateien = {w.pfad("werte"), w.pfad("werte.mew")};
-        f.Datenspeichern1->trigger();
+        w.t.Datenspeichern1->trigger();
         QCOMPARE(w.r.dateiDialoge[0].titel, QString("Messwertedatei speichern"));
         QCOMPARE(w.r.dateiDialoge[0].filter, QString("Messwerte (*.mew)|*.MEW"));
         QCOMPARE(w.r.dateiDialoge[0].standardEndung, QString("mew"));
@@ -115,7 +116,7 @@ private slots:
         const std::string erste = lies(w.pfad("werte.mew"));
 
         // A second save over the same file works; the backup holds the first.
-        f.Datenspeichern1->trigger();
+        w.t.Datenspeichern1->trigger();
         QVERIFY(w.r.meldungen.empty());
         QCOMPARE(lies(w.pfad("werte.BAK")), erste);
         QCOMPARE(w.r.dateiDialoge[1].dateiname, w.pfad("werte.mew")); // offered again
@@ -124,8 +125,8 @@ private slots:
         Fenster v;
         v.paare({{"9", "9"}, {"9", "9"}, {"9", "9"}, {"4", "40"}, {"5", "50"}});
         v.r.dateien = {w.pfad("werte.mew")};
-        v.f->einstellungsDatei = w.f->einstellungsDatei;
-        v.f->Datenladen1->trigger();
+        v.s->einstellungsDatei = w.s->einstellungsDatei;
+        v.t.Datenladen1->trigger();
         QVERIFY(v.r.meldungen.empty());
         QCOMPARE(v.r.dateiDialoge[0].titel, QString("Messwertedatei öffnen"));
         QVERIFY(v.r.dateiDialoge[0].anfangsordner.isEmpty()); // keys are independent
@@ -139,7 +140,7 @@ private slots:
 
         // The next dialog of that command opens in the remembered folder.
         v.r.dateien = {std::nullopt};
-        v.f->Datenladen1->trigger();
+        v.t.Datenladen1->trigger();
         QCOMPARE(v.r.dateiDialoge[1].anfangsordner,
                  QString::fromStdString(ordnerVon(w.pfad("x").toStdString())));
     }
@@ -172,8 +173,8 @@ private slots:
         QDir(w.ordner.path()).mkdir("ordner.v2");
         dateiErsetzen(w.pfad("rohdaten").toStdString(), "");
         w.r.dateien = {w.pfad(eingabe)};
-        (speichern ? w.f->Datenspeichern1 : w.f->Datenladen1)->trigger();
-        QCOMPARE((speichern ? w.f->SaveDialog1 : w.f->OpenDialog1).dateiname, w.pfad(name));
+        (speichern ? w.t.Datenspeichern1 : w.t.Datenladen1)->trigger();
+        QCOMPARE((speichern ? w.s->SaveDialog1 : w.s->OpenDialog1).dateiname, w.pfad(name));
         if (speichern) QVERIFY(QFile::exists(w.pfad(name)));
         QCOMPARE(lies(w.pfad("rohdaten")), std::string()); // never saved over
     }
@@ -185,12 +186,12 @@ private slots:
         m.X = m.Y = {2.5};
         dateiErsetzen(w.pfad("rohdaten").toStdString(), messdateiBytes(m));
         w.r.dateien = {w.pfad("rohdaten"), w.pfad("fehlt")};
-        w.f->Datenladen1->trigger();
+        w.t.Datenladen1->trigger();
         QCOMPARE(w.z.MessWerte.X, std::vector<double>{2.5});
-        w.f->Datenladen1->trigger();
+        w.t.Datenladen1->trigger();
         QCOMPARE(w.r.meldungen.size(), size_t(1));
         QCOMPARE(w.r.meldungen[0].text, QString("Fehler bei Bereichsprüfung."));
-        QCOMPARE(w.f->OpenDialog1.dateiname, w.pfad("fehlt.mew"));
+        QCOMPARE(w.s->OpenDialog1.dateiname, w.pfad("fehlt.mew"));
     }
 
     // The warning after a load with NAN or INF says where they are and what
@@ -246,7 +247,7 @@ private slots:
         w.paare(
             {{"7", "7"}, {"7", "7"}, {"7", "7"}, {"7", "7"}, {"7", "7"}, {"7", "7"}, {"7", "7"}});
         w.r.dateien = {w.pfad("nan.mew")};
-        w.f->Datenladen1->trigger();
+        w.t.Datenladen1->trigger();
         QVERIFY(!w.r.meldungen.empty());
         QCOMPARE(w.r.meldungen[0].symbol, Rueckfragen::Symbol::Warnung);
         QCOMPARE(w.r.meldungen[0].text, warnung);
@@ -295,13 +296,13 @@ private slots:
         if (befehl == 2) w.z.MessWerte = m;
         Bediener b;
         b.eingaben = {eingabe};
-        (befehl == 0   ? w.f->Datenladen1
-         : befehl == 1 ? w.f->ImportCasio1
-                       : w.f->Datenspeichern1)
+        (befehl == 0   ? w.t.Datenladen1
+         : befehl == 1 ? w.t.ImportCasio1
+                       : w.t.Datenspeichern1)
             ->trigger();
         QCOMPARE(b.abgelehnt, QStringList());
         QCOMPARE(b.meldungen, meldungen);
-        const DateiDialogZustand& dialog = befehl == 2 ? w.f->SaveDialog1 : w.f->OpenDialog1;
+        const DateiDialogZustand& dialog = befehl == 2 ? w.s->SaveDialog1 : w.s->OpenDialog1;
         QCOMPARE(dialog.dateiname, w.pfad(datei));
         if (befehl == 2)
             QCOMPARE(lies(w.pfad(datei)), messdateiBytes(m));
@@ -312,7 +313,7 @@ private slots:
     void ladenAbgebrochen() {
         Fenster w;
         w.r.dateien = {std::nullopt};
-        w.f->Datenladen1->trigger();
+        w.t.Datenladen1->trigger();
         QCOMPARE(w.r.meldungen.size(), size_t(1));
         QCOMPARE(w.r.meldungen[0].titel, QString("Datenfehler"));
         QVERIFY(!QFile::exists(w.pfad("kurvalo/tavek_conf.ini")));
@@ -331,14 +332,14 @@ private slots:
             Fenster s;
             s.z.MessWerte = kopie;
             s.r.dateien = {w.pfad("viele.mew")};
-            s.f->Datenspeichern1->trigger();
+            s.t.Datenspeichern1->trigger();
         }
         QFile(w.pfad("viele.mew")).resize(300 * 16 + 5); // a damaged last record
         w.r.dateien = {w.pfad("viele.mew")};
-        w.f->Datenladen1->trigger();
+        w.t.Datenladen1->trigger();
         QCOMPARE(w.z.MessWerte.X.size(), size_t(300));
         QCOMPARE(w.text(1, 300), QString("150.000"));
-        QCOMPARE(w.f->GridDaten->model()->rowCount(), 301);
+        QCOMPARE(w.t.GridDaten->model()->rowCount(), 301);
         QCOMPARE(w.r.meldungen.size(), size_t(1));
         QVERIFY(w.r.meldungen[0].text.contains("unvollständigen Datensatz"));
     }
@@ -353,7 +354,7 @@ private slots:
         }
         dateiErsetzen(w.pfad("gross.mew").toStdString(), messdateiBytes(m));
         w.r.dateien = {w.pfad("gross.mew")};
-        w.f->Datenladen1->trigger();
+        w.t.Datenladen1->trigger();
         QVERIFY(w.r.meldungen.empty());
         QCOMPARE(w.z.MessWerte.X, m.X);
         QCOMPARE(w.z.MessWerte.Y, m.Y);
@@ -370,7 +371,7 @@ private slots:
             "%Data Record\r\n3\r\n4\\EE1\r\n%End\r\n");
         w.paare({{"9", "9"}, {"9", "9"}, {"7", "70"}});
         w.r.dateien = {w.pfad("matrix.cat"), w.pfad("listen.cat")};
-        w.f->ImportCasio1->trigger();
+        w.t.ImportCasio1->trigger();
         QCOMPARE(w.r.dateiDialoge.size(), size_t(2));
         QCOMPARE(w.r.dateiDialoge[0].titel, QString("Import aus einer Casio-Datei"));
         QCOMPARE(w.r.dateiDialoge[0].filter, QString("Casio CAT-Dateien (*.cat)|*.CAT"));
@@ -391,7 +392,7 @@ private slots:
         dateiErsetzen(w.pfad("kaputt.cat").toStdString(),
                       "Data Type:LT\n%Data Record\n5\nx y\n%End\n");
         w.r.dateien = {w.pfad("kaputt.cat")};
-        w.f->ImportCasio1->trigger();
+        w.t.ImportCasio1->trigger();
         QCOMPARE(w.r.meldungen.size(), size_t(1));
         QCOMPARE(w.r.meldungen[0].text, QString("'' ist kein gültiger Gleitkommawert."));
         QCOMPARE(w.text(0, 1), QString("5.0000"));
@@ -402,13 +403,13 @@ private slots:
     void exporte() {
         Fenster w;
         w.paare({{"0", "0"}, {"10", "20"}});
-        w.f->ButtonOK->click();
-        w.f->ButtonWerte->click();
-        const QImage& bild = w.f->Bild->raster();
+        w.t.ButtonOK->click();
+        w.t.ButtonWerte->click();
+        const QImage& bild = w.t.Bild->raster();
 
         w.r.dateien = {w.pfad("bild"), w.pfad("bild.bmp")};
-        w.f->Speichern1->trigger();
-        w.f->AlsBMPSpeichern1->trigger();
+        w.t.Speichern1->trigger();
+        w.t.AlsBMPSpeichern1->trigger();
         QVERIFY(w.r.meldungen.empty());
         QCOMPARE(w.r.dateiDialoge[0].titel, QString("JPEG Datei exportieren"));
         QCOMPARE(w.r.dateiDialoge[1].filter, QString("BMP-Dateien (*.bmp)|*.BMP"));
@@ -439,13 +440,13 @@ private slots:
 
         // A picture that cannot be created leaves the old file and no temporary file.
         w.r.dateien = {w.pfad("fehlt/bild.bmp")};
-        w.f->AlsBMPSpeichern1->trigger();
+        w.t.AlsBMPSpeichern1->trigger();
         QCOMPARE(w.r.meldungen.size(), size_t(1));
         QCOMPARE(w.r.meldungen[0].text,
                  "Datei " + w.pfad("fehlt/bild.bmp") + " kann nicht erstellt werden.");
 
         QGuiApplication::clipboard()->setText("alt");
-        w.f->InZwischenablagekopieren1->trigger();
+        w.t.InZwischenablagekopieren1->trigger();
         QCOMPARE(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32),
                  bild.convertToFormat(QImage::Format_RGB32));
         QVERIFY(QGuiApplication::clipboard()->text().isEmpty());

@@ -39,8 +39,8 @@ QStringList dateien(const QString& ordner) {
 
 void plotten(Fenster& w) {
     w.paare({{"0", "0"}, {"10", "20"}, {"3", "7"}});
-    w.f->ButtonOK->click();
-    w.f->ButtonWerte->click();
+    w.t.ButtonOK->click();
+    w.t.ButtonWerte->click();
 }
 
 } // namespace
@@ -65,7 +65,7 @@ private slots:
         w.r.dateien = {pfad};
         {
             Dateigrenze g(grenze);
-            w.f->Datenspeichern1->trigger();
+            w.t.Datenspeichern1->trigger();
         }
         QCOMPARE(w.r.meldungen.size(), size_t(1));
         QCOMPARE(w.r.meldungen[0].text,
@@ -75,7 +75,7 @@ private slots:
         QVERIFY(!QFile::exists(w.pfad("kurvalo/tavek_conf.ini")));
         // The program goes on: the same save works without the limit.
         w.r.dateien = {pfad};
-        w.f->Datenspeichern1->trigger();
+        w.t.Datenspeichern1->trigger();
         QCOMPARE(w.r.meldungen.size(), size_t(1));
         QCOMPARE(lies(pfad).size(), size_t(1600));
         QCOMPARE(lies(w.pfad("werte.BAK")), std::string("ALT-DATEN-16BYTE"));
@@ -99,7 +99,7 @@ private slots:
         w.r.dateien = {pfad};
         {
             Dateigrenze g(grenze);
-            (jpeg ? w.f->Speichern1 : w.f->AlsBMPSpeichern1)->trigger();
+            (jpeg ? w.t.Speichern1 : w.t.AlsBMPSpeichern1)->trigger();
         }
         QCOMPARE(w.r.meldungen.size(), size_t(1));
         QCOMPARE(w.r.meldungen[0].text,
@@ -119,13 +119,13 @@ private slots:
         QDir(w.ordner.path()).mkpath("kurvalo");
         const std::string alt =
             "[andere]\n" + std::string(2000, 'x') + "\n[verzeichnisse]\njpg=/a/\n";
-        const QString ini = QString::fromStdString(w.f->einstellungsDatei);
+        const QString ini = QString::fromStdString(w.s->einstellungsDatei);
         dateiErsetzen(ini.toStdString(), alt);
         w.z.MessWerte.X = w.z.MessWerte.Y = {1};
         w.r.dateien = {w.pfad("eins.mew")};
         {
             Dateigrenze g(static_cast<rlim_t>(grenze));
-            w.f->Datenspeichern1->trigger();
+            w.t.Datenspeichern1->trigger();
         }
         QCOMPARE(w.r.meldungen.size(), size_t(1));
         QCOMPARE(w.r.meldungen[0].text,

@@ -15,23 +15,23 @@ private slots:
         Fenster w;
         TForm1& f = *w.f;
         w.paare({{"1", "6"}, {"2", "11"}, {"3", "18"}});
-        f.ButtonOK->click();
+        w.t.ButtonOK->click();
         f.show();
-        f.yax2bxc1->trigger();
+        w.t.yax2bxc1->trigger();
         QVERIFY(w.r.meldungen.empty());
-        QCOMPARE(f.EditFunktion->text(), QString("y = 1 x² + 2x +3"));
-        QCOMPARE(f.MemoReg->toPlainText(),
+        QCOMPARE(w.t.EditFunktion->text(), QString("y = 1 x² + 2x +3"));
+        QCOMPARE(w.t.MemoReg->toPlainText(),
                  QString("Quadratische Polynomregression\n%1\ny=ax²+bx+c\n%1\na = 1\nb = 2\nc = 3")
                      .arg(QString(30, '-')));
-        QVERIFY(f.ButtonAusgleichskurve->isEnabled());
+        QVERIFY(w.t.ButtonAusgleichskurve->isEnabled());
         QCOMPARE(w.z.Fit.RegTyp, 6);
         QCOMPARE(w.hinweis(), w.hinweisText(HinweisErgebnis));
 
         // A second take-over keeps the fit but asks for a new one.
-        f.ButtonOK->click();
+        w.t.ButtonOK->click();
         QCOMPARE(w.z.Fit.RegTyp, 6);
-        QVERIFY(!f.ButtonAusgleichskurve->isEnabled());
-        QVERIFY(f.EditFunktion->text().isEmpty());
+        QVERIFY(!w.t.ButtonAusgleichskurve->isEnabled());
+        QVERIFY(w.t.EditFunktion->text().isEmpty());
     }
 
     // Each report shows whole in the box at the program's font, one line per
@@ -48,14 +48,14 @@ private slots:
                  {"2.3", "3.9e-300"},
                  {"3.7", "7.1e-300"},
                  {"4.1", "9.7e-300"}});
-        f.ButtonOK->click();
+        w.t.ButtonOK->click();
         f.show();
-        f.Regression1->actions().at(modell - 1)->trigger();
+        w.t.Regression1->actions().at(modell - 1)->trigger();
         QVERIFY(w.r.meldungen.empty());
         QCoreApplication::processEvents();
-        for (QTextBlock b = f.MemoReg->document()->begin(); b.isValid(); b = b.next())
+        for (QTextBlock b = w.t.MemoReg->document()->begin(); b.isValid(); b = b.next())
             QVERIFY2(b.layout()->lineCount() == 1, qPrintable(b.text()));
-        QCOMPARE(f.MemoReg->verticalScrollBar()->maximum(), 0);
+        QCOMPARE(w.t.MemoReg->verticalScrollBar()->maximum(), 0);
     }
 
     // With a font too large for the box the rest of the report is reached
@@ -63,23 +63,23 @@ private slots:
     void langerBerichtErreichbar() {
         Fenster w;
         TForm1& f = *w.f;
-        QFont gross = f.MemoReg->font();
+        QFont gross = w.t.MemoReg->font();
         gross.setPointSize(16);
-        f.MemoReg->setFont(gross);
+        w.t.MemoReg->setFont(gross);
         w.paare({{"1", "2"}, {"2", "3"}, {"3", "5"}});
-        f.ButtonOK->click();
+        w.t.ButtonOK->click();
         f.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f));
-        f.yaxb1->trigger();
-        QScrollBar* leiste = f.MemoReg->verticalScrollBar();
+        w.t.yaxb1->trigger();
+        QScrollBar* leiste = w.t.MemoReg->verticalScrollBar();
         QVERIFY(leiste->maximum() > 0);
-        f.MemoReg->setFocus();
-        QTest::keyClick(f.MemoReg, Qt::Key_End, Qt::ControlModifier);
+        w.t.MemoReg->setFocus();
+        QTest::keyClick(w.t.MemoReg, Qt::Key_End, Qt::ControlModifier);
         QCOMPARE(leiste->value(), leiste->maximum());
-        const QPointF mitte = f.MemoReg->viewport()->rect().center();
-        QWheelEvent rad(mitte, f.MemoReg->viewport()->mapToGlobal(mitte), {}, {0, 120},
+        const QPointF mitte = w.t.MemoReg->viewport()->rect().center();
+        QWheelEvent rad(mitte, w.t.MemoReg->viewport()->mapToGlobal(mitte), {}, {0, 120},
                         Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-        QCoreApplication::sendEvent(f.MemoReg->viewport(), &rad);
+        QCoreApplication::sendEvent(w.t.MemoReg->viewport(), &rad);
         QVERIFY(leiste->value() < leiste->maximum());
     }
 
@@ -95,31 +95,29 @@ private slots:
     void fehlschlag() {
         QFETCH(QString, y3);
         Fenster w;
-        TForm1& f = *w.f;
         w.paare({{"1", "2"}, {"2", "4"}});
-        f.ButtonOK->click();
-        f.yax1->trigger();
-        const QString gleichung = f.EditFunktion->text();
+        w.t.ButtonOK->click();
+        w.t.yax1->trigger();
+        const QString gleichung = w.t.EditFunktion->text();
         if (y3.isEmpty()) {
-            w.f->GridDaten->modell()->massenAenderung(
-                [](TabellenTexte& t) { t = TabellenTexte(); });
+            w.t.GridDaten->modell()->massenAenderung([](TabellenTexte& t) { t = TabellenTexte(); });
             w.paare({{"3", "5"}});
         } else {
             w.paare({{"1", "5"}, {"2", "5"}, {"3", "5"}});
         }
-        f.ButtonOK->click();
-        f.EditFunktion->setText(gleichung); // as a user would still see it
+        w.t.ButtonOK->click();
+        w.t.EditFunktion->setText(gleichung); // as a user would still see it
         w.z.Fit.KoeffA = w.z.Fit.KoeffB = 7;
         w.f->zeigeHinweis(HinweisErgebnis);
-        f.ButtonAusgleichskurve->setEnabled(true);
-        f.yaxb1->trigger();
+        w.t.ButtonAusgleichskurve->setEnabled(true);
+        w.t.yaxb1->trigger();
         QCOMPARE(w.r.meldungen.size(), size_t(1));
         QCOMPARE(w.r.meldungen[0].text, QString("Ungültige Gleitkommaoperation."));
         QTEST(w.z.Fit.KoeffA, "koeffA");
         QTEST(w.z.Fit.KoeffB, "koeffB");
         QCOMPARE(w.z.Fit.RegTyp, 2);
-        QCOMPARE(f.EditFunktion->text(), gleichung);
-        QVERIFY(f.ButtonAusgleichskurve->isEnabled());
+        QCOMPARE(w.t.EditFunktion->text(), gleichung);
+        QVERIFY(w.t.ButtonAusgleichskurve->isEnabled());
         QCOMPARE(w.hinweis(), w.hinweisText(HinweisErgebnis));
     }
 };

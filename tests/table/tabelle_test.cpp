@@ -21,7 +21,7 @@ void zeigen(Fenster& w) {
 // Types the keys into the table the way a user does: each key goes to the
 // widget that has the focus, the cell editor once it is open.
 void tippen(Fenster& w, int zeile, int spalte, const QString& tasten) {
-    WerteTabelle* t = w.f->GridDaten;
+    WerteTabelle* t = w.t.GridDaten;
     t->setFocus();
     t->setCurrentIndex(t->model()->index(zeile - 1, spalte));
     for (QChar c : tasten) QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
@@ -56,65 +56,61 @@ private slots:
 
     void uebernahmeBereit() {
         Fenster w;
-        TForm1& f = *w.f;
         zeigen(w);
-        f.EditFunktion->setText("y = 2 x");
+        w.t.EditFunktion->setText("y = 2 x");
         w.paare({{"1", "2"}, {"2", "3"}});
-        f.ButtonOK->click();
+        w.t.ButtonOK->click();
         QVERIFY(w.r.meldungen.empty());
         QCOMPARE(w.z.MessWerte.X, std::vector<double>({1, 2}));
-        QVERIFY(f.Regression1->menuAction()->isEnabled());
-        QVERIFY(!f.Bild1->menuAction()->isEnabled());
-        QVERIFY(f.ButtonWerte->isVisible() && f.ButtonWerte->isEnabled());
-        QVERIFY(f.ButtonAusgleichskurve->isVisible() && !f.ButtonAusgleichskurve->isEnabled());
-        QVERIFY(f.ButtonImageClear->isVisible() && !f.ButtonImageClear->isEnabled());
-        QVERIFY(f.EditFunktion->text().isEmpty());
-        QVERIFY(f.MemoReg->toPlainText().isEmpty());
+        QVERIFY(w.t.Regression1->menuAction()->isEnabled());
+        QVERIFY(!w.t.Bild1->menuAction()->isEnabled());
+        QVERIFY(w.t.ButtonWerte->isVisible() && w.t.ButtonWerte->isEnabled());
+        QVERIFY(w.t.ButtonAusgleichskurve->isVisible() && !w.t.ButtonAusgleichskurve->isEnabled());
+        QVERIFY(w.t.ButtonImageClear->isVisible() && !w.t.ButtonImageClear->isEnabled());
+        QVERIFY(w.t.EditFunktion->text().isEmpty());
+        QVERIFY(w.t.MemoReg->toPlainText().isEmpty());
         QCOMPARE(w.hinweis(), w.hinweisText(HinweisBereit));
     }
 
     void datenfehler() {
         Fenster w;
-        TForm1& f = *w.f;
         w.paare({{"1", "2"}, {"2", ""}});
-        f.ButtonOK->click();
+        w.t.ButtonOK->click();
         QCOMPARE(w.r.meldungen.size(), size_t(1));
         QCOMPARE(w.r.meldungen[0].symbol, Rueckfragen::Symbol::Warnung);
         QCOMPARE(w.r.meldungen[0].titel, QString("Datenfehler"));
         QCOMPARE(w.r.meldungen[0].text, datenfehlerText);
         QVERIFY(w.z.MessWerte.X.empty());
-        QVERIFY(!f.Regression1->menuAction()->isEnabled());
+        QVERIFY(!w.t.Regression1->menuAction()->isEnabled());
         QCOMPARE(w.hinweis(), w.hinweisText(HinweisStart));
     }
 
     void modelleFreigeben() {
         Fenster w;
-        TForm1& f = *w.f;
         w.paare({{"0", "1"}, {"2", "3"}});
-        f.ButtonOK->click();
-        QVERIFY(!f.yaxb2->isEnabled() && !f.yablnx1->isEnabled() && f.yabx1->isEnabled());
-        QVERIFY(f.yaxb1->isEnabled() && f.yax1->isEnabled() && f.yax2bxc1->isEnabled());
+        w.t.ButtonOK->click();
+        QVERIFY(!w.t.yaxb2->isEnabled() && !w.t.yablnx1->isEnabled() && w.t.yabx1->isEnabled());
+        QVERIFY(w.t.yaxb1->isEnabled() && w.t.yax1->isEnabled() && w.t.yax2bxc1->isEnabled());
         w.paare({{"1", "-1"}});
-        f.ButtonOK->click();
-        QVERIFY(!f.yaxb2->isEnabled() && f.yablnx1->isEnabled() && !f.yabx1->isEnabled());
+        w.t.ButtonOK->click();
+        QVERIFY(!w.t.yaxb2->isEnabled() && w.t.yablnx1->isEnabled() && !w.t.yabx1->isEnabled());
         w.paare({{"1", "1"}});
-        f.ButtonOK->click();
-        QVERIFY(f.yaxb2->isEnabled() && f.yablnx1->isEnabled() && f.yabx1->isEnabled());
+        w.t.ButtonOK->click();
+        QVERIFY(w.t.yaxb2->isEnabled() && w.t.yablnx1->isEnabled() && w.t.yabx1->isEnabled());
     }
 
     void ueberlaufBehaeltZustand() {
         Fenster w;
-        TForm1& f = *w.f;
         w.paare({{"1", "2"}, {"2", "3"}});
-        f.ButtonOK->click();
+        w.t.ButtonOK->click();
         w.paare({{"1", "2"}, {"1e400", "3"}});
-        f.ButtonOK->click();
+        w.t.ButtonOK->click();
         QCOMPARE(w.r.meldungen.size(), size_t(1));
         QCOMPARE(w.r.meldungen[0].symbol, Rueckfragen::Symbol::Stopp);
         QCOMPARE(w.r.meldungen[0].text, QString("Gleitkommaüberlauf."));
         QCOMPARE(w.z.MessWerte.X, std::vector<double>({1, 2}));
         QCOMPARE(w.hinweis(), w.hinweisText(HinweisBereit));
-        QVERIFY(f.Regression1->menuAction()->isEnabled());
+        QVERIFY(w.t.Regression1->menuAction()->isEnabled());
     }
 
     void loeschen_data() {
@@ -125,37 +121,35 @@ private slots:
     void loeschen() {
         QFETCH(bool, ja);
         Fenster w;
-        TForm1& f = *w.f;
         w.paare({{"1", "2"}, {"2", "3"}});
         w.zelle(0, 400, "9");
-        f.ButtonOK->click();
+        w.t.ButtonOK->click();
         w.r.antworten = {ja};
-        f.Lschen1->trigger();
+        w.t.Lschen1->trigger();
         QCOMPARE(w.r.fragen,
                  QStringList{"Löschen der Daten|Sollen die Daten wirklich gelöscht werden?"});
         QCOMPARE(w.text(0, 1).isEmpty(), ja);
         QCOMPARE(w.text(0, 400).isEmpty(), ja);
-        QCOMPARE(f.GridDaten->model()->rowCount(), ja ? 254 : 401);
+        QCOMPARE(w.t.GridDaten->model()->rowCount(), ja ? 254 : 401);
         QCOMPARE(w.z.MessWerte.X, std::vector<double>({1, 2})); // the set stays
-        QCOMPARE(f.Regression1->menuAction()->isEnabled(), !ja);
+        QCOMPARE(w.t.Regression1->menuAction()->isEnabled(), !ja);
         QCOMPARE(w.hinweis(), w.hinweisText(ja ? HinweisStart : HinweisBereit));
     }
 
     void zeileLoeschen() {
         Fenster w;
-        TForm1& f = *w.f;
         w.paare({{"1", "10"}, {"2", "20"}, {"3", "30"}});
         w.zelle(0, 300, "7");
         w.zelle(1, 301, "8");
-        f.GridDaten->setCurrentIndex(f.GridDaten->model()->index(1, 1)); // row 2
+        w.t.GridDaten->setCurrentIndex(w.t.GridDaten->model()->index(1, 1)); // row 2
 
         w.r.antworten = {false};
-        f.ZeileLschen1->trigger();
+        w.t.ZeileLschen1->trigger();
         QCOMPARE(w.text(0, 2), QString("2"));
         QVERIFY(w.z.MessWerte.X.empty()); // no take-over on No
 
         w.r.antworten = {true};
-        f.ZeileLschen1->trigger();
+        w.t.ZeileLschen1->trigger();
         QCOMPARE(
             w.r.fragen.last(),
             QString("Datenpaar löschen|Soll das ausgewählte Datenpaar wirklich gelöscht werden?"));
@@ -171,20 +165,19 @@ private slots:
         Fenster v;
         v.paare({{"1", "10"}});
         v.r.antworten = {true};
-        v.f->ZeileLschen1->trigger();
+        v.t.ZeileLschen1->trigger();
         QCOMPARE(v.r.meldungen.size(), size_t(1));
         QCOMPARE(v.r.meldungen[0].titel, QString("Datenfehler"));
     }
 
     void sortieren() {
         Fenster w;
-        TForm1& f = *w.f;
         w.paare({{"3", "30"}, {"1", "10"}, {"2.5", "20"}});
-        f.ButtonOK->click();
+        w.t.ButtonOK->click();
         w.zelle(0, 1, "99"); // typed after the take-over: overwritten
         w.zelle(0, 4, "4");  // below the set: kept
         w.z.Tabelle.KommastellenY = 1;
-        f.Sortieren1->trigger();
+        w.t.Sortieren1->trigger();
         QCOMPARE(w.z.MessWerte.X, std::vector<double>({1, 2.5, 3}));
         QCOMPARE(w.text(0, 1), QString("1.000"));
         QCOMPARE(w.text(0, 2), QString("2.500"));
@@ -194,15 +187,14 @@ private slots:
 
         Fenster leer; // no set yet: nothing is written
         leer.zelle(0, 1, "5");
-        leer.f->Sortieren1->trigger();
+        leer.t.Sortieren1->trigger();
         QCOMPARE(leer.text(0, 1), QString("5"));
     }
 
     void formatieren() {
         Fenster w;
-        TForm1& f = *w.f;
         w.paare({{"2.5", "-1.25"}});
-        f.ButtonOK->click();
+        w.t.ButtonOK->click();
         w.r.dialogSkripte.push_back([&](QDialog&) {
             TForm3& d = w.p->Form3;
             QCOMPARE(d.windowTitle(), QString("Tabelle formatieren"));
@@ -212,7 +204,7 @@ private slots:
             d.SpinEdit2->setValue(9); // kept within 0..6
             d.ButtonOK->click();
         });
-        f.Formatieren1->trigger();
+        w.t.Formatieren1->trigger();
         QVERIFY(w.r.unerwartet.isEmpty());
         QCOMPARE(w.z.Tabelle.KommastellenX, 0);
         QCOMPARE(w.z.Tabelle.KommastellenY, 6);
@@ -226,7 +218,7 @@ private slots:
             w.p->Form3.SpinEdit1->setValue(5);
             d.close();
         });
-        f.Formatieren1->trigger();
+        w.t.Formatieren1->trigger();
         QCOMPARE(w.z.Tabelle.KommastellenX, 0);
         QCOMPARE(w.text(0, 1), QString("3"));
     }
@@ -250,7 +242,7 @@ private slots:
         QFETCH(int, kommastellen);
         Fenster w;
         w.paare({{"2.5", "1"}});
-        w.f->ButtonOK->click();
+        w.t.ButtonOK->click();
         w.r.dialogSkripte.push_back([&](QDialog&) {
             QSpinBox* feld = w.p->Form3.SpinEdit1;
             auto* zeile = feld->findChild<QLineEdit*>();
@@ -259,7 +251,7 @@ private slots:
             QTest::keyClicks(feld, text);
             w.p->Form3.ButtonOK->click();
         });
-        w.f->Formatieren1->trigger();
+        w.t.Formatieren1->trigger();
         QCOMPARE(w.z.Tabelle.KommastellenX, kommastellen);
         QCOMPARE(w.z.Tabelle.KommastellenY, 3);
     }
@@ -268,15 +260,14 @@ private slots:
     // pair deleted next is the one the user chose, and typing goes on there.
     void aktuelleZelleBleibt() {
         Fenster w;
-        TForm1& f = *w.f;
         zeigen(w);
         w.paare({{"1", "10"}, {"2", "20"}, {"3", "30"}, {"4", "40"}, {"5", "50"}, {"6", "60"}});
-        f.ButtonOK->click();
-        WerteTabelle* t = f.GridDaten;
+        w.t.ButtonOK->click();
+        WerteTabelle* t = w.t.GridDaten;
         const auto klick = [&](int zeile) {
             QTest::mouseClick(t->viewport(), Qt::LeftButton, {},
                               t->visualRect(t->model()->index(zeile - 1, 0)).center());
-            f.ButtonOK->click();
+            w.t.ButtonOK->click();
         };
         const auto xSpalte = [&](size_t bis) {
             QStringList x;
@@ -285,22 +276,22 @@ private slots:
         };
         klick(4);
         w.r.antworten = {true, true};
-        f.ZeileLschen1->trigger();
-        f.ZeileLschen1->trigger();
+        w.t.ZeileLschen1->trigger();
+        w.t.ZeileLschen1->trigger();
         QCOMPARE(xSpalte(4), QString("1 2 3 6"));
 
         // After a sort the ready state stays: setting the cell back is no click.
         w.paare({{"6", "60"}, {"2", "20"}, {"5", "50"}, {"1", "10"}});
         klick(3);
-        f.Sortieren1->trigger();
+        w.t.Sortieren1->trigger();
         QCOMPARE(w.hinweis(), w.hinweisText(HinweisBereit));
         w.r.antworten = {true};
-        f.ZeileLschen1->trigger();
+        w.t.ZeileLschen1->trigger();
         QCOMPARE(xSpalte(4), QString("1.000 2.000 6.000 "));
 
         // Delete all, then type: the keys go into the cell chosen before.
         w.r.antworten = {true};
-        f.Lschen1->trigger();
+        w.t.Lschen1->trigger();
         QTest::keyClicks(QApplication::focusWidget(), "7");
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QCoreApplication::processEvents();
@@ -325,7 +316,7 @@ private slots:
         Fenster w;
         zeigen(w);
         QGuiApplication::clipboard()->setText("1.5abc");
-        WerteTabelle* t = w.f->GridDaten;
+        WerteTabelle* t = w.t.GridDaten;
         t->setFocus();
         t->setCurrentIndex(t->model()->index(0, 0));
         QTest::keyClick(QApplication::focusWidget(), '2');
@@ -338,14 +329,14 @@ private slots:
 
     void vieleZeilenSichtbar() {
         Fenster w;
-        w.f->GridDaten->modell()->massenAenderung([](TabellenTexte& t) {
+        w.t.GridDaten->modell()->massenAenderung([](TabellenTexte& t) {
             for (size_t z = 1; z <= 1000; ++z) {
                 t.setzeText(0, z, "1");
                 t.setzeText(1, z, "2");
             }
         });
-        QCOMPARE(w.f->GridDaten->model()->rowCount(), 1001);
-        w.f->ButtonOK->click();
+        QCOMPARE(w.t.GridDaten->model()->rowCount(), 1001);
+        w.t.ButtonOK->click();
         QCOMPARE(w.z.MessWerte.X.size(), size_t(1000));
     }
 };

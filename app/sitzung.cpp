@@ -1,23 +1,17 @@
-// The file commands of the main window: folder memory, the measurement
-// file, the list import and the picture export.
+#include "app/sitzung.h"
 
 #include "app/fehler.h"
-#include "app/hauptfenster.h"
-#include "diagram/bildflaeche.h"
+#include "app/zahltexte.h"
 #include "files/bildexport.h"
 #include "files/dateien.h"
 #include "files/einstellungen.h"
 #include "files/listenimport.h"
 #include "files/messdatei.h"
+#include "regression/heapsort.h"
 #include "table/uebernahme.h"
-#include "table/wertetabelle.h"
 
-#include <QClipboard>
-#include <QCoreApplication>
 #include <QFileInfo>
-#include <QGuiApplication>
-#include <QLabel>
-#include <algorithm>
+#include <QStringList>
 #include <cmath>
 
 namespace {
@@ -26,21 +20,6 @@ namespace {
 std::string mitEndung(std::string name, const char* endung) {
     if (nameVon(name).find('.') == std::string::npos) name += std::string(".") + endung;
     return name;
-}
-
-// The raster as 24-bit RGB rows from the top.
-QImage alsRgb(const QImage& raster) {
-    return raster.convertToFormat(QImage::Format_RGB888);
-}
-
-// Rows of an RGB888 image may be padded; the writers want them packed.
-std::string gepackt(const QImage& rgb) {
-    std::string b;
-    const qsizetype zeile = qsizetype(rgb.width()) * 3;
-    b.reserve(static_cast<size_t>(zeile * rgb.height()));
-    for (int y = 0; y < rgb.height(); ++y)
-        b.append(reinterpret_cast<const char*>(rgb.constScanLine(y)), static_cast<size_t>(zeile));
-    return b;
 }
 
 // The rows (from 1) of pairs with a value that is not a number: the first
@@ -87,9 +66,97 @@ size_t paareDerUebernahme(const TabellenTexte& tabelle) {
 
 } // namespace
 
-std::optional<std::string> TForm1::dateiWaehlen(DateiDialogZustand& d, bool speichern,
-                                                const char* schluessel, const char* endung,
-                                                const char* filter, const char* titel) {
+void fehlerBerichtZeigen(Rueckfragen& rueckfragen, const std::exception& fehler) {
+    rueckfragen.meldung(Rueckfragen::Symbol::Stopp, "Kurvalo",
+                        QString::fromUtf8(berichtText(fehler.what())));
+}
+
+Sitzung::Sitzung(Arbeitszustand& zustand, Rueckfragen& r) : z(zustand), rueckfragen(r) {}
+
+void Sitzung::tabelleGeaendert() {
+    if (tabelleNeu) tabelleNeu();
+}
+
+void Sitzung::FormActivate(const SchriftInfo& schrift) {
+    z.Hinweise = hinweisTexte();
+    z.Diagramm = DiagrammEinstellungen{};
+    z.Diagramm.Schrift = schrift;
+    z.Tabelle.KommastellenX = 3;
+    z.Tabelle.KommastellenY = 3;
+}
+
+// --- The value table ---
+
+Uebernahme Sitzung::ButtonOKClick() {
+    const UebernahmeErgebnis e = WerteAusTabelle(tabelle, z.MessWerte);
+    if (e.erfolgreich) return {Uebergang::Bereit, e.freigabe};
+    rueckfragen.meldung(Rueckfragen::Symbol::Warnung, "Datenfehler",
+                        "Sie haben entweder keine Werte \r\neingegeben oder die Anzahl der\r\n"
+                        "x- und y-Werte ist unterschiedlich");
+    return {Uebergang::Eingabe, {}};
+}
+
+std::optional<Uebergang> Sitzung::Lschen1Click() {
+    if (!rueckfragen.frageJaNein("Löschen der Daten", "Sollen die Daten wirklich gelöscht werden?"))
+        return {};
+    // Every row that holds a text, also those below the rows on screen.
+    tabelle = TabellenTexte();
+    tabelleGeaendert();
+    return Uebergang::Eingabe;
+}
+
+std::optional<Uebernahme> Sitzung::ZeileLschen1Click(size_t zeile) {
+    if (!rueckfragen.frageJaNein("Datenpaar löschen",
+                                 "Soll das ausgewählte Datenpaar wirklich gelöscht werden?"))
+        return {};
+    tabelle.zeileEntfernen(zeile);
+    tabelleGeaendert();
+    return ButtonOKClick();
+}
+
+void Sitzung::Sortieren1Click() {
+    HeapSort(z.MessWerte);
+    TabelleFormat(z.Tabelle.KommastellenX, z.Tabelle.KommastellenY);
+}
+
+void Sitzung::TabelleFormat(int KommastellenX, int KommastellenY) {
+    const TMessWerte& m = z.MessWerte;
+    const size_t n = m.X.size();
+    tabelle.reserviere(n);
+    for (size_t i = 0; i < n; ++i) {
+        tabelle.setzeText(0, i + 1, ZahlFest(m.X[i], 8, KommastellenX));
+        tabelle.setzeText(1, i + 1, ZahlFest(m.Y[i], 8, KommastellenY));
+    }
+    tabelleGeaendert();
+}
+
+// --- Regression and diagram ---
+
+ModellTexte Sitzung::RegressionsAufruf(int tag) {
+    const double r = modellRechnen(tag, z.MessWerte, z.Fit);
+    const ModellTexte texte = modellTexte(tag, z.Fit, r);
+    z.Fit.RegTyp = tag;
+    return texte;
+}
+
+PlotGeometrie Sitzung::WertePlotten(int W, int H) {
+    DiagrammEinstellungen& d = z.Diagramm;
+    const PlotGeometrie g = plotGeometrie(z.MessWerte, W, H, d.SkalAutomatisch, d.XSkal, d.YSkal);
+    z.Rahmen = g.rahmen;
+    d.XSkal = g.XSkal;
+    d.YSkal = g.YSkal;
+    return g;
+}
+
+std::vector<KurvenPunkt> Sitzung::Ausgleichskurve(int W, int H) const {
+    return kurvenPunkte(z.Fit, z.Rahmen, W, H);
+}
+
+// --- Files ---
+
+std::optional<std::string> Sitzung::dateiWaehlen(DateiDialogZustand& d, bool speichern,
+                                                 const char* schluessel, const char* endung,
+                                                 const char* filter, const char* titel) {
     if (const auto ordner = ordnerLesen(einstellungsDatei, schluessel))
         d.anfangsordner = QString::fromStdString(*ordner);
     d.standardEndung = endung;
@@ -104,11 +171,11 @@ std::optional<std::string> TForm1::dateiWaehlen(DateiDialogZustand& d, bool spei
     return d.dateiname.toStdString();
 }
 
-void TForm1::ordnerMerken(const char* schluessel, const DateiDialogZustand& d) {
+void Sitzung::ordnerMerken(const char* schluessel, const DateiDialogZustand& d) {
     ordnerSpeichern(einstellungsDatei, schluessel, d.dateiname.toStdString());
 }
 
-void TForm1::Datenspeichern1Click() {
+void Sitzung::Datenspeichern1Click() {
     const auto name = dateiWaehlen(SaveDialog1, true, ordnerSchluessel::datenSchreiben, "mew",
                                    "Messwerte (*.mew)|*.MEW", "Messwertedatei speichern");
     if (!name) return;
@@ -116,25 +183,21 @@ void TForm1::Datenspeichern1Click() {
     ordnerMerken(ordnerSchluessel::datenSchreiben, SaveDialog1);
 }
 
-void TForm1::Datenladen1Click() {
+Uebernahme Sitzung::Datenladen1Click() {
     const auto name = dateiWaehlen(OpenDialog1, false, ordnerSchluessel::datenLesen, "mew",
                                    "Messwerte (*.mew)|*.mew", "Messwertedatei öffnen");
     if (name) {
         MessdateiInhalt d = messdateiLesen(*name);
         const size_t n = d.x.size();
-        GridDaten->modell()->massenAenderung([&](TabellenTexte& t) {
-            t.reserviere(n);
-            for (size_t i = 0; i < n; ++i) {
-                t.setzeText(0, i + 1, tabellenText(d.x[i], 3));
-                t.setzeText(1, i + 1, tabellenText(d.y[i], 3));
-                // A large file takes seconds: show how far it is and keep the
-                // window painted, without taking input meanwhile.
-                if ((i & 0xFFFF) == 0xFFFF && n > 0x40000) {
-                    FussLeiste->setText(QString("Daten werden geladen: %1 %").arg(100 * i / n));
-                    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-                }
-            }
-        });
+        tabelle.reserviere(n);
+        for (size_t i = 0; i < n; ++i) {
+            tabelle.setzeText(0, i + 1, tabellenText(d.x[i], 3));
+            tabelle.setzeText(1, i + 1, tabellenText(d.y[i], 3));
+            // A large file takes seconds: say how far it is.
+            if ((i & 0xFFFF) == 0xFFFF && n > 0x40000 && fortschritt)
+                fortschritt(static_cast<int>(100 * i / n));
+        }
+        tabelleGeaendert();
         z.MessWerte.X = std::move(d.x);
         z.MessWerte.Y = std::move(d.y);
         ordnerMerken(ordnerSchluessel::datenLesen, OpenDialog1);
@@ -143,7 +206,7 @@ void TForm1::Datenladen1Click() {
         // hold them and how many pairs the take-over will take.
         const ZeilenOhneZahl ohneZahl = zeilenOhneZahl(z.MessWerte.X, z.MessWerte.Y);
         if (ohneZahl.anzahl) {
-            const size_t paare = paareDerUebernahme(GridDaten->modell()->texte());
+            const size_t paare = paareDerUebernahme(tabelle);
             const QString werte =
                 ohneZahl.werte == 1
                     ? QString("einen Wert, der keine Zahl ist")
@@ -163,10 +226,10 @@ void TForm1::Datenladen1Click() {
                                     .arg(d.restBytes));
         }
     }
-    ButtonOKClick();
+    return ButtonOKClick();
 }
 
-void TForm1::ImportCasio1Click() {
+Uebernahme Sitzung::ImportCasio1Click() {
     const auto name =
         dateiWaehlen(OpenDialog1, false, ordnerSchluessel::casio, "cat",
                      "Casio CAT-Dateien (*.cat)|*.CAT", "Import aus einer Casio-Datei");
@@ -177,10 +240,9 @@ void TForm1::ImportCasio1Click() {
         // an error stops the import, so the table is told once.
         std::vector<std::pair<std::pair<int, size_t>, double>> werte;
         auto eintragen = [&] {
-            GridDaten->modell()->massenAenderung([&](TabellenTexte& t) {
-                for (const auto& [zelle, wert] : werte)
-                    t.setzeText(zelle.first, zelle.second, tabellenText(wert, 4));
-            });
+            for (const auto& [zelle, wert] : werte)
+                tabelle.setzeText(zelle.first, zelle.second, tabellenText(wert, 4));
+            tabelleGeaendert();
         };
         try {
             listenImport(
@@ -188,6 +250,8 @@ void TForm1::ImportCasio1Click() {
                 [this] {
                     rueckfragen.meldung(Rueckfragen::Symbol::Keins, "Fehler beim Öffnen",
                                         "Kein gültiges Datenformat - Andere Datei öffnen!");
+                    // The user picks another file; that import runs in full,
+                    // and this one goes on afterwards.
                     ImportCasio1Click();
                 },
                 [&](int spalte, size_t zeile, double wert) {
@@ -200,33 +264,23 @@ void TForm1::ImportCasio1Click() {
         eintragen();
         ordnerMerken(ordnerSchluessel::casio, OpenDialog1);
     }
-    ButtonOKClick();
+    return ButtonOKClick();
 }
 
-void TForm1::bildSpeichern(const char* schluessel, const char* endung, const char* filter,
-                           const char* titel, BildSchreiber schreiben) {
-    const auto name = dateiWaehlen(SaveDialog1, true, schluessel, endung, filter, titel);
+void Sitzung::bildSpeichern(Bildformat format, const std::function<std::string()>& rgb, int breite,
+                            int hoehe) {
+    const bool jpeg = format == Bildformat::Jpeg;
+    const char* schluessel = jpeg ? ordnerSchluessel::jpg : ordnerSchluessel::bmp;
+    const auto name = jpeg ? dateiWaehlen(SaveDialog1, true, schluessel, "jpg",
+                                          "JPEG-Dateien (*.jpg)|*.JPG", "JPEG Datei exportieren")
+                           : dateiWaehlen(SaveDialog1, true, schluessel, "bmp",
+                                          "BMP-Dateien (*.bmp)|*.BMP", "BMP Datei exportieren");
     if (!name) return;
-    const QImage rgb = alsRgb(Bild->raster());
-    const std::string daten = gepackt(rgb);
-    schreiben(*name, reinterpret_cast<const std::uint8_t*>(daten.data()), rgb.width(),
-              rgb.height());
+    const std::string daten = rgb();
+    const auto* pixel = reinterpret_cast<const std::uint8_t*>(daten.data());
+    if (jpeg)
+        jpegSpeichern(*name, pixel, breite, hoehe);
+    else
+        bmpSpeichern(*name, pixel, breite, hoehe);
     ordnerMerken(schluessel, SaveDialog1);
-}
-
-void TForm1::Speichern1Click() {
-    bildSpeichern(ordnerSchluessel::jpg, "jpg", "JPEG-Dateien (*.jpg)|*.JPG",
-                  "JPEG Datei exportieren", jpegSpeichern);
-}
-
-void TForm1::AlsBMPSpeichern1Click() {
-    bildSpeichern(ordnerSchluessel::bmp, "bmp", "BMP-Dateien (*.bmp)|*.BMP",
-                  "BMP Datei exportieren", bmpSpeichern);
-}
-
-void TForm1::InZwischenablagekopieren1Click() {
-    QClipboard* ablage = QGuiApplication::clipboard();
-    if (!ablage) throw Dateifehler("Zwischenablage kann nicht geöffnet werden");
-    ablage->clear();
-    ablage->setImage(Bild->raster());
 }

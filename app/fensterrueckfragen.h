@@ -1,0 +1,37 @@
+#pragma once
+// The modal interactions of the windows: the questions and file dialogs of
+// the commands, the program's own dialogs, the font and colour dialogs.
+
+#include "app/rueckfragen.h"
+
+#include <QColor>
+#include <QFont>
+
+class QWidget;
+
+class FensterRueckfragen : public Rueckfragen {
+public:
+    // Runs a modal dialog of the program until it is closed.
+    virtual void zeigeModal(QDialog& dialog) = 0;
+    // The font dialog, opening with `start`; nothing when cancelled.
+    virtual std::optional<QFont> schriftWaehlen(const QFont& start) = 0;
+    // The colour dialog, opening with `start`; nothing when cancelled.
+    virtual std::optional<QColor> farbeWaehlen(const QColor& start) = 0;
+};
+
+// The real Qt dialogs, owned by `eltern`.
+class QtRueckfragen : public FensterRueckfragen {
+public:
+    explicit QtRueckfragen(QWidget* eltern = nullptr) : m_eltern(eltern) {}
+    void setzeEltern(QWidget* eltern) { m_eltern = eltern; }
+
+    void meldung(Symbol symbol, const QString& titel, const QString& text) override;
+    bool frageJaNein(const QString& titel, const QString& text) override;
+    void zeigeModal(QDialog& dialog) override;
+    std::optional<QString> dateiWaehlen(DateiDialogZustand& zustand, bool speichern) override;
+    std::optional<QFont> schriftWaehlen(const QFont& start) override;
+    std::optional<QColor> farbeWaehlen(const QColor& start) override;
+
+private:
+    QWidget* m_eltern;
+};

@@ -1,0 +1,84 @@
+#pragma once
+// The program's commands without a window. The session owns the value
+// table's texts and the file dialogs' memory, works on the working state,
+// asks and reports through `Rueckfragen`, and returns what a window must
+// show: texts, geometry and the workflow transition. The main window and
+// the command line drive it alike.
+
+#include "app/ablauf.h"
+#include "app/rueckfragen.h"
+#include "app/zustand.h"
+#include "diagram/plotgeometrie.h"
+#include "regression/modelle.h"
+#include "table/tabellentexte.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+
+// What a take-over did: the transition, and which models the data allow
+// when it succeeded.
+struct Uebernahme {
+    Uebergang uebergang = Uebergang::Eingabe;
+    std::optional<ModellFreigabe> freigabe;
+};
+
+enum class Bildformat { Jpeg, Bmp };
+
+class Sitzung {
+public:
+    Sitzung(Arbeitszustand& zustand, Rueckfragen& rueckfragen);
+
+    Arbeitszustand& z;
+    // The value table's texts; the window's table shows them.
+    TabellenTexte tabelle;
+    // The settings file with the remembered folders.
+    std::string einstellungsDatei;
+    // The two file dialogs, kept between uses.
+    DateiDialogZustand OpenDialog1;
+    DateiDialogZustand SaveDialog1;
+
+    // Told right after a command rewrote the table's texts at once.
+    std::function<void()> tabelleNeu;
+    // Told how far a large load has come, in percent.
+    std::function<void(int)> fortschritt;
+
+    // The start values of the working state; `schrift` is the diagram's
+    // start font, the window's own.
+    void FormActivate(const SchriftInfo& schrift);
+
+    // The value table.
+    Uebernahme ButtonOKClick();
+    std::optional<Uebergang> Lschen1Click();
+    std::optional<Uebernahme> ZeileLschen1Click(size_t zeile);
+    void Sortieren1Click();
+    void TabelleFormat(int KommastellenX, int KommastellenY);
+
+    // The fit of the model with this Tag; the equation and the report.
+    ModellTexte RegressionsAufruf(int tag);
+
+    // The value plot on a W x H picture: fixes the plot frame and, with
+    // automatic steps, the steps.
+    PlotGeometrie WertePlotten(int W, int H);
+    // The dots of the last fit's curve over the last plot's frame.
+    std::vector<KurvenPunkt> Ausgleichskurve(int W, int H) const;
+
+    // The files.
+    void Datenspeichern1Click();
+    Uebernahme Datenladen1Click();
+    Uebernahme ImportCasio1Click();
+    // `rgb` gives the picture as packed 24-bit rows from the top; it is
+    // asked only when a file was chosen.
+    void bildSpeichern(Bildformat format, const std::function<std::string()>& rgb, int breite,
+                       int hoehe);
+
+private:
+    // Folder lookup, dialog settings and the dialog; the chosen file or nothing.
+    std::optional<std::string> dateiWaehlen(DateiDialogZustand& dialog, bool speichern,
+                                            const char* schluessel, const char* endung,
+                                            const char* filter, const char* titel);
+    void ordnerMerken(const char* schluessel, const DateiDialogZustand& dialog);
+    void tabelleGeaendert();
+
+    Rueckfragen& rueckfragen;
+};
