@@ -294,6 +294,24 @@ private slots:
         }
     }
 
+    // Data whose bits span more than the exact sums hold (1e-30 beside 3)
+    // take the centred formulas in extended precision.
+    void abseitsDesRasters() {
+        const TMessWerte m = paare({1e-30, 1, 2, 3}, {1, 3, 5, 7});
+        double s = leer, b = leer, r = leer;
+        LineareRegression(m, s, b, r);
+        QCOMPARE(ZahlAllgemein(s, 10), std::string("2"));
+        QCOMPARE(ZahlAllgemein(b, 10), std::string("1"));
+        QCOMPARE(ZahlAllgemein(r, 5), std::string("1"));
+        double a = leer, c = leer;
+        PolynomRegression(m, a, b, c);
+        QVERIFY(std::fabs(a) < 1e-15);
+        QCOMPARE(ZahlAllgemein(b, 10), std::string("2"));
+        QCOMPARE(ZahlAllgemein(c, 10), std::string("1"));
+        UrsprungsRegression(paare({1e-30, 1, 2}, {3e-30, 3, 6}), a);
+        QCOMPARE(ZahlAllgemein(a, 10), std::string("3"));
+    }
+
     // Every coefficient text equals the text of the exact least-squares
     // solution of the stored doubles, at the report's precision and with 13
     // digits, except for values marked '~' that lie at a rounding boundary.

@@ -281,15 +281,23 @@ def ganze_saetze(anzahl):
 
 
 def dezimale_saetze(anzahl):
+    """Short decimals; every second set holds 0.001 and 0.01 beside values up to
+    100 and 1000, so that its grid needs more than 64 bits."""
     saetze = []
     for k in range(anzahl):
         n = zufall.randint(3, 15)
-        paare = []
+        breit = k % 2 == 1
+        paare = [("0.001", "0.01")] if breit else []
         for _ in range(n):
-            x = Fraction(zufall.randint(0, 1000), 100)
-            y = Fraction(zufall.randint(-500, 2000), 100)
-            paare.append((dezimal_text(x, 2), dezimal_text(y, 2)))
-        saetze.append((f"Dezimal {k}", paare))
+            if breit:
+                x = Fraction(zufall.randint(1, 100000), 1000)
+                y = Fraction(zufall.randint(-50000, 100000), 100)
+                paare.append((dezimal_text(x, 3), dezimal_text(y, 2)))
+            else:
+                x = Fraction(zufall.randint(0, 1000), 100)
+                y = Fraction(zufall.randint(-500, 2000), 100)
+                paare.append((dezimal_text(x, 2), dezimal_text(y, 2)))
+        saetze.append((f"Dezimal {'breit ' if breit else ''}{k}", paare))
     return saetze
 
 
@@ -324,4 +332,4 @@ def schlechte_saetze(anzahl):
 
 
 schreibe_saetze("zufall.txt", "Random sets with a fixed seed (whole, decimal, ill-conditioned)",
-                ganze_saetze(900) + dezimale_saetze(120) + schlechte_saetze(240))
+                ganze_saetze(900) + dezimale_saetze(200) + schlechte_saetze(240))
