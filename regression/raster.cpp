@@ -4,20 +4,6 @@
 #include <bit>
 #include <cmath>
 
-void RasterSuche::nimm(double v) {
-    const std::uint64_t bits = std::bit_cast<std::uint64_t>(v) & ~(std::uint64_t{1} << 63);
-    const int feld = static_cast<int>(bits >> 52);
-    const std::uint64_t mantisse = (bits & ((std::uint64_t{1} << 52) - 1)) | std::uint64_t{1} << 52;
-    // Subnormals share the exponent of the smallest normal numbers.
-    const int unterstes = std::max(feld, 1) - 1075 + std::countr_zero(mantisse);
-    if (bits != 0) feinstes_ = std::min(feinstes_, unterstes);
-    endlich_ = endlich_ && feld != 2047;
-    if (leer_) kleinster_ = groesster_ = v;
-    kleinster_ = std::min(kleinster_, v);
-    groesster_ = std::max(groesster_, v);
-    leer_ = false;
-}
-
 int RasterSuche::exponent() const {
     return feinstes_ == 1 << 20 ? 0 : feinstes_; // all values zero: any grid will do
 }

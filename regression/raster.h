@@ -4,6 +4,8 @@
 // the series reads as integers of one or two 56-bit limbs without any loss,
 // and sums of their products can be formed exactly.
 
+#include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <vector>
 
@@ -35,7 +37,20 @@ struct Raster {
 // Reads the extent and the finest bit of a series, one value at a time.
 class RasterSuche {
 public:
-    void nimm(double v);
+    void nimm(double v) {
+        const std::uint64_t bits = std::bit_cast<std::uint64_t>(v) & ~(std::uint64_t{1} << 63);
+        const int feld = static_cast<int>(bits >> 52);
+        const std::uint64_t mantisse = (bits & ((std::uint64_t{1} << 52) - 1)) | std::uint64_t{1}
+                                                                                     << 52;
+        // Subnormals share the exponent of the smallest normal numbers.
+        const int unterstes = std::max(feld, 1) - 1075 + std::countr_zero(mantisse);
+        if (bits != 0) feinstes_ = std::min(feinstes_, unterstes);
+        endlich_ = endlich_ && feld != 2047;
+        if (leer_) kleinster_ = groesster_ = v;
+        kleinster_ = std::min(kleinster_, v);
+        groesster_ = std::max(groesster_, v);
+        leer_ = false;
+    }
     // verschieben: shift by the middle of the range, so that the deviations
     // need as few bits as the spread allows.
     Raster ergebnis(bool verschieben) const;
