@@ -3,22 +3,37 @@
 #include "regression/kernels.h"
 
 #include <benchmark/benchmark.h>
+#include <cmath>
 #include <random>
 
-static TMessWerte daten(size_t n) {
+// Random doubles in x and y, so that the smallest values have bits far
+// below those of the largest. Art::Dezimal rounds to two decimals (values typed
+// in), Art::Dezimaljahre gives x near 2000 with three decimals and y
+// between 10 and 70 with one (a grid of at most 56 bits).
+enum class Art { Zufall, Dezimal, Dezimaljahre };
+
+static TMessWerte daten(size_t n, Art art = Art::Zufall) {
     std::mt19937_64 zufall(3);
     std::uniform_real_distribution<double> x(0, 100), rauschen(-1, 1);
     TMessWerte m;
     for (size_t i = 0; i < n; ++i) {
-        const double xi = x(zufall);
+        double xi = x(zufall);
+        double yi = 2 + 0.5 * xi - 0.01 * xi * xi + rauschen(zufall);
+        if (art == Art::Dezimal) {
+            xi = std::round(xi * 100) / 100;
+            yi = std::round(yi * 100) / 100;
+        } else if (art == Art::Dezimaljahre) {
+            xi = std::round((2000 + xi / 10) * 1000) / 1000;
+            yi = std::round((60 + yi) * 10) / 10;
+        }
         m.XReg.push_back(xi);
-        m.YReg.push_back(2 + 0.5 * xi - 0.01 * xi * xi + rauschen(zufall));
+        m.YReg.push_back(yi);
     }
     return m;
 }
 
-static void BM_LineareRegression(benchmark::State& state) {
-    const TMessWerte m = daten(static_cast<size_t>(state.range(0)));
+static void BM_LineareRegression(benchmark::State& state, Art art) {
+    const TMessWerte m = daten(static_cast<size_t>(state.range(0)), art);
     double s, b, r;
     for (auto _ : state) {
         LineareRegression(m, s, b, r);
@@ -27,8 +42,8 @@ static void BM_LineareRegression(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-static void BM_UrsprungsRegression(benchmark::State& state) {
-    const TMessWerte m = daten(static_cast<size_t>(state.range(0)));
+static void BM_UrsprungsRegression(benchmark::State& state, Art art) {
+    const TMessWerte m = daten(static_cast<size_t>(state.range(0)), art);
     double a;
     for (auto _ : state) {
         UrsprungsRegression(m, a);
@@ -37,8 +52,8 @@ static void BM_UrsprungsRegression(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-static void BM_PolynomRegression(benchmark::State& state) {
-    const TMessWerte m = daten(static_cast<size_t>(state.range(0)));
+static void BM_PolynomRegression(benchmark::State& state, Art art) {
+    const TMessWerte m = daten(static_cast<size_t>(state.range(0)), art);
     double a, b, c;
     for (auto _ : state) {
         PolynomRegression(m, a, b, c);
@@ -47,15 +62,39 @@ static void BM_PolynomRegression(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-BENCHMARK(BM_LineareRegression)
+BENCHMARK_CAPTURE(BM_LineareRegression, Zufall, Art::Zufall)
     ->RangeMultiplier(10)
     ->Range(10'000, 10'000'000)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_UrsprungsRegression)
+BENCHMARK_CAPTURE(BM_LineareRegression, Dezimal, Art::Dezimal)
     ->RangeMultiplier(10)
     ->Range(10'000, 10'000'000)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PolynomRegression)
+BENCHMARK_CAPTURE(BM_LineareRegression, Dezimaljahre, Art::Dezimaljahre)
+    ->RangeMultiplier(10)
+    ->Range(10'000, 10'000'000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_UrsprungsRegression, Zufall, Art::Zufall)
+    ->RangeMultiplier(10)
+    ->Range(10'000, 10'000'000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_UrsprungsRegression, Dezimal, Art::Dezimal)
+    ->RangeMultiplier(10)
+    ->Range(10'000, 10'000'000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_UrsprungsRegression, Dezimaljahre, Art::Dezimaljahre)
+    ->RangeMultiplier(10)
+    ->Range(10'000, 10'000'000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PolynomRegression, Zufall, Art::Zufall)
+    ->RangeMultiplier(10)
+    ->Range(10'000, 10'000'000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PolynomRegression, Dezimal, Art::Dezimal)
+    ->RangeMultiplier(10)
+    ->Range(10'000, 10'000'000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PolynomRegression, Dezimaljahre, Art::Dezimaljahre)
     ->RangeMultiplier(10)
     ->Range(10'000, 10'000'000)
     ->Unit(benchmark::kMillisecond);

@@ -1,13 +1,16 @@
 #include "regression/kernels.h"
 
 #include "app/fehler.h"
+#include "regression/exakt.h"
 
 #include <cmath>
 
-// The fits first shift the data by the first pair, so that equal values give
-// deviations of exactly 0, and then centre them on their means. Sums of
-// centred values do not cancel: the closing formulas over raw power sums
-// lose every digit when x lies far from 0 compared with its spread.
+// Data on a binary grid of up to 112 bits (nearly all data typed in) are fitted
+// exactly. Other data, such as logarithms, are first shifted by the first
+// pair, so that equal values give deviations of exactly 0, and then centred
+// on their means. Sums of centred values do not cancel: the closing formulas
+// over raw power sums lose every digit when x lies far from 0 compared with
+// its spread.
 
 namespace {
 
@@ -59,7 +62,9 @@ bool verschiedeneX(const std::vector<double>& x, size_t n, int noetig) {
 
 void LineareRegression(const TMessWerte& m, double& slope, double& intercept, double& r) {
     const size_t n = m.XReg.size();
-    if (n == 0 || !verschiedeneX(m.XReg, n, 2)) ungueltig();
+    if (n == 0) ungueltig();
+    if (exakteGerade(m, slope, intercept, r)) return;
+    if (!verschiedeneX(m.XReg, n, 2)) ungueltig();
     const Verschiebung v = verschiebung<false>(m, n);
     Ext cxy = 0, cxx = 0, cyy = 0;
     for (size_t i = 0; i < n; ++i) {
@@ -77,6 +82,7 @@ void LineareRegression(const TMessWerte& m, double& slope, double& intercept, do
 }
 
 void UrsprungsRegression(const TMessWerte& m, double& a) {
+    if (exakteUrsprungsgerade(m, a)) return;
     const size_t n = m.XReg.size();
     Ext sxy = 0, sxx = 0;
     for (size_t i = 0; i < n; ++i) {
@@ -89,7 +95,9 @@ void UrsprungsRegression(const TMessWerte& m, double& a) {
 
 void PolynomRegression(const TMessWerte& m, double& a, double& b, double& c) {
     const size_t n = m.XReg.size();
-    if (n == 0 || !verschiedeneX(m.XReg, n, 3)) ungueltig();
+    if (n == 0) ungueltig();
+    if (exakteParabel(m, a, b, c)) return;
+    if (!verschiedeneX(m.XReg, n, 3)) ungueltig();
     const Verschiebung v = verschiebung<true>(m, n);
 
     // Scale the centred x by a power of two (exact) so that |t| <= 1:

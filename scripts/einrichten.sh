@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 
 als_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
 
-pakete=(git cmake g++ make pkg-config qt6-base-dev qt6-qpa-plugins libgl-dev libjpeg62-turbo-dev
+pakete=(git cmake g++ make pkg-config qt6-base-dev qt6-qpa-plugins libgl-dev libjpeg62-turbo-dev libgmp-dev
         libbenchmark-dev qt6-translations-l10n clang-format xvfb xauth locales fonts-dejavu-core)
 fehlend=()
 for p in "${pakete[@]}"; do

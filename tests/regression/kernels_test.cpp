@@ -39,6 +39,37 @@ Datensatz lies(const QString& name) {
     return d;
 }
 
+// A set of a file of exact solution texts (see referenz.py): its pairs and,
+// per fit, the texts of the exact solution ("-": the fit is not made).
+struct TextSatz {
+    QString name;
+    TMessWerte m;
+    std::map<QString, QStringList> texte; // "line", "origin", "parabola"
+};
+
+std::vector<TextSatz> liesTexte(const QString& name) {
+    std::vector<TextSatz> saetze;
+    QFile f(QString(KURVALO_DATEN) + "/" + name);
+    if (!f.open(QIODevice::ReadOnly)) qFatal("cannot read %s", qPrintable(name));
+    for (const QByteArray& roh : f.readAll().split('\n')) {
+        const QString zeile = QString::fromUtf8(roh).trimmed();
+        if (zeile.isEmpty() || zeile.startsWith('#')) continue;
+        if (zeile.startsWith("* ")) {
+            saetze.push_back({zeile.mid(2), {}, {}});
+            continue;
+        }
+        QStringList t = zeile.split(' ', Qt::SkipEmptyParts);
+        if (t[0][0].isLetter()) {
+            const QString art = t.takeFirst();
+            saetze.back().texte[art] = t;
+        } else {
+            saetze.back().m.XReg.push_back(std::strtod(t[0].toUtf8().constData(), nullptr));
+            saetze.back().m.YReg.push_back(std::strtod(t[1].toUtf8().constData(), nullptr));
+        }
+    }
+    return saetze;
+}
+
 TMessWerte paare(const Reihe& x, const Reihe& y) {
     TMessWerte m;
     m.XReg = x;
@@ -95,6 +126,8 @@ void rohParabel(const TMessWerte& m, double& a, double& b, double& c) {
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(TextSatz)
 
 class KernelsTest : public QObject {
     Q_OBJECT
@@ -258,6 +291,82 @@ private slots:
             QCOMPARE(ZahlAllgemein(a, 5), ZahlAllgemein(a0, 5));
             QCOMPARE(ZahlAllgemein(b, 5), ZahlAllgemein(bb0, 5));
             QCOMPARE(ZahlAllgemein(c, 5), ZahlAllgemein(c0, 5));
+        }
+    }
+
+    // Data whose bits span more than the exact sums hold (1e-30 beside 3)
+    // take the centred formulas in extended precision.
+    void abseitsDesRasters() {
+        const TMessWerte m = paare({1e-30, 1, 2, 3}, {1, 3, 5, 7});
+        double s = leer, b = leer, r = leer;
+        LineareRegression(m, s, b, r);
+        QCOMPARE(ZahlAllgemein(s, 10), std::string("2"));
+        QCOMPARE(ZahlAllgemein(b, 10), std::string("1"));
+        QCOMPARE(ZahlAllgemein(r, 5), std::string("1"));
+        double a = leer, c = leer;
+        PolynomRegression(m, a, b, c);
+        QVERIFY(std::fabs(a) < 1e-15);
+        QCOMPARE(ZahlAllgemein(b, 10), std::string("2"));
+        QCOMPARE(ZahlAllgemein(c, 10), std::string("1"));
+        UrsprungsRegression(paare({1e-30, 1, 2}, {3e-30, 3, 6}), a);
+        QCOMPARE(ZahlAllgemein(a, 10), std::string("3"));
+    }
+
+    // Every coefficient text equals the text of the exact least-squares
+    // solution of the stored doubles, at the report's precision and with 13
+    // digits, except for values marked '~' that lie at a rounding boundary.
+    // exakt.txt holds textbook data that lie exactly on a model; zufall.txt
+    // random whole, decimal and ill-conditioned sets (decimal years, x near
+    // 1e5..1e6).
+    void exakteTexte_data() {
+        QTest::addColumn<TextSatz>("satz");
+        for (const char* datei : {"exakt.txt", "zufall.txt"}) {
+            for (const TextSatz& s : liesTexte(datei))
+                QTest::addRow("%s: %s", datei, qPrintable(s.name)) << s;
+        }
+    }
+    void exakteTexte() {
+        QFETCH(TextSatz, satz);
+        const TMessWerte& m = satz.m;
+        // The texts of the results, at the precisions of the file's columns.
+        const auto vergleiche = [](const QStringList& soll, const std::vector<double>& werte,
+                                   const std::vector<int>& stellen) {
+            QCOMPARE(soll.size(), qsizetype(stellen.size()));
+            for (size_t i = 0; i < stellen.size(); ++i) {
+                if (soll[i].startsWith('~')) continue;
+                const QString ist =
+                    QString::fromStdString(ZahlAllgemein(werte[i % werte.size()], stellen[i]));
+                if (ist != soll[i]) {
+                    QFAIL(qPrintable(
+                        QString("result %1: %2 instead of %3").arg(i).arg(ist, soll[i])));
+                }
+            }
+        };
+        const QStringList gerade = satz.texte.at("line");
+        if (gerade != QStringList{"-"}) {
+            double s = leer, b = leer, r = leer;
+            if (gerade[2] == "Fehler") {
+                QCOMPARE(fehlerArt([&] { LineareRegression(m, s, b, r); }),
+                         Gleitkommafehler::Art::Ungueltig);
+                vergleiche({gerade[0], gerade[1], gerade[3], gerade[4]}, {s, b}, {10, 10, 13, 13});
+            } else {
+                LineareRegression(m, s, b, r);
+                vergleiche(gerade, {s, b, r}, {10, 10, 5, 13, 13, 13});
+            }
+            if (QTest::currentTestFailed()) return;
+        }
+        const QStringList ursprung = satz.texte.at("origin");
+        if (ursprung != QStringList{"-"}) {
+            double a = leer;
+            UrsprungsRegression(m, a);
+            vergleiche(ursprung, {a}, {10, 13});
+            if (QTest::currentTestFailed()) return;
+        }
+        const QStringList parabel = satz.texte.at("parabola");
+        if (parabel != QStringList{"-"}) {
+            double a = leer, b = leer, c = leer;
+            PolynomRegression(m, a, b, c);
+            vergleiche(parabel, {a, b, c}, {5, 5, 5, 13, 13, 13});
         }
     }
 };

@@ -50,6 +50,18 @@ private slots:
         QTest::newRow("6") << 6 << Reihe{1, 2, 3} << Reihe{6, 11, 18} << "y = 1 x² + 2x +3"
                            << zeilen({"Quadratische Polynomregression", L30, "y=ax²+bx+c", L30,
                                       "a = 1", "b = 2", "c = 3"});
+        // Data exactly on a model show its coefficients, zeros included.
+        QTest::newRow("6 y = x²") << 6 << Reihe{1, 2, 3} << Reihe{1, 4, 9} << "y = 1 x² + 0x +0"
+                                  << zeilen({"Quadratische Polynomregression", L30, "y=ax²+bx+c",
+                                             L30, "a = 1", "b = 0", "c = 0"});
+        QTest::newRow("6 y = 2x² - 3")
+            << 6 << Reihe{1, 2, 3, 4, 5, 6} << Reihe{-1, 5, 15, 29, 47, 69} << "y = 2 x² + 0x +-3"
+            << zeilen({"Quadratische Polynomregression", L30, "y=ax²+bx+c", L30, "a = 2", "b = 0",
+                       "c = -3"});
+        QTest::newRow("1 y = 3x - 7")
+            << 1 << Reihe{-2, 0, 1, 4, 5, 9} << Reihe{-13, -7, -4, 5, 8, 20} << "y = 3 x + -7"
+            << zeilen(
+                   {"Lineare Regression", L40, "y = ax + b", L40, "a = 3", "b = -7", L40, "r = 1"});
         QTest::newRow("6 negativ")
             << 6 << Reihe{0, 1, 2} << Reihe{-1, -2.5, -5} << "y = -0.5 x² + -1x +-1"
             << zeilen({"Quadratische Polynomregression", L30, "y=ax²+bx+c", L30, "a = -0.5",

@@ -9,6 +9,7 @@ Run: python3 referenz.py (writes daten/*.txt)."""
 from decimal import Decimal, getcontext
 from fractions import Fraction
 import math
+import random
 import pathlib
 
 getcontext().prec = 50
@@ -143,3 +144,240 @@ for i in range(21):
     y = f"{3 + 0.2 * d - 0.01 * d * d + 0.05 * math.cos(3.1 * i):.3f}"
     nahe.append((x, y))
 schreibe("nahe1e6.txt", "x near 10^6 with a spread of 10", nahe)
+
+
+# ---------------------------------------------------------------------------
+# Texts of exact solutions. Every coefficient of a set is written as the
+# program would show the exact least-squares solution of the binary values,
+# at the precision of the report and with 13 digits.
+
+def zahl_allgemein(q, p):
+    """The general number text of an exact value (Fraction) with p digits."""
+    if q == 0:
+        return "0"
+    negativ = q < 0
+    q = abs(q)
+    e = 0
+    while q >= Fraction(10) ** e:
+        e += 1
+    while q < Fraction(10) ** (e - 1):
+        e -= 1
+    # The 18-digit expansion, its last digit rounded to nearest (ties to even).
+    skaliert = q * Fraction(10) ** (18 - e)
+    d18 = round(skaliert)
+    if d18 == 10 ** 18:
+        d18, e = 10 ** 17, e + 1
+    # Rounding at p digits, half away from zero on the 18 digits.
+    d = d18 // 10 ** (18 - p)
+    if (d18 // 10 ** (17 - p)) % 10 >= 5:
+        d += 1
+    if d == 10 ** p:
+        d, e = 10 ** (p - 1), e + 1
+    ziffern = str(d).rstrip("0")
+    if -3 <= e <= p:
+        if e <= 0:
+            text = "0." + "0" * (-e) + ziffern
+        else:
+            ganz = ziffern[:e].ljust(e, "0")
+            text = ganz + ("." + ziffern[e:] if len(ziffern) > e else "")
+    else:
+        text = ziffern[0] + ("." + ziffern[1:] if len(ziffern) > 1 else "") + f"E{e - 1}"
+    return ("-" if negativ else "") + text
+
+
+def nahe_grenze(q, p, abstand):
+    """True when q lies within `abstand` (relative) of a rounding boundary of
+    its text with p digits; the text may then be either neighbour."""
+    if q == 0:
+        return False
+    q = abs(q)
+    e = 0
+    while q >= Fraction(10) ** e:
+        e += 1
+    while q < Fraction(10) ** (e - 1):
+        e -= 1
+    stufe = Fraction(10) ** (e - p)
+    rest = q / stufe - math.floor(q / stufe)
+    return abs(rest - Fraction(1, 2)) * stufe < q * abstand
+
+
+def text(q, p):
+    """The text of q with p digits. The shown texts may differ from it within
+    1e-15 of a boundary; the 13-digit texts, which check the kernels, within
+    two units in the last place of a double."""
+    abstand = Fraction(1, 10 ** 15) if p < 13 else Fraction(2, 2 ** 53)
+    return ("~" if nahe_grenze(q, p, abstand) else "") + zahl_allgemein(q, p)
+
+
+def wurzel_bruch(q):
+    """The square root of a Fraction to 60 digits, as a Fraction."""
+    getcontext().prec = 60
+    w = Decimal(q.numerator).sqrt() / Decimal(q.denominator).sqrt()
+    getcontext().prec = 50
+    return Fraction(w)
+
+
+def exakte_texte(xs, ys):
+    """The result lines of one set: line (a, b, r), origin line (a), parabola (a, b, c),
+    each as texts at the report's precision and with 13 digits. "Fehler" marks a
+    result whose computation is an invalid operation, "-" a fit that is not made."""
+    zeilen = []
+    n = len(xs)
+    mx = sum(xs) / n
+    my = sum(ys) / n
+    cxx = sum((x - mx) ** 2 for x in xs)
+    cxy = sum((x - mx) * (y - my) for x, y in zip(xs, ys))
+    cyy = sum((y - my) ** 2 for y in ys)
+    if cxx == 0:
+        zeilen.append("line -")
+    else:
+        a = cxy / cxx
+        b = my - a * mx
+        if cyy == 0:
+            r = None
+        else:
+            r = wurzel_bruch(cxy * cxy / (cxx * cyy)) * (1 if cxy >= 0 else -1)
+        teile = [text(a, 10), text(b, 10), "Fehler" if r is None else text(r, 5),
+                 text(a, 13), text(b, 13), "Fehler" if r is None else text(r, 13)]
+        zeilen.append("line " + " ".join(teile))
+    sxx = sum(x * x for x in xs)
+    if sxx == 0:
+        zeilen.append("origin -")
+    else:
+        a = ursprung(xs, ys)
+        zeilen.append(f"origin {text(a, 10)} {text(a, 13)}")
+    if len(set(xs)) < 3:
+        zeilen.append("parabola -")
+    else:
+        a, b, c = parabel(xs, ys)
+        zeilen.append("parabola " + " ".join([text(a, 5), text(b, 5), text(c, 5),
+                                              text(a, 13), text(b, 13), text(c, 13)]))
+    return zeilen
+
+
+def schreibe_saetze(name, beschreibung, saetze):
+    """saetze: (name, [(x text, y text)]) pairs."""
+    zeilen = [f"# {beschreibung}",
+              "# Texts of the exact least-squares solutions of the binary values, from",
+              "# tests/regression/referenz.py. Per set: '* name', the pairs 'x y', then",
+              "# 'line a b r', 'origin a', 'parabola a b c' at the report's precision",
+              "# followed by the same values with 13 digits. '~' marks a value near a",
+              "# rounding boundary of its text (1e-15, or 2^-52 for the 13-digit texts)."]
+    for satz, paare in saetze:
+        zeilen.append(f"* {satz}")
+        zeilen += [f"{x} {y}" for x, y in paare]
+        zeilen += exakte_texte([exakt(x) for x, _ in paare], [exakt(y) for _, y in paare])
+    pfad = pathlib.Path(__file__).parent / "daten" / name
+    pfad.write_text("\n".join(zeilen) + "\n")
+
+
+def dezimal_text(q, stellen):
+    """q (a Fraction or int) with `stellen` decimals."""
+    z = round(Fraction(q) * 10 ** stellen)
+    ziffern = str(abs(z)).rjust(stellen + 1, "0")
+    return ("-" if z < 0 else "") + ziffern[:-stellen] + "." + ziffern[-stellen:]
+
+
+# Textbook data that lie exactly on a model.
+tafel = [
+    ("y = x^2 auf 1..3", [(x, x * x) for x in (1, 2, 3)]),
+    ("y = 2x^2 - 3 auf 1..6", [(x, 2 * x * x - 3) for x in range(1, 7)]),
+    ("Gerade y = 3x - 7", [(x, 3 * x - 7) for x in (-2, 0, 1, 4, 5, 9)]),
+    ("Gerade y = -x + 12", [(x, 12 - x) for x in range(1, 8)]),
+    ("Ursprungsgerade y = -4x", [(x, -4 * x) for x in (-3, 0, 2, 7, 8)]),
+    ("Ursprungsgerade y = 5x", [(x, 5 * x) for x in range(1, 6)]),
+    ("Parabel y = -x^2 + 4x auf 0..4", [(x, -x * x + 4 * x) for x in range(0, 5)]),
+    ("Gerade y = 2x + 1 auf 0.1..0.9",
+     [(f"0.{i}", dezimal_text(Fraction(2 * i, 10) + 1, 1)) for i in range(1, 10)]),
+    ("Gerade y = 3x auf 0.1..0.9",
+     [(f"0.{i}", dezimal_text(Fraction(3 * i, 10), 1)) for i in range(1, 10)]),
+    ("Gerade y = 0.5x - 0.25 auf 0.1..0.9",
+     [(f"0.{i}", dezimal_text(Fraction(i, 20) - Fraction(1, 4), 2)) for i in range(1, 10)]),
+    ("Parabel y = x^2 auf 0.1..0.9",
+     [(f"0.{i}", dezimal_text(Fraction(i * i, 100), 2)) for i in range(1, 10)]),
+]
+schreibe_saetze("exakt.txt", "Textbook data that lie exactly on a model", tafel)
+
+
+# Random sets with a fixed seed: whole x with whole coefficients, exactly on a
+# line, an origin line or a parabola, or off it by whole amounts; short
+# decimals; and ill-conditioned sets (decimal years, x near 1e5..1e6).
+zufall = random.Random(11)
+
+
+def ganze_saetze(anzahl):
+    saetze = []
+    for k in range(anzahl):
+        art = ("Gerade", "Ursprungsgerade", "Parabel")[k % 3]
+        n = zufall.randint(3, 12)
+        xs = [zufall.randint(-30, 30) for _ in range(n)]
+        a, b, c = (zufall.randint(-20, 20) for _ in range(3))
+        stoerung = k % 4 == 3
+        paare = []
+        for x in xs:
+            if art == "Gerade":
+                y = a * x + b
+            elif art == "Ursprungsgerade":
+                y = a * x
+            else:
+                y = a * x * x + b * x + c
+            if stoerung:
+                y += zufall.randint(-3, 3)
+            paare.append((x, y))
+        saetze.append((f"{art} {k}{' gestört' if stoerung else ''}", paare))
+    return saetze
+
+
+def dezimale_saetze(anzahl):
+    """Short decimals; every second set holds 0.001 and 0.01 beside values up to
+    100 and 1000, so that its grid needs more than 64 bits."""
+    saetze = []
+    for k in range(anzahl):
+        n = zufall.randint(3, 15)
+        breit = k % 2 == 1
+        paare = [("0.001", "0.01")] if breit else []
+        for _ in range(n):
+            if breit:
+                x = Fraction(zufall.randint(1, 100000), 1000)
+                y = Fraction(zufall.randint(-50000, 100000), 100)
+                paare.append((dezimal_text(x, 3), dezimal_text(y, 2)))
+            else:
+                x = Fraction(zufall.randint(0, 1000), 100)
+                y = Fraction(zufall.randint(-500, 2000), 100)
+                paare.append((dezimal_text(x, 2), dezimal_text(y, 2)))
+        saetze.append((f"Dezimal {'breit ' if breit else ''}{k}", paare))
+    return saetze
+
+
+def schlechte_saetze(anzahl):
+    saetze = []
+    for k in range(anzahl):
+        n = zufall.randint(5, 30)
+        if k % 2 == 0:
+            # Decimal years, monthly or weekly, y with two decimals.
+            start = zufall.randint(1990, 2030)
+            schritt = Fraction(1, 12) if k % 4 == 0 else Fraction(1, 52)
+            a, b, c = (Fraction(zufall.randint(-300, 300), 100) for _ in range(3))
+            paare = []
+            for i in range(n):
+                t = schritt * (i + 1)
+                y = 15 + a * t + b * t * t + Fraction(zufall.randint(-40, 40), 100)
+                paare.append((dezimal_text(start + t, 3), dezimal_text(y, 2)))
+            saetze.append((f"Dezimaljahre {k}", paare))
+        else:
+            # x near 1e5..1e6 with one or two decimals and a spread of 1..100.
+            basis = zufall.randint(100000, 1000000)
+            stellen = zufall.randint(1, 2)
+            breite = zufall.choice([1, 10, 100])
+            paare = []
+            for _ in range(n):
+                d = Fraction(zufall.randint(0, breite * 10 ** stellen), 10 ** stellen)
+                y = 3 + Fraction(2, 10) * d - Fraction(1, 100) * d * d / breite
+                y += Fraction(zufall.randint(-50, 50), 1000)
+                paare.append((dezimal_text(basis + d, stellen), dezimal_text(y, 3)))
+            saetze.append((f"nahe {basis} {k}", paare))
+    return saetze
+
+
+schreibe_saetze("zufall.txt", "Random sets with a fixed seed (whole, decimal, ill-conditioned)",
+                ganze_saetze(900) + dezimale_saetze(200) + schlechte_saetze(240))

@@ -1,0 +1,13 @@
+#pragma once
+// The three fits in exact arithmetic, for series that lie on a binary grid
+// of up to 112 bits (whole numbers, short decimals, decimal years and the like):
+// the sums are exact integers, the normal equations are solved exactly, and
+// each result is the exact least-squares solution rounded once to double.
+// Each returns false, touching nothing, when the data do not fit the grid;
+// otherwise it stores its results and raises the errors of the kernels.
+
+#include "app/zustand.h"
+
+bool exakteGerade(const TMessWerte& m, double& slope, double& intercept, double& r);
+bool exakteUrsprungsgerade(const TMessWerte& m, double& a);
+bool exakteParabel(const TMessWerte& m, double& a, double& b, double& c);
