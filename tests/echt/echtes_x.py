@@ -1,0 +1,236 @@
+#!/usr/bin/env python3
+"""The whole program in a real X session: pairs typed key by key, the
+take-over, a fit, the plot and the curve, deleting pairs after a click and
+after a sort, pasting into a cell, saving the measurement file and exporting
+the picture; then the saved bytes and the exported pixels are checked.
+
+Usage: echtes_x.py PROGRAMM AUSGABEORDNER [SZENARIO ...]
+The output folder gets a folder per scenario with the program's home folder
+and settings, the files it saved, a screenshot after the fit and one at the
+moment a scenario failed.
+"""
+
+import os
+import shutil
+import struct
+import sys
+import traceback
+
+sys.dont_write_bytecode = True  # no cache files in the source tree
+from xsitzung import Fehlschlag, Programm, XServer, warte, werkzeuge_pruefen
+
+WEISS, SCHWARZ, GRUEN, BLAU = (255, 255, 255), (0, 0, 0), (0, 128, 0), (0, 0, 255)
+
+
+def melden(text):
+    print(text, flush=True)
+
+
+def paare_tippen(p, paare):
+    """Types the pairs from the current cell on: x, Tab, y, Tab for each."""
+    p.tippen("".join("%s\t%s\t" % paar for paar in paare))
+
+
+def messdatei_pruefen(pfad, erwartet):
+    """A measurement file is a series of 16-byte records: x and y as
+    little-endian doubles."""
+    with open(pfad, "rb") as f:
+        daten = f.read()
+    if len(daten) % 16:
+        raise Fehlschlag("%s: %d Bytes, kein Vielfaches von 16" % (pfad, len(daten)))
+    bekommen = [struct.unpack_from("<dd", daten, i) for i in range(0, len(daten), 16)]
+    melden("  prüfe %s: Paare %s" % (os.path.basename(pfad), erwartet))
+    if bekommen != erwartet:
+        raise Fehlschlag("%s enthält die falschen Paare\n  erwartet: %s\n  bekommen: %s"
+                         % (os.path.basename(pfad), erwartet, bekommen))
+
+
+def bmp_lesen(pfad):
+    """An uncompressed 24-bit BMP as a function (x, y) -> (r, g, b), with the
+    picture's width and height."""
+    with open(pfad, "rb") as f:
+        d = f.read()
+    if d[:2] != b"BM":
+        raise Fehlschlag("%s ist keine BMP-Datei" % pfad)
+    anfang, = struct.unpack_from("<I", d, 10)
+    breite, hoehe, _, bits, kompression = struct.unpack_from("<iiHHI", d, 18)
+    if bits != 24 or kompression != 0:
+        raise Fehlschlag("%s: %d Bit, Kompression %d; erwartet 24 Bit ohne Kompression"
+                         % (pfad, bits, kompression))
+    zeile = (breite * 3 + 3) // 4 * 4
+    unten_zuerst = hoehe > 0
+    hoehe = abs(hoehe)
+
+    def punkt(x, y):
+        i = anfang + (hoehe - 1 - y if unten_zuerst else y) * zeile + 3 * x
+        return d[i + 2], d[i + 1], d[i]
+
+    return punkt, breite, hoehe
+
+
+def punkte_pruefen(was, punkt, erwartet):
+    """Checks every (x, y, colour, reason) and reports all that differ."""
+    melden("  prüfe %s: %d Bildpunkte" % (was, len(erwartet)))
+    falsch = ["(%d, %d) %s: erwartet %s, bekommen %s" % (x, y, grund, farbe, punkt(x, y))
+              for x, y, farbe, grund in erwartet if punkt(x, y) != farbe]
+    if falsch:
+        raise Fehlschlag("%s: %d falsche Bildpunkte\n  " % (was, len(falsch))
+                         + "\n  ".join(falsch))
+
+
+# The pairs (0, 0), (2.5, 5) and (10, 20) on the 557 x 468 picture: x from
+# -1 to 10 onto columns 10 .. 547, y from -2 to 20 onto rows 417 .. 10, so
+# XFaktor = 537 / 11 and YFaktor = 448 / 22. The fitted line y = 2 x + 0 puts
+# the dot of column c at columns c + 9 and c + 10 and rows r - 1 and r.
+KURVENPUNKTE = ((0, 458), (100, 375), (300, 208))
+BILDPUNKTE = (
+    [(400, 100, WEISS, "Hintergrund über der Kurve"),
+     (450, 300, WEISS, "Hintergrund unter der Kurve"),
+     (300, 417, SCHWARZ, "x-Achse in Zeile 417"),
+     (59, 200, SCHWARZ, "y-Achse in Spalte 59"),
+     (179, 314, WEISS, "innen im Kreis des Paares (2.5, 5)")]
+    # The circle of (2.5, 5) around (181, 315): its top and bottom edge, where
+    # the curve does not cross it.
+    + [(x, 312, GRUEN, "oberer Rand des Kreises von (2.5, 5)") for x in range(179, 183)]
+    + [(x, 317, GRUEN, "unterer Rand des Kreises von (2.5, 5)") for x in range(180, 183)]
+    + [(c + dx, r - dy, BLAU, "Kurvenpunkt der Spalte %d" % c)
+       for c, r in KURVENPUNKTE for dx in (9, 10) for dy in (0, 1)])
+
+
+def arbeitsablauf(p, ordner):
+    melden("  tippe (0, 0), (2,5 mit der Komma-Taste, 5), (10, 20)")
+    paare_tippen(p, [("0", "0"), ("2,5", "5"), ("10", "20")])
+    p.knopf("Werte übernehmen")
+    p.menue("Regression", 0)  # "y = a x + b"
+    p.knopf("Werte darstellen")
+    p.knopf("Ausgleichskurve zeichnen")
+    c, r = KURVENPUNKTE[1]
+    warte(lambda: p.bildpunkt_auf_schirm(c + 10, r) == BLAU,
+          "die Kurve ist auf dem Bildschirm zu sehen", pruefen=p.laeuft)
+    p.x.bildschirmfoto(os.path.join(ordner, "bildschirm_nach_fit.png"))
+
+    pfad = os.path.join(ordner, "ablauf.mew")
+    p.menue("Datei", 0)  # "Daten speichern"
+    p.datei_waehlen("Messwertedatei speichern", pfad)
+    messdatei_pruefen(pfad, [(0.0, 0.0), (2.5, 5.0), (10.0, 20.0)])
+
+    bild = os.path.join(ordner, "ablauf.bmp")
+    p.menue("Bild", 1)  # "Als BMP Speichern"
+    p.datei_waehlen("BMP Datei exportieren", bild)
+    punkt, breite, hoehe = bmp_lesen(bild)
+    melden("  prüfe ablauf.bmp: Größe 557 x 468")
+    if (breite, hoehe) != (557, 468):
+        raise Fehlschlag("ablauf.bmp ist %d x %d groß, erwartet 557 x 468" % (breite, hoehe))
+    punkte_pruefen("ablauf.bmp", punkt, BILDPUNKTE)
+    # The window shows the same picture, pixel for pixel.
+    punkte_pruefen("Bild im Fenster", p.bildpunkt_auf_schirm, BILDPUNKTE)
+
+
+def zeilen_loeschen(p, ordner):
+    def loeschen():
+        p.zelle(0, 5, taste=3)  # the right click does not move the current cell
+        p.einzigen_eintrag_waehlen()  # "Zeile Löschen"
+        p.ja("Datenpaar löschen")
+
+    def speichern(name, erwartet):
+        pfad = os.path.join(ordner, name)
+        p.menue("Datei", 0)
+        p.datei_waehlen("Messwertedatei speichern", pfad)
+        messdatei_pruefen(pfad, erwartet)
+
+    x = [3, 1, 2, 6, 5, 4]
+    melden("  tippe die Paare x = %s mit y = 10 x" % x)
+    paare_tippen(p, [(v, 10 * v) for v in x])
+    p.knopf("Werte übernehmen")
+    melden("  klicke Zeile 4, dann zweimal \u201eZeile Löschen\u201c: Zeilen 4 und 5 gehen")
+    p.zelle(0, 4)
+    loeschen()
+    loeschen()
+    speichern("nach_klick.mew", [(3.0, 30.0), (1.0, 10.0), (2.0, 20.0), (4.0, 40.0)])
+
+    melden("  klicke Zeile 3, \u201eSortieren\u201c, dann \u201eZeile Löschen\u201c: Zeile 3 geht")
+    p.zelle(0, 3)
+    p.menue("Tabelle", 1)  # "Sortieren"
+    loeschen()
+    speichern("nach_sortieren.mew", [(1.0, 10.0), (2.0, 20.0), (4.0, 40.0)])
+
+    melden("  tippe gleich danach 8 und 80: sie landen in Zeile 3")
+    p.tippen("8\t80")
+    p.tasten("Return")
+    p.knopf("Werte übernehmen")
+    speichern("nach_tippen.mew", [(1.0, 10.0), (2.0, 20.0), (8.0, 80.0)])
+
+
+def einfuegen(p, ordner):
+    melden("  Zwischenablage \u201e1.5abc\u201c; tippe 2, Umschalt+Einfg, Tab, 3, Strg+V")
+    p.zwischenablage("1.5abc")
+    p.tippen("2")
+    p.tasten("shift+Insert")
+    p.tippen("\t3")
+    p.tasten("ctrl+v", "Return")
+    p.knopf("Werte übernehmen")
+    pfad = os.path.join(ordner, "einfuegen.mew")
+    try:
+        p.menue("Datei", 0)
+    except Fehlschlag as f:
+        if "Datenfehler" in str(f):
+            raise Fehlschlag("die Übernahme meldet \u201eDatenfehler\u201c: eingefügter Text "
+                             "steht in einer Zelle (erwartet x = 2, y = 3)")
+        raise
+    p.datei_waehlen("Messwertedatei speichern", pfad)
+    messdatei_pruefen(pfad, [(2.0, 3.0)])
+
+
+SZENARIEN = {
+    "arbeitsablauf": arbeitsablauf,
+    "zeilen_loeschen": zeilen_loeschen,
+    "einfuegen": einfuegen,
+}
+
+
+def main():
+    if len(sys.argv) < 3:
+        raise SystemExit(__doc__)
+    werkzeuge_pruefen()
+    programm, ausgabe = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+    namen = sys.argv[3:] or list(SZENARIEN)
+    unbekannt = [n for n in namen if n not in SZENARIEN]
+    if unbekannt:
+        raise SystemExit("Unbekannte Szenarien: %s (es gibt %s)"
+                         % (", ".join(unbekannt), ", ".join(SZENARIEN)))
+    os.makedirs(ausgabe, exist_ok=True)
+    x = XServer(ausgabe)
+    fehlgeschlagen = []
+    try:
+        melden("Xvfb auf %s" % x.display)
+        for name in namen:
+            ordner = os.path.join(ausgabe, name)
+            shutil.rmtree(ordner, ignore_errors=True)
+            melden("Szenario %s" % name)
+            p = None
+            try:
+                p = Programm(programm, x, ordner)
+                SZENARIEN[name](p, ordner)
+                p.beenden()
+                melden("  ok")
+            except Fehlschlag as f:
+                foto = os.path.join(ordner, "bildschirm_fehler.png")
+                x.bildschirmfoto(foto)
+                melden("  FEHLER: %s\n  Bildschirmfoto: %s" % (f, foto))
+                fehlgeschlagen.append(name)
+            except Exception:
+                melden("  FEHLER im Testablauf:\n" + traceback.format_exc())
+                fehlgeschlagen.append(name)
+            finally:
+                if p:
+                    p.abbrechen()
+    finally:
+        x.beenden()
+    melden("Szenarien: %d bestanden, %d fehlgeschlagen%s"
+           % (len(namen) - len(fehlgeschlagen), len(fehlgeschlagen),
+              "".join("\n  " + n for n in fehlgeschlagen)))
+    return 1 if fehlgeschlagen else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

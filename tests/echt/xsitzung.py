@@ -1,0 +1,349 @@
+"""A private X server (Xvfb) with no window manager, and the real program on it,
+driven by real key presses and clicks through xdotool.
+
+Without a window manager the windows have no frames and nobody moves them, so
+a position relative to the main window is a position inside it; a new modal
+box takes the input focus from Qt itself. Every wait is for a state (a window
+shown, the focus moved, a file written, a pixel painted), bounded by a timeout.
+"""
+
+import os
+import shutil
+import signal
+import struct
+import subprocess
+import time
+import zlib
+
+WARTEZEIT = 30.0  # seconds until a state that does not come counts as a failure
+HAUPTFENSTER = "Messwertdarstellung und Regression"
+# Boxes that no scenario asks for: the error report and the take-over's data error.
+MELDUNGEN = ("Kurvalo", "Datenfehler")
+# Layout of the central area (fixed by the main window): table, its first data
+# row and the row height, the buttons.
+TABELLE_LINKS, TABELLE_OBEN, KOPFZEILE, ZEILENHOEHE, SPALTENBREITE = 8, 8, 18, 18, 64
+KNOEPFE = {
+    "Werte übernehmen": (8, 248, 153, 25),
+    "Werte darstellen": (176, 483, 153, 25),
+    "Ausgleichskurve zeichnen": (336, 483, 153, 25),
+}
+BILD_LINKS, BILD_OBEN = 176, 8
+# The colour of the menu entry under the pointer: the Fusion style's
+# highlight, which Qt uses without a desktop theme.
+HERVORGEHOBEN = (48, 140, 198)
+# Menus in the order of the menu bar; the keyboard walks them from "Datei".
+MENUES = ("Datei", "Tabelle", "Regression", "Bild", "Einstellungen")
+
+
+class Fehlschlag(Exception):
+    """A check or a wait that failed; the text says what was expected and what came."""
+
+
+def werkzeuge_pruefen():
+    fehlend = [w for w in ("Xvfb", "xdotool", "xclip", "xwininfo") if shutil.which(w) is None]
+    if fehlend:
+        raise SystemExit(
+            "Es fehlt: %s (bash scripts/einrichten.sh installiert es)" % ", ".join(fehlend))
+
+
+def warte(bedingung, was, zeit=WARTEZEIT, pruefen=None):
+    """Polls until bedingung() returns something true and returns it."""
+    ende = time.monotonic() + zeit
+    while True:
+        if pruefen:
+            pruefen()
+        ergebnis = bedingung()
+        if ergebnis:
+            return ergebnis
+        if time.monotonic() > ende:
+            raise Fehlschlag("nach %.0f s nicht eingetreten: %s" % (zeit, was))
+        time.sleep(0.05)
+
+
+class XServer:
+    """Xvfb on a free display number, with its screen mirrored in a file."""
+
+    def __init__(self, ordner):
+        self.fb_ordner = os.path.join(ordner, "xvfb")
+        os.makedirs(self.fb_ordner, exist_ok=True)
+        # The first number with neither a lock nor a socket; Xvfb itself
+        # refuses one that another server took meanwhile, then the next is tried.
+        for nummer in range(20, 100):
+            if (os.path.exists("/tmp/.X%d-lock" % nummer)
+                    or os.path.exists("/tmp/.X11-unix/X%d" % nummer)):
+                continue
+            self.display = ":%d" % nummer
+            # -noreset: a server that resets when its last client leaves
+            # refuses the program that connects at that moment.
+            self.prozess = subprocess.Popen(
+                ["Xvfb", self.display, "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+                 "-noreset", "-fbdir", self.fb_ordner],
+                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            try:
+                warte(self.bereit, "Xvfb auf %s bereit" % self.display, zeit=10)
+                return
+            except Fehlschlag:
+                self.beenden()
+        raise SystemExit("Xvfb ist auf keiner freien Bildschirmnummer gestartet")
+
+    def bereit(self):
+        if self.prozess.poll() is not None:
+            raise Fehlschlag("Xvfb auf %s hat sich beendet" % self.display)
+        return subprocess.run(["xdotool", "getmouselocation"], capture_output=True,
+                              env=dict(os.environ, DISPLAY=self.display)).returncode == 0
+
+    def beenden(self):
+        if self.prozess.poll() is None:
+            self.prozess.terminate()
+            try:
+                self.prozess.wait(10)
+            except subprocess.TimeoutExpired:
+                self.prozess.kill()
+                self.prozess.wait()
+
+    def _xwd(self):
+        """Xvfb's screen file: its bytes, width, height, bytes per pixel and
+        per row, and where the pixels start."""
+        with open(os.path.join(self.fb_ordner, "Xvfb_screen0"), "rb") as f:
+            d = f.read()
+        k = struct.unpack(">25I", d[:100])
+        return d, k[4], k[5], k[11] // 8, k[12], k[0] + k[19] * 12
+
+    def bildschirm(self):
+        """The screen as (width, height, rgb bytes)."""
+        d, breite, hoehe, n, zeile, anfang = self._xwd()
+        rgb = bytearray(breite * hoehe * 3)
+        for y in range(hoehe):
+            z = d[anfang + y * zeile:anfang + y * zeile + breite * n]
+            for kanal, quelle in enumerate((2, 1, 0)):  # little-endian pixels: B, G, R
+                rgb[y * breite * 3 + kanal:(y + 1) * breite * 3:3] = z[quelle::n]
+        return breite, hoehe, bytes(rgb)
+
+    def bildschirmpunkt(self, x, y):
+        d, _, _, n, zeile, anfang = self._xwd()
+        i = anfang + y * zeile + x * n
+        return d[i + 2], d[i + 1], d[i]
+
+    def bildschirmfoto(self, pfad):
+        breite, hoehe, rgb = self.bildschirm()
+        zeilen = b"".join(b"\0" + rgb[y * breite * 3:(y + 1) * breite * 3] for y in range(hoehe))
+
+        def block(art, daten):
+            return (struct.pack(">I", len(daten)) + art + daten
+                    + struct.pack(">I", zlib.crc32(art + daten)))
+
+        with open(pfad, "wb") as f:
+            f.write(b"\x89PNG\r\n\x1a\n"
+                    + block(b"IHDR", struct.pack(">IIBBBBB", breite, hoehe, 8, 2, 0, 0, 0))
+                    + block(b"IDAT", zlib.compress(zeilen)) + block(b"IEND", b""))
+
+
+class Programm:
+    """One run of the program with its own home folder and settings file."""
+
+    def __init__(self, programm, xserver, heim):
+        self.x = xserver
+        os.makedirs(heim, exist_ok=True)
+        laufzeit = os.path.join(heim, "laufzeit")
+        os.makedirs(laufzeit, mode=0o700, exist_ok=True)
+        umgebung = dict(os.environ)
+        umgebung.pop("QT_QPA_PLATFORM", None)  # the real X server, not offscreen
+        umgebung.update(DISPLAY=xserver.display, HOME=heim, XDG_RUNTIME_DIR=laufzeit,
+                        XDG_CONFIG_HOME=os.path.join(heim, ".config"))
+        self.umgebung = umgebung
+        self.protokoll = os.path.join(heim, "kurvalo.log")
+        with open(self.protokoll, "wb") as log:
+            self.prozess = subprocess.Popen([programm], env=umgebung, cwd=heim,
+                                            stdout=log, stderr=subprocess.STDOUT)
+        self.ablage = None
+        self.fenster = warte(lambda: self.sichtbar(HAUPTFENSTER), "Hauptfenster sichtbar",
+                             pruefen=self.laeuft)
+        self.fokussieren()
+        geo = self.xdotool("getwindowgeometry", "--shell", self.fenster)
+        werte = dict(z.split("=") for z in geo.split())
+        self.links, self.oben = int(werte["X"]), int(werte["Y"])
+        # The menu bar's height is what the window has above the fixed central
+        # area (513 pixels) and the status bar (21 pixels).
+        self.menuehoehe = int(werte["HEIGHT"]) - 513 - 21
+
+    # --- xdotool ---------------------------------------------------------
+
+    def xdotool(self, *argumente, pruefen=True):
+        r = subprocess.run(["xdotool", *map(str, argumente)], env=self.umgebung,
+                           capture_output=True, text=True)
+        if pruefen and r.returncode != 0:
+            raise Fehlschlag("xdotool %s: %s" % (" ".join(map(str, argumente)), r.stderr.strip()))
+        return r.stdout.strip()
+
+    def fenster_liste(self):
+        """The program's visible windows as (id, name, pop-up). Pop-up menus
+        bypass the window manager (override-redirect); they are named like
+        the program, as its error box is."""
+        liste = []
+        ids = self.xdotool("search", "--onlyvisible", "--class", "^kurvalo$", pruefen=False)
+        for i in ids.split():
+            name = self.xdotool("getwindowname", i, pruefen=False)
+            info = subprocess.run(["xwininfo", "-id", i], env=self.umgebung,
+                                  capture_output=True, text=True).stdout
+            liste.append((i, name, "Override Redirect State: yes" in info))
+        return liste
+
+    def sichtbar(self, name):
+        """The id of the visible window of exactly this name, or None."""
+        return next((i for i, n, aufklapp in self.fenster_liste() if n == name and not aufklapp),
+                    None)
+
+    def aufgeklappt(self):
+        """Waits until a menu or the table's pop-up menu is open; returns its
+        window's left, top, width and height on the screen."""
+        i = warte(lambda: next((i for i, _, aufklapp in self.fenster_liste() if aufklapp), None),
+                  "ein Menü ist aufgeklappt", pruefen=self.laeuft)
+        geo = self.xdotool("getwindowgeometry", "--shell", i)
+        werte = dict(z.split("=") for z in geo.split())
+        return tuple(int(werte[k]) for k in ("X", "Y", "WIDTH", "HEIGHT"))
+
+    def einzigen_eintrag_waehlen(self):
+        """Clicks the only entry of the open pop-up menu. The pointer rests on
+        it until the screen shows it highlighted: a choice made before Qt has
+        taken the pop-up over completely can leave the next click unanswered."""
+        links, oben, breite, hoehe = self.aufgeklappt()
+        mitte = oben + hoehe // 2
+        self.xdotool("mousemove", links + breite // 2, mitte)
+        warte(lambda: self.x.bildschirmpunkt(links + breite // 4, mitte) == HERVORGEHOBEN,
+              "der Menüeintrag ist hervorgehoben", pruefen=self.laeuft)
+        self.xdotool("click", 1)
+
+    def fokus(self):
+        return self.xdotool("getwindowfocus", pruefen=False)
+
+    def laeuft(self):
+        """Fails when the program has ended or shows a box no scenario asked for."""
+        code = self.prozess.poll()
+        if code is not None:
+            raise Fehlschlag("das Programm hat sich beendet (Code %d):\n%s"
+                             % (code, self.protokoll_ende()))
+        for name in MELDUNGEN:
+            if self.sichtbar(name):
+                raise Fehlschlag("unerwartete Meldung im Fenster \u201e%s\u201c" % name)
+
+    def tippen(self, text):
+        self.xdotool("type", "--delay", 30, "--", text)
+
+    def tasten(self, *tasten):
+        self.xdotool("key", "--delay", 30, *tasten)
+
+    def klick(self, x, y, taste=1):
+        """A click at (x, y) of the central area, below the menu bar."""
+        self.xdotool("mousemove", "--window", self.fenster, x, y + self.menuehoehe,
+                     "click", taste)
+
+    def knopf(self, text):
+        links, oben, breite, hoehe = KNOEPFE[text]
+        self.klick(links + breite // 2, oben + hoehe // 2)
+
+    def zelle(self, spalte, zeile, taste=1):
+        """A click on a cell; zeile 1 is the first data row."""
+        self.klick(TABELLE_LINKS + 1 + spalte * SPALTENBREITE + SPALTENBREITE // 2,
+                   TABELLE_OBEN + 1 + KOPFZEILE + (zeile - 1) * ZEILENHOEHE + ZEILENHOEHE // 2,
+                   taste)
+
+    def menue(self, titel, eintrag):
+        """Chooses the entry (counted from 0) of a menu by keyboard.
+
+        A click opens "Datei" with no entry marked, where Down marks the first;
+        Right opens the next menu with its first entry marked. Right skips
+        disabled menus, so the menus up to the one wanted must be enabled.
+        """
+        self.xdotool("mousemove", "--window", self.fenster, 15, self.menuehoehe // 2, "click", 1)
+        self.aufgeklappt()
+        nummer = MENUES.index(titel)
+        wege = ["Right"] * nummer + ["Down"] * (eintrag + (1 if nummer == 0 else 0))
+        self.tasten(*wege, "Return")
+
+    # --- windows and boxes -------------------------------------------------
+
+    def dialog(self, name):
+        """Waits until the box or dialog of this name is shown and has the focus."""
+        d = warte(lambda: self.sichtbar(name), "Fenster \u201e%s\u201c erscheint" % name,
+                  pruefen=self.laeuft)
+        warte(lambda: self.fokus() == d, "Fenster \u201e%s\u201c hat den Fokus" % name,
+              pruefen=self.laeuft)
+        return d
+
+    def geschlossen(self, name):
+        warte(lambda: not self.sichtbar(name), "Fenster \u201e%s\u201c schließt sich" % name,
+              pruefen=self.laeuft)
+        self.fokussieren()
+
+    def fokussieren(self):
+        """Gives the main window the keyboard focus, as a window manager would
+        at start and after a box has closed (without one the focus falls back
+        to the root window)."""
+        self.xdotool("windowfocus", "--sync", self.fenster)
+        warte(lambda: self.fokus() == self.fenster, "Hauptfenster hat den Tastaturfokus",
+              pruefen=self.laeuft)
+
+    def ja(self, name):
+        """Answers a question box with "Ja": the focus starts on the default
+        "Nein", Tab moves it to the only other button."""
+        self.dialog(name)
+        self.tasten("Tab", "space")
+        self.geschlossen(name)
+
+    def datei_waehlen(self, name, pfad):
+        """Types a full path into the file dialog's name field and confirms it;
+        the path must be new, so that the file's appearing shows the write."""
+        if os.path.exists(pfad):
+            raise Fehlschlag("%s gibt es schon vor dem Speichern" % pfad)
+        self.dialog(name)
+        self.tasten("ctrl+a")
+        self.tippen(pfad)
+        self.tasten("Return")
+        self.geschlossen(name)
+        warte(lambda: os.path.exists(pfad), "Datei %s geschrieben" % pfad, pruefen=self.laeuft)
+
+    def bildpunkt_auf_schirm(self, x, y):
+        """The colour the screen shows at pixel (x, y) of the picture control."""
+        return self.x.bildschirmpunkt(self.links + BILD_LINKS + x,
+                                      self.oben + self.menuehoehe + BILD_OBEN + y)
+
+    # --- clipboard -----------------------------------------------------------
+
+    def zwischenablage(self, text):
+        """Puts text on the clipboard, owned by xclip until the run ends."""
+        self.ablage = subprocess.Popen(["xclip", "-selection", "clipboard", "-quiet"],
+                                       env=self.umgebung, stdin=subprocess.PIPE,
+                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.ablage.stdin.write(text.encode())
+        self.ablage.stdin.close()
+
+        def angekommen():
+            r = subprocess.run(["xclip", "-o", "-selection", "clipboard"], env=self.umgebung,
+                               capture_output=True)
+            return r.returncode == 0 and r.stdout == text.encode()
+
+        warte(angekommen, "Text in der Zwischenablage", pruefen=self.laeuft)
+
+    # --- end -----------------------------------------------------------------
+
+    def beenden(self):
+        """Closes the program through "Datei" > "Programm beenden" and expects
+        a clean exit."""
+        self.menue("Datei", 3)
+        try:
+            code = self.prozess.wait(WARTEZEIT)
+        except subprocess.TimeoutExpired:
+            raise Fehlschlag("das Programm endet nicht nach \u201eProgramm beenden\u201c")
+        if code != 0:
+            raise Fehlschlag("das Programm endet mit Code %d:\n%s" % (code, self.protokoll_ende()))
+
+    def protokoll_ende(self):
+        """The last lines the program wrote (a sanitizer's report, Qt's warnings)."""
+        with open(self.protokoll, errors="replace") as f:
+            return f.read()[-3000:]
+
+    def abbrechen(self):
+        for p in (self.prozess, self.ablage):
+            if p and p.poll() is None:
+                p.send_signal(signal.SIGKILL)
+                p.wait()
