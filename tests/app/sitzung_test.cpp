@@ -76,7 +76,7 @@ private slots:
         QCOMPARE(fest.XSkal, 1.0);
         QStringList marken;
         for (const Teilstrich& t : fest.xStriche) marken << QString::fromStdString(t.text);
-        QCOMPARE(marken, QStringList({"0.0", "1.0", "2.0", "3.0"}));
+        QCOMPARE(marken, QStringList({"0.0", "1.0", "2.0"})); // 3 lies on the right margin
         QVERIFY(!l.s.Ausgleichskurve(557, 468).empty());
     }
 
