@@ -10,24 +10,18 @@
 
 namespace {
 
-bool liestSichAlsZahl(const std::string& name) {
+// As the import sees a caption: blanks around it do not count.
+bool liestSichAlsZahl(std::string_view name) {
+    while (!name.empty() && (name.front() == ' ' || name.front() == '\t')) name.remove_prefix(1);
+    while (!name.empty() && (name.back() == ' ' || name.back() == '\t')) name.remove_suffix(1);
     std::string t;
     double w;
     return zahlLesen(name, '.', t, w) || zahlLesen(name, ',', t, w);
 }
 
-// Quoted when the caption holds the separator, a quote or a line break,
-// and also when blanks at its ends, or a comment sign at its start, would
-// otherwise be lost on reading.
-void nameAnhaengen(std::string& aus, const std::string& name, char trenner) {
-    const bool quoten =
-        name.find_first_of(std::string{trenner, '"', '\r', '\n'}) != std::string::npos ||
-        (!name.empty() && (name.front() == ' ' || name.front() == '\t' || name.back() == ' ' ||
-                           name.back() == '\t' || name.front() == '#' || name.front() == '%'));
-    if (!quoten) {
-        aus += name;
-        return;
-    }
+// Captions are always quoted: read with any separator, a header then
+// stays text and does not look like a row of numbers.
+void nameAnhaengen(std::string& aus, const std::string& name) {
     aus += '"';
     for (const char c : name) {
         if (c == '"') aus += '"';
@@ -62,9 +56,9 @@ std::string csvText(const TMessWerte& m, const std::string& xName, const std::st
     };
     if (!liestSichAlsZahl(xName) && !liestSichAlsZahl(yName)) {
         if (!ascii(xName) || !ascii(yName)) aus += "\xEF\xBB\xBF";
-        nameAnhaengen(aus, xName, trenner);
+        nameAnhaengen(aus, xName);
         aus += trenner;
-        nameAnhaengen(aus, yName, trenner);
+        nameAnhaengen(aus, yName);
         aus += "\r\n";
     }
     for (size_t i = 0; i < n; ++i) {

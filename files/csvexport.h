@@ -1,6 +1,6 @@
 #pragma once
 // The measurement set as delimited text for spreadsheets: a header line
-// from the axis captions, then one line per pair, every value as the
+// of the axis captions in quotes, then one line per pair, every value as the
 // shortest text that reads back to it.
 
 #include "app/zustand.h"

@@ -90,18 +90,22 @@ Probe probeLesen(std::string_view text, char trenner) {
 // which have two columns of numbers (or only empty fields so far), or a
 // matching header at least: a header of one field over numbers with decimal
 // commas is one column, not two columns split at the comma. Then two
-// columns, then a header that does not contradict, then more numbers and
-// fewer texts from the first row that holds a number with either mark.
+// columns, then a header that does not contradict, then fewer quoted
+// fields with text after their closing quote (the sign of a separator that
+// the writer did not quote for), then more numbers and fewer texts in rows
+// of the usual length, from the first row that holds a number with either
+// mark.
 struct Bewertung {
     enum class Kopf { Falsch, Keiner, Passt };
     bool zweiSpalten = false;
     Kopf kopf = Kopf::Falsch;
+    long long fehlgequotet = 0;
     long long punkte = 0;
     size_t erster = 0;        // first data record in the probe
     std::vector<Art> spalten; // Zahl: numbers seen; Text: texts only; Leer: open
     auto rang() const {
         const bool glaubhaft = kopf == Kopf::Passt || (kopf == Kopf::Keiner && zweiSpalten);
-        return std::tuple(glaubhaft, zweiSpalten, kopf != Kopf::Falsch, punkte);
+        return std::tuple(glaubhaft, zweiSpalten, kopf != Kopf::Falsch, -fehlgequotet, punkte);
     }
 };
 
@@ -133,14 +137,20 @@ Bewertung bewerte(const Probe& p, char dezimal) {
 
     b.spalten.assign(spalten, Art::Leer);
     for (size_t i = p.erstesMoegliches; i < arten.size(); ++i) {
+        // A row of another length gains nothing: a reading that splits a
+        // header or a value into extra numbers does not win by them.
+        const bool regulaer = arten[i].size() == spalten;
+        if (!regulaer) --b.punkte;
         for (size_t j = 0; j < arten[i].size(); ++j) {
             const Art art = arten[i][j];
-            b.punkte += art == Art::Zahl ? 1 : art == Art::Text ? -1 : 0;
+            if (regulaer) b.punkte += art == Art::Zahl ? 1 : art == Art::Text ? -1 : 0;
             if (i < b.erster || j >= spalten || art == Art::Leer || b.spalten[j] == Art::Zahl)
                 continue;
             b.spalten[j] = art;
         }
     }
+    b.fehlgequotet = static_cast<long long>(
+        std::count_if(p.felder.begin(), p.felder.end(), [](const Feld& f) { return f.rest; }));
     b.zweiSpalten = std::count_if(b.spalten.begin(), b.spalten.end(),
                                   [](Art a) { return a != Art::Text; }) >= 2;
     if (b.erster == 0)

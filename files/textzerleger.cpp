@@ -33,7 +33,7 @@ std::string feldText(const Feld& f) {
 bool feldInhalt(const Feld& f, std::string_view& inhalt) {
     std::string_view t = f.roh;
     if (f.gequotet) {
-        if (t.size() < 2 || t.back() != '"') return false;
+        if (f.rest) return false;
         t = t.substr(1, t.size() - 2);
         if (t.find('"') != std::string_view::npos) return false;
         while (!t.empty() && blank(t.front())) t.remove_prefix(1);
@@ -88,10 +88,12 @@ void Zerleger::leseDatensatz(Datensatz& d) {
                 m_zeile += zeilen;
             }
         }
+        const size_t schluss = i;
         while (i < n && t[i] != '\n' && t[i] != '\r' && !istTrenner(t[i])) ++i;
         size_t ende = i;
         while (ende > anfang && istRand(t[ende - 1])) --ende;
-        d.felder.push_back({std::string_view(t + anfang, ende - anfang), gequotet});
+        d.felder.push_back(
+            {std::string_view(t + anfang, ende - anfang), gequotet, gequotet && ende > schluss});
         if (m_trenner == ' ') {
             while (i < n && blank(t[i])) ++i;
         } else if (i < n && istTrenner(t[i])) {

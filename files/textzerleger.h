@@ -11,10 +11,12 @@
 #include <vector>
 
 // A field as it stands in the text, without the blanks around it. A quoted
-// field keeps its quotes here.
+// field keeps its quotes here; `rest` marks text after its closing quote,
+// which a well-formed file never has.
 struct Feld {
     std::string_view roh;
     bool gequotet = false;
+    bool rest = false;
 };
 
 // The field's text: quotes removed and doubled quotes read as one.

@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 sekunden=${1:-60}
 shift || true
 ziele=("$@")
-[ ${#ziele[@]} -gt 0 ] || ziele=(zahltexte listenimport messdatei einstellungen uebernahme)
+[ ${#ziele[@]} -gt 0 ] || ziele=(zahltexte listenimport messdatei einstellungen uebernahme textimport)
 
 fehlend=()
 for p in clang libclang-rt-14-dev libjpeg62-turbo-dev; do
@@ -24,7 +24,8 @@ fi
 aus=build-fuzz
 mkdir -p "$aus"
 kern=(app/zahltexte.cpp table/tabellentexte.cpp table/uebernahme.cpp files/dateien.cpp
-      files/einstellungen.cpp files/messdatei.cpp files/listenimport.cpp)
+      files/einstellungen.cpp files/messdatei.cpp files/listenimport.cpp files/textkodierung.cpp
+      files/textzerleger.cpp files/textimport.cpp files/csvexport.cpp)
 flags=(-std=c++20 -O1 -g -fno-math-errno -fsanitize=fuzzer,address,undefined
        -fno-sanitize-recover=all -I. -Ifuzz)
 for z in "${ziele[@]}"; do

@@ -143,6 +143,10 @@ private slots:
             << QByteArray("a;b\n1.5;2.5\n") << ";"
             << "." << utf8 << QStringList{"a", "b"} << "11" << QStringList{"1.5"}
             << QStringList{"2.5"} << 0 << 0 << "";
+        QTest::newRow("Kopf mit Zahlen zwischen Kommas")
+            << QByteArray("1,2,3,4 Hz;U in V\n1,7552;0,1\n") << ";"
+            << "," << utf8 << QStringList{"1,2,3,4 Hz", "U in V"} << "11" << QStringList{"1.7552"}
+            << QStringList{"0.1"} << 0 << 0 << "";
         QTest::newRow("Kopf ohne passende Felder gibt keine Namen")
             << QByteArray("Messung vom Montag\n0.1 0.5\n0.2 0.7\n") << " "
             << "." << utf8 << QStringList{} << "11" << QStringList{"0.1", "0.2"}
@@ -367,21 +371,19 @@ private slots:
         const int sk = int(CsvDialekt::SemikolonDezimalkomma);
         const int kp = int(CsvDialekt::KommaDezimalpunkt);
         QTest::newRow("Semikolon") << sk << "x"
-                                   << "y" << QByteArray("x;y\r\n1,5;0,1\r\n-0;1e+308\r\n");
+                                   << "y" << QByteArray("\"x\";\"y\"\r\n1,5;0,1\r\n-0;1e+308\r\n");
         QTest::newRow("Komma") << kp << "x"
-                               << "y" << QByteArray("x,y\r\n1.5,0.1\r\n-0,1e+308\r\n");
-        QTest::newRow("Anführungszeichen")
+                               << "y" << QByteArray("\"x\",\"y\"\r\n1.5,0.1\r\n-0,1e+308\r\n");
+        QTest::newRow("Anführungszeichen, Trenner, Zeilenumbruch")
             << sk << "Weg; \"s\""
-            << " t" << QByteArray("\"Weg; \"\"s\"\"\";\" t\"\r\n1,5;0,1\r\n-0;1e+308\r\n");
-        QTest::newRow("Trenner und Kommentarzeichen")
-            << kp << "#, Zeit"
-            << "a;b" << QByteArray("\"#, Zeit\",a;b\r\n1.5,0.1\r\n-0,1e+308\r\n");
+            << "t\r\nin s"
+            << QByteArray("\"Weg; \"\"s\"\"\";\"t\r\nin s\"\r\n1,5;0,1\r\n-0;1e+308\r\n");
         QTest::newRow("° mit BOM") << sk << "Winkel in °"
                                    << "y"
-                                   << QByteArray("\xEF\xBB\xBFWinkel in \xC2\xB0;y\r\n1,5;0,1\r\n-"
-                                                 "0;1e+308\r\n");
+                                   << QByteArray("\xEF\xBB\xBF\"Winkel in \xC2\xB0\";\"y\"\r\n1,5;"
+                                                 "0,1\r\n-0;1e+308\r\n");
         QTest::newRow("Beschriftung als Zahl ohne Kopf")
-            << kp << "1,5"
+            << kp << " 1,5"
             << "y" << QByteArray("1.5,0.1\r\n-0,1e+308\r\n");
     }
     void csvText() {
@@ -396,30 +398,52 @@ private slots:
               "text");
     }
 
+    // Captions of any content come back, and never turn into pairs, even
+    // where read with the other dialect's separator they hold numbers.
     void csvRundreise_data() {
         QTest::addColumn<int>("dialekt");
-        QTest::newRow(csvDialektNamen[0]) << int(CsvDialekt::SemikolonDezimalkomma);
-        QTest::newRow(csvDialektNamen[1]) << int(CsvDialekt::KommaDezimalpunkt);
+        QTest::addColumn<QString>("xName");
+        QTest::addColumn<QString>("yName");
+        const QString namen[][2] = {
+            {" #Zeit, in s", "Winkel; \"φ\" in °"},
+            {"", "Weg [;in m\n10,;05\r\n20;1\r\n10,;("},
+            {"x", ";1;2;3;4;5;6"},
+            {"x", ",1,2,3,4,5,6,7"},
+        };
+        for (const int dialekt : {0, 1}) {
+            for (const auto& n : namen)
+                QTest::addRow("%s: %s", csvDialektNamen[dialekt], qPrintable(n[0] + "|" + n[1]))
+                    << dialekt << n[0] << n[1];
+        }
     }
     void csvRundreise() {
         QFETCH(int, dialekt);
+        QFETCH(QString, xName);
+        QFETCH(QString, yName);
         const double min = std::numeric_limits<double>::denorm_min();
-        TMessWerte m;
-        m.X = {0.1, -0.0, min, -min, 2.2250738585072014e-308, 1e308, DBL_MAX, 3, -1.5, 1e22, 1e-7};
-        m.Y = {1e308, 0.1, -2.5e-310, 123456789012345680, 0.0, -0.1, 7, 1.0 / 3, 2, -1e-300, 5e15};
-        QTemporaryDir ordner;
-        const std::string pfad = ordner.filePath("export.csv").toStdString();
-        csvSpeichern(pfad, m, "Zeit in s", "Winkel; \"φ\" in °", CsvDialekt(dialekt));
-        std::string bytes;
-        QVERIFY(dateiLesen(pfad, bytes));
-        const TextDatei d = textDateiLesen(bytes);
-        QCOMPARE(alsListe(d.namen), (QStringList{"Zeit in s", "Winkel; \"φ\" in °"}));
-        const TextPaare p = textPaare(d, 0, 1);
-        QCOMPARE(p.uebersprungen, size_t(0));
-        QCOMPARE(p.anzahl(), m.X.size());
-        for (size_t i = 0; i < m.X.size(); ++i) {
-            QCOMPARE(bits(p.x[i]), bits(m.X[i]));
-            QCOMPARE(bits(p.y[i]), bits(m.Y[i]));
+        TMessWerte alle;
+        alle.X = {0.1, -0.0, min,  -min, 2.2250738585072014e-308, 1e308, DBL_MAX,
+                  3,   -1.5, 1e22, 1e-7};
+        alle.Y = {1e308, 0.1,     -2.5e-310, 123456789012345680, 0.0, -0.1, 7, 1.0 / 3,
+                  2,     -1e-300, 5e15};
+        TMessWerte eins;
+        eins.X = {-0.25};
+        eins.Y = {3};
+        for (const TMessWerte* m : {&alle, &eins}) {
+            QTemporaryDir ordner;
+            const std::string pfad = ordner.filePath("export.csv").toStdString();
+            csvSpeichern(pfad, *m, xName.toStdString(), yName.toStdString(), CsvDialekt(dialekt));
+            std::string bytes;
+            QVERIFY(dateiLesen(pfad, bytes));
+            const TextDatei d = textDateiLesen(bytes);
+            QCOMPARE(alsListe(d.namen), (QStringList{xName, yName}));
+            const TextPaare p = textPaare(d, 0, 1);
+            QCOMPARE(p.uebersprungen, size_t(0));
+            QCOMPARE(p.anzahl(), m->X.size());
+            for (size_t i = 0; i < m->X.size(); ++i) {
+                QCOMPARE(bits(p.x[i]), bits(m->X[i]));
+                QCOMPARE(bits(p.y[i]), bits(m->Y[i]));
+            }
         }
     }
 
