@@ -13,8 +13,10 @@
 namespace {
 
 // Records read after the first one that may hold numbers, to choose the
-// separator and the decimal mark.
+// separator and the decimal mark, and records read before giving up on a
+// separator under which none holds a number.
 constexpr size_t probeSaetze = 256;
+constexpr size_t vorspannSaetze = 4096;
 constexpr size_t vorschauZeilen = 10;
 
 enum class Art { Zahl, Leer, Text };
@@ -50,6 +52,7 @@ struct Probe {
     std::vector<Satz> saetze;
     size_t erstesMoegliches = 0;           // the first record that may hold numbers
     size_t weiterPos = 0, weiterZeile = 1; // where reading goes on after the probe
+    long long fehlgequotet = 0; // fields with text after their closing quote, in all records read
 
     std::vector<Feld> feldListe(const Satz& s) const {
         return {felder.begin() + s.erstesFeld, felder.begin() + s.erstesFeld + s.felder};
@@ -63,8 +66,10 @@ Probe probeLesen(std::string_view text, char trenner) {
     Datensatz d;
     std::string puffer;
     bool daten = false;
-    size_t danach = 0;
-    while (danach < probeSaetze && z.naechster(d)) {
+    size_t davor = 0, danach = 0;
+    while (danach < probeSaetze && davor < vorspannSaetze && z.naechster(d)) {
+        p.fehlgequotet +=
+            std::count_if(d.felder.begin(), d.felder.end(), [](const Feld& f) { return f.rest; });
         if (!daten) {
             daten = std::any_of(d.felder.begin(), d.felder.end(), [&](const Feld& f) {
                 return feldArt(f, '.', puffer) == Art::Zahl || feldArt(f, ',', puffer) == Art::Zahl;
@@ -72,6 +77,7 @@ Probe probeLesen(std::string_view text, char trenner) {
             if (!daten) {
                 p.felder.clear();
                 p.saetze.clear();
+                ++davor;
             }
         }
         p.saetze.push_back({p.felder.size(), d.felder.size(), d.zeile, d.anfang, d.ende});
@@ -111,6 +117,7 @@ struct Bewertung {
 
 Bewertung bewerte(const Probe& p, char dezimal) {
     Bewertung b;
+    b.fehlgequotet = p.fehlgequotet;
     std::string puffer;
     std::vector<std::vector<Art>> arten;
     arten.reserve(p.saetze.size());
@@ -149,8 +156,6 @@ Bewertung bewerte(const Probe& p, char dezimal) {
             b.spalten[j] = art;
         }
     }
-    b.fehlgequotet = static_cast<long long>(
-        std::count_if(p.felder.begin(), p.felder.end(), [](const Feld& f) { return f.rest; }));
     b.zweiSpalten = std::count_if(b.spalten.begin(), b.spalten.end(),
                                   [](Art a) { return a != Art::Text; }) >= 2;
     if (b.erster == 0)

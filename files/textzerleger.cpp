@@ -43,6 +43,12 @@ bool feldInhalt(const Feld& f, std::string_view& inhalt) {
     return true;
 }
 
+Zerleger::Zerleger(std::string_view text, char trenner, size_t pos, size_t zeile)
+    : m_text(text), m_trenner(trenner), m_pos(pos), m_zeile(zeile) {
+    for (const char c : {'\n', '\r', ' ', '\t', ',', ';'})
+        m_feldEnde[static_cast<unsigned char>(c)] = c == '\n' || c == '\r' || istTrenner(c);
+}
+
 void Zerleger::zeilenende() {
     if (m_text[m_pos] == '\r' && m_pos + 1 < m_text.size() && m_text[m_pos + 1] == '\n') ++m_pos;
     ++m_pos;
@@ -89,7 +95,7 @@ void Zerleger::leseDatensatz(Datensatz& d) {
             }
         }
         const size_t schluss = i;
-        while (i < n && t[i] != '\n' && t[i] != '\r' && !istTrenner(t[i])) ++i;
+        while (i < n && !m_feldEnde[static_cast<unsigned char>(t[i])]) ++i;
         size_t ende = i;
         while (ende > anfang && istRand(t[ende - 1])) --ende;
         d.felder.push_back(

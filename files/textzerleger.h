@@ -37,8 +37,7 @@ class Zerleger {
 public:
     // `trenner` is ',', ';', '\t', or ' ' for runs of blanks and tabs.
     // Reading starts at `pos`, which begins line number `zeile`.
-    Zerleger(std::string_view text, char trenner, size_t pos = 0, size_t zeile = 1)
-        : m_text(text), m_trenner(trenner), m_pos(pos), m_zeile(zeile) {}
+    Zerleger(std::string_view text, char trenner, size_t pos = 0, size_t zeile = 1);
 
     // The next record; false at the end of the text.
     bool naechster(Datensatz& d);
@@ -59,6 +58,7 @@ private:
 
     std::string_view m_text;
     char m_trenner;
+    bool m_feldEnde[256] = {}; // the characters that end an unquoted field
     size_t m_pos;
     size_t m_zeile;
 };

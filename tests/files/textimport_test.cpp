@@ -409,6 +409,7 @@ private slots:
             {"", "Weg [;in m\n10,;05\r\n20;1\r\n10,;("},
             {"x", ";1;2;3;4;5;6"},
             {"x", ",1,2,3,4,5,6,7"},
+            {"x", "Kanal\nt U\n0.1 1.75\n0.2 1.5\n0.3 1.25"},
         };
         for (const int dialekt : {0, 1}) {
             for (const auto& n : namen)
