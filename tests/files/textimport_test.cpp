@@ -12,6 +12,7 @@
 #include <QtTest>
 #include <bit>
 #include <cfloat>
+#include <clocale>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -67,6 +68,10 @@ QByteArray langerNaNAnfang() {
 class TextimportTest : public QObject {
     Q_OBJECT
 private slots:
+    // strtod is the independent reference for the nearest double; it reads
+    // the point only in the C locale.
+    void initTestCase() { std::setlocale(LC_NUMERIC, "C"); }
+
     void dialekte_data() {
         QTest::addColumn<QByteArray>("inhalt");
         QTest::addColumn<QString>("trenner");
