@@ -47,7 +47,8 @@ std::string csvText(const TMessWerte& m, const std::string& xName, const std::st
     const size_t n = std::min(m.X.size(), m.Y.size());
     for (size_t i = 0; i < n; ++i) {
         if (!std::isfinite(m.X[i]) || !std::isfinite(m.Y[i]))
-            throw Fehler("Die Messwerte enthalten Werte, die keine Zahlen sind (NAN oder INF)");
+            throw Datenfehler(
+                "Die Messwerte enthalten Werte, die keine Zahlen sind (NAN oder INF)");
     }
     std::string aus;
     aus.reserve(16 + xName.size() + yName.size() + 52 * n);
@@ -76,8 +77,6 @@ void csvSpeichern(const std::string& pfad, const TMessWerte& m, const std::strin
     try {
         dateiErsetzen(pfad, text);
     } catch (const DateiFehler& f) {
-        const char* was = f.schritt == DateiFehler::Schritt::Erstellen ? "erstellt" : "geschrieben";
-        throw Fehler("Datei " + pfad + " kann nicht " + was + " werden (" +
-                     fehlerGrund(f.fehlerNummer) + ")");
+        throw dateiFehler(pfad, f);
     }
 }

@@ -230,7 +230,7 @@ bool zahlLesen(std::string_view t, char dezimal, std::string& text, double& wert
 TextDatei textDateiLesen(std::string_view bytes) {
     TextDatei d;
     d.text = alsUtf8(bytes, d.kodierung);
-    if (nurLeerraum(d.text)) throw Fehler("Die Datei ist leer");
+    if (nurLeerraum(d.text)) throw Datenfehler("Die Datei ist leer");
 
     // Ties go to the earlier candidate: tab and semicolon are rarely
     // anything but separators, and a file of whole numbers reads the same
@@ -258,14 +258,15 @@ TextDatei textDateiLesen(std::string_view bytes) {
         d.dezimal = k.dezimal;
     }
     const Bewertung& b = besteBewertung;
-    if (!b.zweiSpalten) throw Fehler("Die Datei enthält keine zwei Spalten mit Zahlen");
+    if (!b.zweiSpalten) throw Datenfehler("Die Datei enthält keine zwei Spalten mit Zahlen");
 
     std::vector<Art> spalten = b.spalten;
     offeneSpaltenKlaeren(d, *beste, spalten);
     for (const Art a : spalten) d.numerisch.push_back(a == Art::Zahl);
     d.numerischeSpalten =
         static_cast<size_t>(std::count(d.numerisch.begin(), d.numerisch.end(), true));
-    if (d.numerischeSpalten < 2) throw Fehler("Die Datei enthält keine zwei Spalten mit Zahlen");
+    if (d.numerischeSpalten < 2)
+        throw Datenfehler("Die Datei enthält keine zwei Spalten mit Zahlen");
 
     const auto& saetze = beste->saetze;
     if (b.erster > 0 && saetze[b.erster - 1].felder == spalten.size())
@@ -323,6 +324,6 @@ TextPaare textPaare(const TextDatei& d, size_t xSpalte, size_t ySpalte,
         }
         if (fortschritt && (zeilen & 0xFFFF) == 0) fortschritt(z.position(), d.text.size());
     }
-    if (p.x.empty()) throw Fehler("Die gewählten Spalten enthalten kein Zahlenpaar");
+    if (p.x.empty()) throw Datenfehler("Die gewählten Spalten enthalten kein Zahlenpaar");
     return p;
 }

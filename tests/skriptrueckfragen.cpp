@@ -59,3 +59,17 @@ std::optional<QColor> SkriptRueckfragen::farbeWaehlen(const QColor& start) {
     farben.pop_front();
     return a;
 }
+
+bool SkriptRueckfragen::spaltenWaehlen(const TextDatei&, size_t& x, size_t& y) {
+    spaltenVorwahl.push_back({x, y});
+    if (spalten.empty()) {
+        unerwartet << "Spaltenwahl";
+        return false;
+    }
+    const auto a = spalten.front();
+    spalten.pop_front();
+    if (!a) return false;
+    x = a->first;
+    y = a->second;
+    return true;
+}
