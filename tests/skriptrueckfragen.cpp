@@ -1,5 +1,7 @@
 #include "skriptrueckfragen.h"
 
+#include <utility>
+
 void SkriptRueckfragen::meldung(Symbol symbol, const QString& titel, const QString& text) {
     meldungen.push_back({symbol, titel, text});
 }
@@ -36,6 +38,7 @@ std::optional<QString> SkriptRueckfragen::dateiWaehlen(DateiDialogZustand& zusta
     auto a = dateien.front();
     dateien.pop_front();
     if (a) zustand.dateiname = *a;
+    if (filterWahl >= 0) zustand.filterNummer = std::exchange(filterWahl, -1);
     return a;
 }
 

@@ -21,7 +21,8 @@ struct SkriptRueckfragen : FensterRueckfragen {
     std::deque<bool> antworten;                              // answers to questions, in order
     std::deque<std::function<void(QDialog&)>> dialogSkripte; // run instead of exec()
     std::deque<std::optional<QString>> dateien;              // answers to file dialogs
-    std::vector<DateiDialogZustand> dateiDialoge;            // state as each was shown
+    int filterWahl = -1;                          // the filter the next file dialog chooses, if any
+    std::vector<DateiDialogZustand> dateiDialoge; // state as each was shown
     std::deque<std::optional<QFont>> schriften;
     std::deque<std::optional<QColor>> farben;
     // Answers to the column choice: the x and y column, or nothing for Cancel.
