@@ -129,7 +129,7 @@ def arbeitsablauf(p, ordner):
 def zeilen_loeschen(p, ordner):
     def loeschen():
         p.zelle(0, 5, taste=3)  # the right click does not move the current cell
-        p.einzigen_eintrag_waehlen()  # "Zeile Löschen"
+        p.ersten_eintrag_waehlen()  # "Zeile Löschen"
         p.ja("Datenpaar löschen")
 
     def speichern(name, erwartet):
@@ -181,10 +181,30 @@ def einfuegen(p, ordner):
     messdatei_pruefen(pfad, [(2.0, 3.0)])
 
 
+def block_einfuegen(p, ordner):
+    melden("  Zwischenablage: zwei Spalten mit Dezimalkomma; Klick auf (x, 1), Strg+V")
+    p.zwischenablage("1,5\t2\n3\t4,25\n")
+    p.zelle(0, 1)
+    p.tasten("ctrl+v")
+    p.knopf("Werte übernehmen")
+    pfad = os.path.join(ordner, "block.mew")
+    p.menue("Datei", 0)  # "Daten speichern"
+    p.datei_waehlen("Messwertedatei speichern", pfad)
+    messdatei_pruefen(pfad, [(1.5, 2.0), (3.0, 4.25)])
+
+    melden("  markiere (x, 1) bis (y, 2) mit Umschalt+Pfeil, Strg+C")
+    p.zelle(0, 1)
+    p.tasten("shift+Right", "shift+Down", "ctrl+c")
+    erwartet = "1.5\t2\n3\t4.25\n"
+    warte(lambda: p.zwischenablage_lesen() == erwartet,
+          "Zwischenablage enthält %r" % erwartet, pruefen=p.laeuft)
+
+
 SZENARIEN = {
     "arbeitsablauf": arbeitsablauf,
     "zeilen_loeschen": zeilen_loeschen,
     "einfuegen": einfuegen,
+    "block_einfuegen": block_einfuegen,
 }
 
 

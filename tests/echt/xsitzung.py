@@ -33,6 +33,8 @@ BILD_LINKS, BILD_OBEN = 176, 8
 HERVORGEHOBEN = (48, 140, 198)
 # Menus in the order of the menu bar; the keyboard walks them from "Datei".
 MENUES = ("Datei", "Tabelle", "Regression", "Bild", "Einstellungen")
+# "Programm beenden", the last entry of "Datei".
+MENUES_DATEI_ENDE = 5
 
 
 class Fehlschlag(Exception):
@@ -202,14 +204,14 @@ class Programm:
         werte = dict(z.split("=") for z in geo.split())
         return tuple(int(werte[k]) for k in ("X", "Y", "WIDTH", "HEIGHT"))
 
-    def einzigen_eintrag_waehlen(self):
-        """Clicks the only entry of the open pop-up menu. The pointer rests on
+    def ersten_eintrag_waehlen(self):
+        """Clicks the first entry of the open pop-up menu. The pointer rests on
         it until the screen shows it highlighted: a choice made before Qt has
         taken the pop-up over completely can leave the next click unanswered."""
         links, oben, breite, hoehe = self.aufgeklappt()
-        mitte = oben + hoehe // 2
+        mitte = oben + 10  # inside the first entry, whatever the font
         self.xdotool("mousemove", links + breite // 2, mitte)
-        warte(lambda: self.x.bildschirmpunkt(links + breite // 4, mitte) == HERVORGEHOBEN,
+        warte(lambda: self.x.bildschirmpunkt(links + 4, mitte) == HERVORGEHOBEN,
               "der Menüeintrag ist hervorgehoben", pruefen=self.laeuft)
         self.xdotool("click", 1)
 
@@ -324,12 +326,17 @@ class Programm:
 
         warte(angekommen, "Text in der Zwischenablage", pruefen=self.laeuft)
 
+    def zwischenablage_lesen(self):
+        r = subprocess.run(["xclip", "-o", "-selection", "clipboard"], env=self.umgebung,
+                           capture_output=True)
+        return r.stdout.decode() if r.returncode == 0 else None
+
     # --- end -----------------------------------------------------------------
 
     def beenden(self):
         """Closes the program through "Datei" > "Programm beenden" and expects
         a clean exit."""
-        self.menue("Datei", 3)
+        self.menue("Datei", MENUES_DATEI_ENDE)
         try:
             code = self.prozess.wait(WARTEZEIT)
         except subprocess.TimeoutExpired:
