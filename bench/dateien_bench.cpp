@@ -134,6 +134,24 @@ void BM_TextImport(benchmark::State& state) {
 }
 BENCHMARK(BM_TextImport)->ArgsProduct({{1'000'000}, {0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
 
+// Through the window's command, as the user imports: dialog, column
+// choice (the first two), table, take-over, progress.
+void BM_TextImportBefehl(benchmark::State& state) {
+    Aufbau a;
+    const std::string datei = a.pfad("werte.csv");
+    const bool komma = state.range(1) != 0;
+    dateiErsetzen(datei, aufzeichnung(static_cast<size_t>(state.range(0)), komma));
+    state.SetLabel(komma ? "Semikolon, Dezimalkomma" : "Komma, Dezimalpunkt");
+    a.r.datei = QString::fromStdString(datei);
+    for (auto _ : state) ausloesen(a.p.Form1, "ImportText1");
+    if (a.z.MessWerte.X.size() != static_cast<size_t>(state.range(0)))
+        state.SkipWithError("Zeilen verloren");
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_TextImportBefehl)
+    ->ArgsProduct({{100'000, 1'000'000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
+
 // The measurement file the same way: file to pairs, or on into the table.
 void BM_MessdateiKern(benchmark::State& state) {
     QTemporaryDir ordner;
