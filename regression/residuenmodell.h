@@ -1,0 +1,24 @@
+#pragma once
+// The pairs of a fit with their fitted values and residuals as a read-only
+// table. The texts are made when the view asks for a cell, so a million
+// pairs cost no more than the rows on screen.
+
+#include "regression/fitdetails.h"
+
+#include <QAbstractTableModel>
+#include <vector>
+
+class ResiduenModell : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    // Shows `paare`, which must outlive the model.
+    explicit ResiduenModell(const std::vector<PaarDetails>& paare, QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+private:
+    const std::vector<PaarDetails>& m_paare;
+};
