@@ -62,6 +62,7 @@ private:
     void Sortieren1Click();
     void Formatieren1Click();
     void RegressionsAufruf(QAction* Sender);
+    void Details1Click();
     void ButtonWerteClick();
     void ButtonImageClearClick();
     void ButtonAusgleichskurveClick();
@@ -93,6 +94,7 @@ private:
     QPushButton* ButtonImageClear;
     QLabel* FussLeiste;
     QMenu* Regression1;
+    QAction* Details1;
     QMenu* Bild1;
     QMenu* PopupMenu1;
 };
