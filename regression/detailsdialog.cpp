@@ -108,10 +108,10 @@ QLabel* hinweise(const FitDetails& d) {
     return l;
 }
 
-QTableView* residuen(const std::vector<PaarDetails>& paare, int zeilenHoehe) {
+QTableView* residuen(std::shared_ptr<const std::vector<PaarDetails>> paare, int zeilenHoehe) {
     auto* t = new QTableView;
     t->setObjectName("Residuen");
-    t->setModel(new ResiduenModell(paare, t));
+    t->setModel(new ResiduenModell(std::move(paare), t));
     t->setEditTriggers(QAbstractItemView::NoEditTriggers);
     // Fixed rows and stretched columns: nothing is measured row by row.
     t->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -123,19 +123,22 @@ QTableView* residuen(const std::vector<PaarDetails>& paare, int zeilenHoehe) {
 } // namespace
 
 DetailsDialog::DetailsDialog(FitDetails details, Rueckfragen& rueckfragen, QWidget* parent)
-    : QDialog(parent), m_details(std::move(details)), m_rueckfragen(rueckfragen) {
+    : QDialog(parent), m_details(std::make_shared<const FitDetails>(std::move(details))),
+      m_rueckfragen(rueckfragen) {
     setWindowTitle("Details der Regression");
     QFont schrift = font();
     schrift.setPointSize(8);
     setFont(schrift);
 
     auto* bildGruppe = new QGroupBox("Residuen über x");
-    auto* bild = new ResiduenBild(m_details.paare);
+    // The pairs, owned with the rest of the details.
+    const std::shared_ptr<const std::vector<PaarDetails>> paare(m_details, &m_details->paare);
+    auto* bild = new ResiduenBild(paare);
     bild->setObjectName("Residuenbild");
     (new QVBoxLayout(bildGruppe))->addWidget(bild);
 
     auto* oben = new QHBoxLayout;
-    oben->addWidget(kennzahlen(m_details));
+    oben->addWidget(kennzahlen(*m_details));
     oben->addWidget(bildGruppe, 1);
 
     auto* kopieren = new QPushButton("Kopieren");
@@ -154,9 +157,9 @@ DetailsDialog::DetailsDialog(FitDetails details, Rueckfragen& rueckfragen, QWidg
     const int zeilenHoehe = fontMetrics().height() + 4;
     auto* haupt = new QVBoxLayout(this);
     haupt->addLayout(oben);
-    haupt->addWidget(koeffizienten(m_details, zeilenHoehe));
-    haupt->addWidget(hinweise(m_details));
-    haupt->addWidget(residuen(m_details.paare, zeilenHoehe), 1);
+    haupt->addWidget(koeffizienten(*m_details, zeilenHoehe));
+    haupt->addWidget(hinweise(*m_details));
+    haupt->addWidget(residuen(paare, zeilenHoehe), 1);
     haupt->addLayout(knoepfe);
     resize(720, 600);
     kopieren->setFocus();
@@ -169,7 +172,7 @@ void DetailsDialog::KopierenClick() {
     try {
         QClipboard* ablage = QGuiApplication::clipboard();
         if (!ablage) throw Dateifehler("Zwischenablage kann nicht geöffnet werden");
-        ablage->setText(QString::fromStdString(fitDetailsText(m_details)));
+        ablage->setText(QString::fromStdString(fitDetailsText(*m_details)));
     } catch (const std::exception& fehler) {
         fehlerBerichtZeigen(m_rueckfragen, fehler);
     }

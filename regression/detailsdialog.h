@@ -9,6 +9,7 @@
 #include "regression/fitdetails.h"
 
 #include <QDialog>
+#include <memory>
 
 class DetailsDialog : public QDialog {
     Q_OBJECT
@@ -18,7 +19,8 @@ public:
 private:
     void KopierenClick();
 
-    // The table and the plot read the pairs from here while the dialog lives.
-    const FitDetails m_details;
+    // Shared with the residual table and plot, which the dialog's base
+    // class deletes only after the dialog's own members are gone.
+    std::shared_ptr<const FitDetails> m_details;
     Rueckfragen& m_rueckfragen;
 };

@@ -16,8 +16,8 @@ constexpr size_t markenBis = 2000;
 const QColor ResiduenBild::punktFarbe(0, 0, 192);
 const QColor ResiduenBild::linienFarbe(128, 128, 128);
 
-ResiduenBild::ResiduenBild(const std::vector<PaarDetails>& paare, QWidget* parent)
-    : QWidget(parent), m_paare(paare) {
+ResiduenBild::ResiduenBild(std::shared_ptr<const std::vector<PaarDetails>> paare, QWidget* parent)
+    : QWidget(parent), m_paare(std::move(paare)) {
     setMinimumSize(160, 100);
 }
 
@@ -48,7 +48,7 @@ void ResiduenBild::malen() {
     // Extended precision keeps the span of x finite even from -1e308 to 1e308.
     using Ext = long double;
     Ext xMin = std::numeric_limits<Ext>::infinity(), xMax = -xMin, rMax = 0;
-    for (const PaarDetails& p : m_paare) {
+    for (const PaarDetails& p : *m_paare) {
         if (!std::isfinite(p.x) || !std::isfinite(p.residuum)) continue;
         xMin = std::min<Ext>(xMin, p.x);
         xMax = std::max<Ext>(xMax, p.x);
@@ -60,9 +60,9 @@ void ResiduenBild::malen() {
     maler.drawLine(randBreite, mitte, randBreite + breite - 1, mitte);
     maler.end();
 
-    const int marke = m_paare.size() <= markenBis ? 1 : 0; // half the mark's side
+    const int marke = m_paare->size() <= markenBis ? 1 : 0; // half the mark's side
     const QRgb farbe = punktFarbe.rgb();
-    for (const PaarDetails& p : m_paare) {
+    for (const PaarDetails& p : *m_paare) {
         if (!std::isfinite(p.x) || !std::isfinite(p.residuum)) continue;
         const int spalte =
             randBreite +

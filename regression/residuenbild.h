@@ -7,13 +7,15 @@
 
 #include <QImage>
 #include <QWidget>
+#include <memory>
 #include <vector>
 
 class ResiduenBild : public QWidget {
     Q_OBJECT
 public:
-    // Shows `paare`, which must outlive the widget.
-    explicit ResiduenBild(const std::vector<PaarDetails>& paare, QWidget* parent = nullptr);
+    // Holds on to `paare` for as long as the widget may paint.
+    explicit ResiduenBild(std::shared_ptr<const std::vector<PaarDetails>> paare,
+                          QWidget* parent = nullptr);
 
     // The picture painted for the widget's present size.
     const QImage& bild() const { return m_bild; }
@@ -30,6 +32,6 @@ protected:
 private:
     void malen();
 
-    const std::vector<PaarDetails>& m_paare;
+    std::shared_ptr<const std::vector<PaarDetails>> m_paare;
     QImage m_bild;
 };

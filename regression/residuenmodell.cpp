@@ -5,12 +5,13 @@
 #include <algorithm>
 #include <climits>
 
-ResiduenModell::ResiduenModell(const std::vector<PaarDetails>& paare, QObject* parent)
-    : QAbstractTableModel(parent), m_paare(paare) {}
+ResiduenModell::ResiduenModell(std::shared_ptr<const std::vector<PaarDetails>> paare,
+                               QObject* parent)
+    : QAbstractTableModel(parent), m_paare(std::move(paare)) {}
 
 int ResiduenModell::rowCount(const QModelIndex& parent) const {
     if (parent.isValid()) return 0;
-    return static_cast<int>(std::min<size_t>(m_paare.size(), INT_MAX));
+    return static_cast<int>(std::min<size_t>(m_paare->size(), INT_MAX));
 }
 
 int ResiduenModell::columnCount(const QModelIndex& parent) const {
@@ -21,7 +22,7 @@ QVariant ResiduenModell::data(const QModelIndex& index, int role) const {
     if (!index.isValid()) return {};
     if (role == Qt::TextAlignmentRole) return QVariant(Qt::AlignRight | Qt::AlignVCenter);
     if (role != Qt::DisplayRole) return {};
-    const PaarDetails& p = m_paare[static_cast<size_t>(index.row())];
+    const PaarDetails& p = (*m_paare)[static_cast<size_t>(index.row())];
     const double werte[] = {p.x, p.y, p.angepasst, p.residuum};
     return QString::fromStdString(fitDetailsZahl(werte[index.column()]));
 }

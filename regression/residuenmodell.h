@@ -6,13 +6,15 @@
 #include "regression/fitdetails.h"
 
 #include <QAbstractTableModel>
+#include <memory>
 #include <vector>
 
 class ResiduenModell : public QAbstractTableModel {
     Q_OBJECT
 public:
-    // Shows `paare`, which must outlive the model.
-    explicit ResiduenModell(const std::vector<PaarDetails>& paare, QObject* parent = nullptr);
+    // Holds on to `paare` for as long as the view may ask.
+    explicit ResiduenModell(std::shared_ptr<const std::vector<PaarDetails>> paare,
+                            QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -20,5 +22,5 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
-    const std::vector<PaarDetails>& m_paare;
+    std::shared_ptr<const std::vector<PaarDetails>> m_paare;
 };
