@@ -166,10 +166,10 @@ DetailsDialog::DetailsDialog(FitDetails details, Rueckfragen& rueckfragen, QWidg
 }
 
 void DetailsDialog::KopierenClick() {
-    // A million pairs take about a second.
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const auto zurueck = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
     try {
+        // A million pairs take about a second; an error report shows without it.
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        const auto zurueck = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
         QClipboard* ablage = QGuiApplication::clipboard();
         if (!ablage) throw Dateifehler("Zwischenablage kann nicht geöffnet werden");
         ablage->setText(QString::fromStdString(fitDetailsText(*m_details)));
