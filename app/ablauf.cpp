@@ -9,6 +9,7 @@ Steuerzustand steuerzustand(Uebergang u) {
         s.werteSichtbar = false;
         s.bildMenue = false;
         s.kurveSichtbar = false;
+        s.detailsAktiv = false;
         s.bildLoeschenSichtbar = false;
         s.berichtLeeren = true;
         s.hinweis = u == Uebergang::Eingabe ? HinweisStart : HinweisEingabe;
@@ -18,6 +19,7 @@ Steuerzustand steuerzustand(Uebergang u) {
         s.werteSichtbar = true;
         s.kurveSichtbar = true;
         s.kurveAktiv = false;
+        s.detailsAktiv = false;
         s.bildLoeschenSichtbar = true;
         s.bildLoeschenAktiv = false;
         s.hinweis = HinweisBereit;
@@ -26,6 +28,7 @@ Steuerzustand steuerzustand(Uebergang u) {
         break;
     case Uebergang::Ergebnis:
         s.kurveAktiv = true;
+        s.detailsAktiv = true;
         s.hinweis = HinweisErgebnis;
         break;
     case Uebergang::Geplottet:

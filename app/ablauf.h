@@ -19,6 +19,7 @@ struct Steuerzustand {
     std::optional<bool> regressionMenue, bildMenue;
     std::optional<bool> werteSichtbar;
     std::optional<bool> kurveSichtbar, kurveAktiv;
+    std::optional<bool> detailsAktiv; // the details of the last fit
     std::optional<bool> bildLoeschenSichtbar, bildLoeschenAktiv;
     std::optional<Hinweis> hinweis;
     bool berichtLeeren = false;

@@ -7,6 +7,7 @@
 #include "diagram/bildflaeche.h"
 #include "diagram/diagrammdialog.h"
 #include "diagram/diagrammmalen.h"
+#include "regression/detailsdialog.h"
 #include "table/tabellenformatdialog.h"
 #include "table/wertetabelle.h"
 
@@ -61,6 +62,11 @@ void TForm1::RegressionsAufruf(QAction* Sender) {
     EditFunktion->setCursorPosition(0); // show the equation from its start
     MemoReg->setPlainText(QString::fromStdString(texte.bericht).replace("\r\n", "\n"));
     anwenden(Uebergang::Ergebnis);
+}
+
+void TForm1::Details1Click() {
+    DetailsDialog dialog(sitzung.Details(), rueckfragen, this);
+    rueckfragen.zeigeModal(dialog);
 }
 
 // --- The diagram ---

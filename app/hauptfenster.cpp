@@ -210,6 +210,9 @@ void TForm1::createMenus() {
         connect(punkt, &QAction::triggered, this,
                 [this, punkt] { befehl([this, punkt] { RegressionsAufruf(punkt); }); });
     }
+    // No Tag in its data: allowing models by the data leaves it alone.
+    Regression1->addSeparator();
+    Details1 = menuePunkt(Regression1, "Details1", "Details …", &TForm1::Details1Click);
 
     Bild1 = leiste->addMenu("Bild");
     Bild1->setObjectName("Bild1");
@@ -252,6 +255,7 @@ void TForm1::anwenden(Uebergang u) {
     if (s.bildMenue) Bild1->menuAction()->setEnabled(*s.bildMenue);
     if (s.kurveSichtbar) ButtonAusgleichskurve->setVisible(*s.kurveSichtbar);
     if (s.kurveAktiv) ButtonAusgleichskurve->setEnabled(*s.kurveAktiv);
+    if (s.detailsAktiv) Details1->setEnabled(*s.detailsAktiv);
     if (s.bildLoeschenSichtbar) ButtonImageClear->setVisible(*s.bildLoeschenSichtbar);
     if (s.bildLoeschenAktiv) ButtonImageClear->setEnabled(*s.bildLoeschenAktiv);
     if (s.hinweis) zeigeHinweis(*s.hinweis);

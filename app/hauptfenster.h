@@ -67,6 +67,7 @@ private:
     void Sortieren1Click();
     void Formatieren1Click();
     void RegressionsAufruf(QAction* Sender);
+    void Details1Click();
     void ButtonWerteClick();
     void ButtonImageClearClick();
     void ButtonAusgleichskurveClick();
@@ -102,6 +103,7 @@ private:
     QPushButton* ButtonImageClear;
     QLabel* FussLeiste;
     QMenu* Regression1;
+    QAction* Details1;
     QMenu* Bild1;
     QMenu* PopupMenu1;
 };

@@ -142,6 +142,10 @@ ModellTexte Sitzung::RegressionsAufruf(int tag) {
     return texte;
 }
 
+FitDetails Sitzung::Details() const {
+    return fitDetails(z.Fit, z.MessWerte.X, z.MessWerte.Y);
+}
+
 PlotGeometrie Sitzung::WertePlotten(int W, int H) {
     DiagrammEinstellungen& d = z.Diagramm;
     const PlotGeometrie g = plotGeometrie(z.MessWerte, W, H, d.SkalAutomatisch, d.XSkal, d.YSkal);

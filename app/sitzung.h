@@ -9,6 +9,7 @@
 #include "app/rueckfragen.h"
 #include "app/zustand.h"
 #include "diagram/plotgeometrie.h"
+#include "regression/fitdetails.h"
 #include "regression/modelle.h"
 #include "table/tabellentexte.h"
 
@@ -56,6 +57,9 @@ public:
 
     // The fit of the model with this Tag; the equation and the report.
     ModellTexte RegressionsAufruf(int tag);
+    // The details of the last fit over the pairs it was made on, computed
+    // anew at each call.
+    FitDetails Details() const;
 
     // The value plot on a W x H picture: fixes the plot frame and, with
     // automatic steps, the steps.

@@ -2,17 +2,24 @@
 
 #include "app/zahltexte.h"
 
+std::string fitDetailsZahl(long double wert) {
+    return ZahlAllgemein(wert, 10);
+}
+
+std::string fitDetailsZahl(double wert) {
+    return ZahlAllgemein(wert, 10);
+}
+
 namespace {
 
-constexpr int stellen = 10;
-const std::string fehlt = "–";
+const std::string& fehlt = fitDetailsFehlt;
 
 std::string zahl(long double v) {
-    return ZahlAllgemein(v, stellen);
+    return fitDetailsZahl(v);
 }
 
 std::string zahl(double v) {
-    return ZahlAllgemein(v, stellen);
+    return fitDetailsZahl(v);
 }
 
 template <class T> std::string zahl(const std::optional<T>& v) {

@@ -6,6 +6,14 @@
 
 #include <string>
 
-// Lines end in "\n"; numbers have 10 significant digits and the point as
-// the decimal mark; an absent figure is "–" followed by its reason.
+// Lines end in "\n"; numbers are fitDetailsZahl texts; an absent figure is
+// fitDetailsFehlt followed by its reason.
 std::string fitDetailsText(const FitDetails& details);
+
+// A figure of the details as text: 10 significant digits, the point as the
+// decimal mark. The dialog shows the same texts.
+std::string fitDetailsZahl(long double wert);
+std::string fitDetailsZahl(double wert);
+
+// The text of an absent figure.
+inline const std::string fitDetailsFehlt = "–";

@@ -47,7 +47,8 @@ struct FensterTeile {
           yaxb1(fensterTeil<QAction>(f, "yaxb1")), yax1(fensterTeil<QAction>(f, "yax1")),
           yaxb2(fensterTeil<QAction>(f, "yaxb2")), yabx1(fensterTeil<QAction>(f, "yabx1")),
           yablnx1(fensterTeil<QAction>(f, "yablnx1")),
-          yax2bxc1(fensterTeil<QAction>(f, "yax2bxc1")), Bild1(fensterTeil<QMenu>(f, "Bild1")),
+          yax2bxc1(fensterTeil<QAction>(f, "yax2bxc1")),
+          Details1(fensterTeil<QAction>(f, "Details1")), Bild1(fensterTeil<QMenu>(f, "Bild1")),
           Speichern1(fensterTeil<QAction>(f, "Speichern1")),
           AlsBMPSpeichern1(fensterTeil<QAction>(f, "AlsBMPSpeichern1")),
           InZwischenablagekopieren1(fensterTeil<QAction>(f, "InZwischenablagekopieren1")),
@@ -87,6 +88,7 @@ struct FensterTeile {
     QAction* yabx1;
     QAction* yablnx1;
     QAction* yax2bxc1;
+    QAction* Details1;
     QMenu* Bild1;
     QAction* Speichern1;
     QAction* AlsBMPSpeichern1;

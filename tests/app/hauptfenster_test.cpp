@@ -99,9 +99,12 @@ private slots:
                  QStringList({"Löschen", "Sortieren", "Formatieren", "", "Kopieren", "Einfügen"}));
         QCOMPARE(texte(w.t.Regression1),
                  QStringList({"y = a x + b", "y = a x", "y = a x ^b", "y = a b ^x",
-                              "y = a + b ln(x)", "y=ax^2+bx+c"}));
-        int tag = 1;
-        for (QAction* a : w.t.Regression1->actions()) QCOMPARE(a->data().toInt(), tag++);
+                              "y = a + b ln(x)", "y=ax^2+bx+c", "", "Details …"}));
+        const QList<QAction*> regression = w.t.Regression1->actions();
+        for (int i = 0; i < 6; ++i) QCOMPARE(regression[i]->data().toInt(), i + 1);
+        // Only the models carry a Tag.
+        QVERIFY(regression[6]->isSeparator());
+        QVERIFY(!regression[7]->data().isValid());
         QCOMPARE(texte(w.t.Bild1), QStringList({"Als JPEG Speichern", "Als BMP Speichern",
                                                 "In Zwischenablage kopieren"}));
         QCOMPARE(texte(w.t.Setup), QStringList({"Diagramm"}));

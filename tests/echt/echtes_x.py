@@ -2,7 +2,8 @@
 """The whole program in a real X session: pairs typed key by key, the
 take-over, a fit, the plot and the curve, deleting pairs after a click and
 after a sort, pasting into a cell, saving the measurement file and exporting
-the picture; then the saved bytes and the exported pixels are checked.
+the picture; then the saved bytes and the exported pixels are checked. The
+fit details are opened from the menu and copied, and the clipboard is read.
 
 Usage: echtes_x.py PROGRAMM AUSGABEORDNER [SZENARIO ...]
 The output folder gets a folder per scenario with the program's home folder
@@ -196,8 +197,53 @@ def block_einfuegen(p, ordner):
     p.zelle(0, 1)
     p.tasten("shift+Right", "shift+Down", "ctrl+c")
     erwartet = "1.5\t2\n3\t4.25\n"
-    warte(lambda: p.zwischenablage_lesen() == erwartet,
+    warte(lambda: p.zwischenablage_text() == erwartet,
           "Zwischenablage enthält %r" % erwartet, pruefen=p.laeuft)
+
+
+# The details of the line through (1, 1) and (3, 2), as "Kopieren" puts them
+# on the clipboard: no degrees of freedom, so no standard errors.
+DETAILS_TEXT = (
+    "Modell\ty = ax + b\n"
+    "n\t2\n"
+    "Koeffizienten p\t2\n"
+    "Freiheitsgrade\t0\n"
+    "t-Quantil (97,5 %)\t\u2013\tkeine Freiheitsgrade (n = p)\n"
+    "\n"
+    "Koeffizient\tWert\tStandardfehler\tStandardfehler von\t95-%-Konfidenzintervall von\tbis\n"
+    "a\t0.5\t\u2013\ta\t\u2013\t\u2013\n"
+    "b\t0.5\t\u2013\tb\t\u2013\t\u2013\n"
+    "Hinweis\tkeine Freiheitsgrade (n = p)\n"
+    "\n"
+    "R\u00b2 (zentriert)\t1\n"
+    "R\u00b2 in y\t1\n"
+    "Reststandardabweichung\t\u2013\tkeine Freiheitsgrade (n = p)\n"
+    "\n"
+    "Residuen\n"
+    "x\ty\ty angepasst\tResiduum\n"
+    "1\t1\t1\t0\n"
+    "3\t2\t2\t0\n")
+
+
+def details(p, ordner):
+    melden("  tippe (1, 1), (3, 2), Gerade, \u201eDetails \u2026\u201c, "
+           "Return auf \u201eKopieren\u201c")
+    paare_tippen(p, [("1", "1"), ("3", "2")])
+    p.knopf("Werte übernehmen")
+    p.menue("Regression", 0)  # "y = a x + b"
+    p.zwischenablage("alt")
+    p.menue("Regression", 6)  # "Details …", after the separator
+    p.dialog("Details der Regression")
+    p.tasten("Return")  # "Kopieren" has the focus
+    warte(lambda: p.zwischenablage_text() not in (None, "alt"),
+          "die Details kommen in die Zwischenablage", pruefen=p.laeuft)
+    text = p.zwischenablage_text()
+    melden("  prüfe die Zwischenablage: %d Zeilen" % text.count("\n"))
+    if text != DETAILS_TEXT:
+        raise Fehlschlag("falscher Text in der Zwischenablage\n  erwartet: %r\n  bekommen: %r"
+                         % (DETAILS_TEXT, text))
+    p.tasten("Escape")
+    p.geschlossen("Details der Regression")
 
 
 SZENARIEN = {
@@ -205,6 +251,7 @@ SZENARIEN = {
     "zeilen_loeschen": zeilen_loeschen,
     "einfuegen": einfuegen,
     "block_einfuegen": block_einfuegen,
+    "details": details,
 }
 
 

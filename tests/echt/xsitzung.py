@@ -319,17 +319,14 @@ class Programm:
         self.ablage.stdin.write(text.encode())
         self.ablage.stdin.close()
 
-        def angekommen():
-            r = subprocess.run(["xclip", "-o", "-selection", "clipboard"], env=self.umgebung,
-                               capture_output=True)
-            return r.returncode == 0 and r.stdout == text.encode()
+        warte(lambda: self.zwischenablage_text() == text, "Text in der Zwischenablage",
+              pruefen=self.laeuft)
 
-        warte(angekommen, "Text in der Zwischenablage", pruefen=self.laeuft)
-
-    def zwischenablage_lesen(self):
+    def zwischenablage_text(self):
+        """The clipboard's text as its owner hands it out, or None."""
         r = subprocess.run(["xclip", "-o", "-selection", "clipboard"], env=self.umgebung,
                            capture_output=True)
-        return r.stdout.decode() if r.returncode == 0 else None
+        return r.stdout.decode(errors="replace") if r.returncode == 0 else None
 
     # --- end -----------------------------------------------------------------
 

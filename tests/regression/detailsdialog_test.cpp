@@ -1,0 +1,271 @@
+#include "fensterfixture.h"
+#include "regression/detailsdialog.h"
+#include "regression/fitdetailstext.h"
+#include "regression/modelle.h"
+#include "regression/residuenbild.h"
+
+#include <QClipboard>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QTableView>
+#include <QTableWidget>
+#include <QtTest>
+#include <functional>
+
+using Paare = QList<std::pair<QString, QString>>;
+Q_DECLARE_METATYPE(Paare)
+
+namespace {
+
+// Types the pairs, takes them over and fits the model of this Tag.
+void anpassen(Fenster& w, const Paare& paare, int tag) {
+    size_t zeile = 1;
+    for (const auto& [x, y] : paare) {
+        w.zelle(0, zeile, qPrintable(x));
+        w.zelle(1, zeile++, qPrintable(y));
+    }
+    w.t.ButtonOK->click();
+    w.t.Regression1->actions().at(tag - 1)->trigger();
+    QVERIFY(w.r.meldungen.empty());
+}
+
+// Opens "Details …"; `pruefen` sees the dialog while it is shown.
+void details(Fenster& w, std::function<void(QDialog&)> pruefen) {
+    w.r.dialogSkripte.push_back(std::move(pruefen));
+    w.t.Details1->trigger();
+    QVERIFY(w.r.dialogSkripte.empty());
+    QVERIFY(w.r.meldungen.empty());
+}
+
+// The figures as "label<TAB>value".
+QStringList kennzahlen(QDialog& d) {
+    const auto* form = fensterTeil<QGroupBox>(d, "Kennzahlen")->findChild<QFormLayout*>();
+    QStringList zeilen;
+    for (int i = 0; i < form->rowCount(); ++i) {
+        const auto text = [form, i](QFormLayout::ItemRole rolle) {
+            return qobject_cast<QLabel*>(form->itemAt(i, rolle)->widget())->text();
+        };
+        zeilen << text(QFormLayout::LabelRole) + "\t" + text(QFormLayout::FieldRole);
+    }
+    return zeilen;
+}
+
+// The coefficient table, row by row, cells joined by tabs.
+QStringList koeffizienten(QDialog& d) {
+    const auto* t = fensterTeil<QTableWidget>(d, "Koeffizienten");
+    QStringList zeilen;
+    for (int z = 0; z < t->rowCount(); ++z) {
+        QStringList zellen;
+        for (int s = 0; s < t->columnCount(); ++s) zellen << t->item(z, s)->text();
+        zeilen << zellen.join('\t');
+    }
+    return zeilen;
+}
+
+const QString keineFreiheitsgrade = "– (keine Freiheitsgrade (n = p))";
+
+} // namespace
+
+class DetailsDialogTest : public QObject {
+    Q_OBJECT
+private slots:
+    // "Details …" is offered once a fit is made, and withdrawn with the
+    // curve: by a take-over, by entering the table, by deleting the data.
+    void freigabe() {
+        Fenster w;
+        w.f->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.f));
+        QVERIFY(!w.t.Details1->isEnabled());
+        anpassen(w, {{"1", "2"}, {"2", "3"}, {"3", "5"}}, 1);
+        QVERIFY(w.t.Details1->isEnabled());
+        w.t.ButtonWerte->click();
+        w.t.ButtonAusgleichskurve->click();
+        QVERIFY(w.t.Details1->isEnabled());
+
+        // A take-over that allows every model still withdraws the details.
+        w.t.ButtonOK->click();
+        QVERIFY(w.t.yaxb2->isEnabled());
+        QVERIFY(!w.t.ButtonAusgleichskurve->isEnabled());
+        QVERIFY(!w.t.Details1->isEnabled());
+        w.t.Details1->trigger();
+
+        w.t.yax1->trigger();
+        QVERIFY(w.t.Details1->isEnabled());
+        const QRect zelle = w.t.GridDaten->visualRect(w.t.GridDaten->model()->index(4, 0));
+        QTest::mouseClick(w.t.GridDaten->viewport(), Qt::LeftButton, {}, zelle.center());
+        QVERIFY(!w.t.ButtonAusgleichskurve->isVisible());
+        QVERIFY(!w.t.Details1->isEnabled());
+
+        w.t.ButtonOK->click();
+        w.t.yax2bxc1->trigger();
+        QVERIFY(w.t.Details1->isEnabled());
+        w.r.antworten.push_back(true);
+        w.t.Lschen1->trigger();
+        QVERIFY(!w.t.Details1->isEnabled());
+    }
+
+    // The figures as the dialog shows them: the program's number texts with
+    // the point, "–" and the reason where a figure does not exist.
+    void kennzahlen_data() {
+        QTest::addColumn<Paare>("paare");
+        QTest::addColumn<int>("tag");
+        QTest::addColumn<QStringList>("zahlen");
+        QTest::addColumn<QStringList>("koeffizienten");
+        QTest::addColumn<QString>("hinweise");
+        QTest::newRow("Gerade exakt")
+            << Paare{{"1", "2"}, {"2", "2.5"}, {"3", "3"}, {"4", "3.5"}} << 1
+            << QStringList{"Modell\ty = ax + b",       "n\t4",
+                           "Freiheitsgrade n − p\t2",  "t-Quantil (97,5 %)\t4.30265273",
+                           "R² (zentriert)\t1",        "R² in y\t1",
+                           "Reststandardabweichung\t0"}
+            << QStringList{"a\t0.5\t0\ta\t0.5\t0.5", "b\t1.5\t0\tb\t1.5\t1.5"} << "";
+        QTest::newRow("Gerade durch zwei Punkte")
+            << Paare{{"1", "1"}, {"3", "2"}} << 1
+            << QStringList{"Modell\ty = ax + b",
+                           "n\t2",
+                           "Freiheitsgrade n − p\t0",
+                           "t-Quantil (97,5 %)\t" + keineFreiheitsgrade,
+                           "R² (zentriert)\t1",
+                           "R² in y\t1",
+                           "Reststandardabweichung\t" + keineFreiheitsgrade}
+            << QStringList{"a\t0.5\t–\ta\t–\t–", "b\t0.5\t–\tb\t–\t–"}
+            << "Standardfehler und Konfidenzintervalle: " + keineFreiheitsgrade;
+        QTest::newRow("Parabel durch drei Punkte")
+            << Paare{{"0", "1"}, {"1", "2"}, {"2", "5"}} << 6
+            << QStringList{"Modell\ty=ax²+bx+c",
+                           "n\t3",
+                           "Freiheitsgrade n − p\t0",
+                           "t-Quantil (97,5 %)\t" + keineFreiheitsgrade,
+                           "R² (zentriert)\t1",
+                           "R² in y\t1",
+                           "Reststandardabweichung\t" + keineFreiheitsgrade}
+            << QStringList{"a\t1\t–\ta\t–\t–", "b\t0\t–\tb\t–\t–", "c\t1\t–\tc\t–\t–"}
+            << "Standardfehler und Konfidenzintervalle: " + keineFreiheitsgrade;
+        // ln y = x ln 2 holds exactly in doubles for x = 0, 1, 2, 4: both
+        // coefficients are multiplicative, their errors belong to ln(a), ln(b).
+        QTest::newRow("Exponentiell exakt")
+            << Paare{{"0", "1"}, {"1", "2"}, {"2", "4"}, {"4", "16"}} << 4
+            << QStringList{"Modell\ty = a b^x",
+                           "n\t4",
+                           "Freiheitsgrade n − p\t2",
+                           "t-Quantil (97,5 %)\t4.30265273",
+                           "R² der Geraden in ln(y) über x\t1",
+                           "R² in y\t1",
+                           "Reststandardabweichung in ln(y)\t0"}
+            << QStringList{"a\t1\t0\tln(a)\t1\t1", "b\t2\t0\tln(b)\t2\t2"}
+            << "a: Standardfehler von ln(a); Konfidenzintervall = exp(Intervall von ln(a))\n"
+               "b: Standardfehler von ln(b); Konfidenzintervall = exp(Intervall von ln(b))";
+        QTest::newRow("Ursprungsgerade, alle y gleich 0")
+            << Paare{{"1", "0"}, {"2", "0"}} << 2
+            << QStringList{"Modell\ty = a x",
+                           "n\t2",
+                           "Freiheitsgrade n − p\t1",
+                           "t-Quantil (97,5 %)\t12.70620474",
+                           "R² (unzentriert)\t– (nicht definiert: alle y gleich 0)",
+                           "R² in y\t– (nicht definiert: alle y gleich)",
+                           "Reststandardabweichung\t0"}
+            << QStringList{"a\t0\t0\ta\t0\t0"} << "";
+    }
+    void kennzahlen() {
+        QFETCH(Paare, paare);
+        QFETCH(int, tag);
+        QFETCH(QStringList, zahlen);
+        QFETCH(QStringList, koeffizienten);
+        QFETCH(QString, hinweise);
+        Fenster w;
+        anpassen(w, paare, tag);
+        details(w, [&](QDialog& d) {
+            QCOMPARE(d.windowTitle(), QString("Details der Regression"));
+            QCOMPARE(::kennzahlen(d), zahlen);
+            QCOMPARE(::koeffizienten(d), koeffizienten);
+            const QLabel* h = fensterTeil<QLabel>(d, "Hinweise");
+            QCOMPARE(h->text(), hinweise);
+            QCOMPARE(h->isVisible(), !hinweise.isEmpty());
+            QCOMPARE(fensterTeil<QTableView>(d, "Residuen")->model()->rowCount(),
+                     int(paare.size()));
+        });
+    }
+
+    // "Kopieren" puts the figures and the table on the clipboard as the
+    // command line prints them; "Schließen" closes the dialog.
+    void kopieren() {
+        Fenster w;
+        anpassen(w, {{"1", "2.1"}, {"2", "3.9"}, {"3", "6.2"}, {"4", "7.8"}, {"5", "10.1"}}, 3);
+        QGuiApplication::clipboard()->setText("alt");
+        details(w, [&](QDialog& d) {
+            fensterTeil<QPushButton>(d, "Kopieren")->click();
+            QVERIFY(d.isVisible());
+            fensterTeil<QPushButton>(d, "Schliessen")->click();
+            QVERIFY(!d.isVisible());
+        });
+        const QString text = QGuiApplication::clipboard()->text();
+        QCOMPARE(text, QString::fromStdString(fitDetailsText(w.s->Details())));
+        QVERIFY(text.contains("\n5\t10.1\t"));
+    }
+
+    // A million pairs: the table holds them all and shows any row.
+    void vieleResiduen() {
+        // Residuals 1, -1, -1, 1 repeated are orthogonal to 1 and to x: the
+        // fitted line is y = 3 x.
+        TMessWerte werte;
+        for (int i = 0; i < 1'000'000; ++i) {
+            werte.X.push_back(i);
+            werte.Y.push_back(3 * i + (i % 4 == 0 || i % 4 == 3 ? 1 : -1));
+        }
+        FitErgebnis fit;
+        modellRechnen(1, werte, fit);
+        fit.RegTyp = 1;
+        const FitDetails fd = fitDetails(fit, werte.X, werte.Y);
+        SkriptRueckfragen r;
+        DetailsDialog d(fd, r);
+        d.show();
+        const QAbstractItemModel* m = fensterTeil<QTableView>(d, "Residuen")->model();
+        QCOMPARE(m->rowCount(), 1'000'000);
+        QCOMPARE(m->columnCount(), 4);
+        QStringList titel;
+        for (int s = 0; s < 4; ++s) titel << m->headerData(s, Qt::Horizontal).toString();
+        QCOMPARE(titel, QStringList({"x", "y", "y angepasst", "Residuum"}));
+        const auto zeile = [m](int z) {
+            QStringList zellen;
+            for (int s = 0; s < 4; ++s) zellen << m->index(z, s).data().toString();
+            return zellen.join('\t');
+        };
+        QCOMPARE(zeile(0), QString("0\t1\t0\t1"));
+        QCOMPARE(zeile(999'998), QString("999998\t2999993\t2999994\t-1"));
+        QCOMPARE(zeile(999'999), QString("999999\t2999998\t2999997\t1"));
+        QVERIFY(!(m->flags(m->index(5, 1)) & Qt::ItemIsEditable));
+    }
+
+    // Residuals above the fit lie above the zero line, the largest reaches
+    // the edge.
+    void residuenBild() {
+        Fenster w;
+        // The line y = 1/3 leaves -1/3, 2/3, -1/3.
+        anpassen(w, {{"0", "0"}, {"1", "1"}, {"2", "0"}}, 1);
+        details(w, [&](QDialog& d) {
+            const QImage& b = fensterTeil<ResiduenBild>(d, "Residuenbild")->bild();
+            QVERIFY(b.width() > 100 && b.height() > 50);
+            const int mitte = ResiduenBild::nullZeile(b.height());
+            const QRgb punkt = ResiduenBild::punktFarbe.rgb();
+            QCOMPARE(b.pixel(b.width() / 4, mitte), ResiduenBild::linienFarbe.rgb());
+            // The rows of points in a column.
+            const auto zeilen = [&](int spalte) {
+                QList<int> z;
+                for (int y = 0; y < b.height(); ++y)
+                    if (b.pixel(spalte, y) == punkt) z << y;
+                return z;
+            };
+            const QList<int> links = zeilen(4), rechts = zeilen(b.width() - 5);
+            const QList<int> mittig = zeilen((b.width() - 1) / 2);
+            QCOMPARE(mittig.size(), 3);
+            QCOMPARE(mittig.front(), 3); // the edge, with the mark's border
+            QCOMPARE(links.size(), 3);
+            QVERIFY(links.front() > mitte);
+            QCOMPARE(rechts, links);
+        });
+    }
+};
+
+QTEST_MAIN(DetailsDialogTest)
+#include "detailsdialog_test.moc"
