@@ -65,6 +65,7 @@ SpaltenDialog::SpaltenDialog(const TextDatei& datei, size_t x, size_t y, QWidget
     connect(knoepfe, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(knoepfe, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(knoepfe);
+    m_x->setFocus(); // the keys choose at once: Down, Tab, Down, Return
 }
 
 size_t SpaltenDialog::xSpalte() const {

@@ -246,12 +246,39 @@ def details(p, ordner):
     p.geschlossen("Details der Regression")
 
 
+def text_import(p, ordner):
+    melden("  Import Text/CSV: Semikolon, Dezimalkomma, drei Spalten; x aus Spalte 2, y aus Spalte 3")
+    quelle = os.path.join(ordner, "messung.csv")
+    with open(quelle, "w", encoding="utf-8") as f:
+        f.write('"Zeit (s)";"Weg (m)";"Temperatur (\u00b0C)"\r\n'
+                "0,5;1,25;20\r\n1;2,5;21,5\r\n")
+    p.menue("Datei", 3)  # "Import Text/CSV"
+    p.datei_oeffnen("Import aus einer Text- oder CSV-Datei", quelle, folgt="Spalten wählen")
+    p.tasten("Down", "Tab", "Down", "Return")  # x one column on, Tab, y one on, OK
+    p.geschlossen("Spalten wählen")
+    pfad = os.path.join(ordner, "import.mew")
+    p.menue("Datei", 0)  # "Daten speichern"
+    p.datei_waehlen("Messwertedatei speichern", pfad)
+    messdatei_pruefen(pfad, [(1.25, 20.0), (2.5, 21.5)])
+
+    melden("  Daten exportieren (CSV): Semikolon und Dezimalkomma, Kopfzeile aus den Spalten")
+    aus = os.path.join(ordner, "export.csv")
+    p.menue("Datei", 4)  # "Daten exportieren (CSV)"
+    p.datei_waehlen("Daten exportieren (CSV)", aus)
+    with open(aus, encoding="utf-8-sig") as f:
+        inhalt = f.read()
+    erwartet = '"Weg (m)";"Temperatur (\u00b0C)"\n1,25;20\n2,5;21,5\n'
+    if inhalt != erwartet:
+        raise Fehlschlag("export.csv enthält %r, erwartet %r" % (inhalt, erwartet))
+
+
 SZENARIEN = {
     "arbeitsablauf": arbeitsablauf,
     "zeilen_loeschen": zeilen_loeschen,
     "einfuegen": einfuegen,
     "block_einfuegen": block_einfuegen,
     "details": details,
+    "text_import": text_import,
 }
 
 

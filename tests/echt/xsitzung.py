@@ -304,6 +304,25 @@ class Programm:
         self.geschlossen(name)
         warte(lambda: os.path.exists(pfad), "Datei %s geschrieben" % pfad, pruefen=self.laeuft)
 
+    def datei_oeffnen(self, name, pfad, folgt=None):
+        """Types a full path of an existing file into the file dialog and
+        confirms it. When the dialog `folgt` comes next, it gets the keyboard
+        focus (without a window manager nothing else gives it)."""
+        self.dialog(name)
+        self.tasten("ctrl+a")
+        self.tippen(pfad)
+        self.tasten("Return")
+        if not folgt:
+            self.geschlossen(name)
+            return
+        warte(lambda: not self.sichtbar(name), "Fenster \u201e%s\u201c schließt sich" % name,
+              pruefen=self.laeuft)
+        d = warte(lambda: self.sichtbar(folgt), "Fenster \u201e%s\u201c erscheint" % folgt,
+                  pruefen=self.laeuft)
+        self.xdotool("windowfocus", "--sync", d)
+        warte(lambda: self.fokus() == d, "Fenster \u201e%s\u201c hat den Fokus" % folgt,
+              pruefen=self.laeuft)
+
     def bildpunkt_auf_schirm(self, x, y):
         """The colour the screen shows at pixel (x, y) of the picture control."""
         return self.x.bildschirmpunkt(self.links + BILD_LINKS + x,
