@@ -5,7 +5,9 @@
 #include "regression/modelle.h"
 #include "regression/tquantil.h"
 
+#include "datensatz.h"
 #include <QFile>
+
 #include <QtTest>
 #include <cmath>
 #include <map>
@@ -15,30 +17,6 @@ using Reihe = std::vector<double>;
 Q_DECLARE_METATYPE(Reihe)
 
 namespace {
-
-// A data file: "# key = value" lines and "x y" lines.
-struct Datensatz {
-    Reihe x, y;
-    std::map<QString, QString> werte;
-};
-
-Datensatz lies(const QString& name) {
-    Datensatz d;
-    QFile f(QString(KURVALO_DATEN) + "/" + name);
-    if (!f.open(QIODevice::ReadOnly)) qFatal("cannot read %s", qPrintable(name));
-    for (const QByteArray& roh : f.readAll().split('\n')) {
-        const QString zeile = QString::fromUtf8(roh).trimmed();
-        if (zeile.startsWith('#')) {
-            const qsizetype gleich = zeile.indexOf(" = ");
-            if (gleich > 0) d.werte[zeile.mid(2, gleich - 2)] = zeile.mid(gleich + 3);
-        } else if (!zeile.isEmpty()) {
-            const QStringList t = zeile.split(' ', Qt::SkipEmptyParts);
-            d.x.push_back(std::strtod(t[0].toUtf8().constData(), nullptr));
-            d.y.push_back(std::strtod(t[1].toUtf8().constData(), nullptr));
-        }
-    }
-    return d;
-}
 
 // The fit as the program makes it, then its details.
 FitDetails anpassen(int modell, const Reihe& x, const Reihe& y) {
@@ -504,4 +482,5 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(FitDetailsTest)
+#include "datensatz.h"
 #include "fitdetails_test.moc"

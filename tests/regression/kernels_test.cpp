@@ -2,7 +2,9 @@
 #include "app/zahltexte.h"
 #include "regression/kernels.h"
 
+#include "datensatz.h"
 #include <QFile>
+
 #include <QtTest>
 #include <cmath>
 #include <map>
@@ -14,30 +16,6 @@ Q_DECLARE_METATYPE(Reihe)
 namespace {
 
 constexpr double leer = 111; // marks a result parameter that was not written
-
-// A data file: "# key = value" lines and "x y" lines.
-struct Datensatz {
-    TMessWerte m;
-    std::map<QString, QString> werte;
-};
-
-Datensatz lies(const QString& name) {
-    Datensatz d;
-    QFile f(QString(KURVALO_DATEN) + "/" + name);
-    if (!f.open(QIODevice::ReadOnly)) qFatal("cannot read %s", qPrintable(name));
-    for (const QByteArray& roh : f.readAll().split('\n')) {
-        const QString zeile = QString::fromUtf8(roh).trimmed();
-        if (zeile.startsWith('#')) {
-            const qsizetype gleich = zeile.indexOf(" = ");
-            if (gleich > 0) d.werte[zeile.mid(2, gleich - 2)] = zeile.mid(gleich + 3);
-        } else if (!zeile.isEmpty()) {
-            const QStringList t = zeile.split(' ', Qt::SkipEmptyParts);
-            d.m.XReg.push_back(std::strtod(t[0].toUtf8().constData(), nullptr));
-            d.m.YReg.push_back(std::strtod(t[1].toUtf8().constData(), nullptr));
-        }
-    }
-    return d;
-}
 
 // A set of a file of exact solution texts (see referenz.py): its pairs and,
 // per fit, the texts of the exact solution ("-": the fit is not made).
@@ -63,8 +41,7 @@ std::vector<TextSatz> liesTexte(const QString& name) {
             const QString art = t.takeFirst();
             saetze.back().texte[art] = t;
         } else {
-            saetze.back().m.XReg.push_back(std::strtod(t[0].toUtf8().constData(), nullptr));
-            saetze.back().m.YReg.push_back(std::strtod(t[1].toUtf8().constData(), nullptr));
+            paarLesen(t, saetze.back().m.XReg, saetze.back().m.YReg);
         }
     }
     return saetze;
@@ -231,12 +208,15 @@ private slots:
         QFETCH(QString, modell);
         QFETCH(int, stellen);
         const Datensatz d = lies(datei);
+        TMessWerte m;
+        m.XReg = d.x;
+        m.YReg = d.y;
         const bool zertifiziert = modell.startsWith("certified");
         const QString art = zertifiziert ? modell.mid(10) : modell;
         std::vector<std::pair<QString, double>> ergebnisse;
         if (art.isEmpty() || art == "line") {
             double s = leer, b = leer, r = leer;
-            LineareRegression(d.m, s, b, r);
+            LineareRegression(m, s, b, r);
             ergebnisse = {{"B1", s}, {"B0", b}};
             if (zertifiziert)
                 ergebnisse.push_back({"R-squared", r * r});
@@ -244,11 +224,11 @@ private slots:
                 ergebnisse.push_back({"r", r});
         } else if (art == "origin") {
             double a = leer;
-            UrsprungsRegression(d.m, a);
+            UrsprungsRegression(m, a);
             ergebnisse = {{"B1", a}};
         } else {
             double a = leer, b = leer, c = leer;
-            PolynomRegression(d.m, a, b, c);
+            PolynomRegression(m, a, b, c);
             ergebnisse = {{"B2", a}, {"B1", b}, {"B0", c}};
         }
         const QString vorsilbe = zertifiziert ? "certified " : modell + " ";
@@ -372,4 +352,5 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(KernelsTest)
+#include "datensatz.h"
 #include "kernels_test.moc"
