@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QFontDialog>
 #include <QMessageBox>
+#include <QPrintDialog>
 
 void QtRueckfragen::meldung(Symbol symbol, const QString& titel, const QString& text) {
     QMessageBox box(m_eltern);
@@ -34,6 +35,11 @@ void QtRueckfragen::zeigeModal(QDialog& dialog) {
 }
 
 std::optional<QString> QtRueckfragen::dateiWaehlen(DateiDialogZustand& z, bool speichern) {
+    if (naechsteDatei) {
+        z.dateiname = *naechsteDatei;
+        naechsteDatei.reset();
+        return z.dateiname;
+    }
     QFileDialog dialog(m_eltern, z.titel);
     dialog.setAcceptMode(speichern ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     // The name comes back as typed, existing or not, also when opening: the
@@ -73,4 +79,9 @@ std::optional<QColor> QtRueckfragen::farbeWaehlen(const QColor& start) {
     const QColor c = QColorDialog::getColor(start, m_eltern);
     if (!c.isValid()) return {};
     return c;
+}
+
+bool QtRueckfragen::druckerWaehlen(QPrinter& drucker) {
+    QPrintDialog dialog(&drucker, m_eltern);
+    return dialog.exec() == QDialog::Accepted;
 }

@@ -20,6 +20,7 @@ struct BenchRueckfragen : FensterRueckfragen {
     std::optional<QString> dateiWaehlen(DateiDialogZustand&, bool) override { return datei; }
     std::optional<QFont> schriftWaehlen(const QFont&) override { return {}; }
     std::optional<QColor> farbeWaehlen(const QColor&) override { return {}; }
+    bool druckerWaehlen(QPrinter&) override { return false; }
 };
 
 // Runs a command of the window as a click on its menu item or button would.

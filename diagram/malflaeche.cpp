@@ -106,9 +106,9 @@ void Malflaeche::punkt(long long x, long long y, QColor farbe) {
     setze(x, y, f);
 }
 
-QRect Malflaeche::textBox(QPoint ref, Ausrichtung ausrichtung, const QString& text,
-                          const QFont& schrift) const {
-    const QFontMetrics fm(schrift, &m_bild);
+QRect textKasten(QPoint ref, Ausrichtung ausrichtung, const QString& text, const QFont& schrift,
+                 const QPaintDevice* geraet) {
+    const QFontMetrics fm(schrift, geraet);
     const int w = fm.horizontalAdvance(text), h = fm.height();
     switch (ausrichtung) {
     case Ausrichtung::RechtsOben:
@@ -119,6 +119,11 @@ QRect Malflaeche::textBox(QPoint ref, Ausrichtung ausrichtung, const QString& te
         return QRect(ref.x() - w, ref.y() - fm.ascent(), w, h);
     }
     return {};
+}
+
+QRect Malflaeche::textBox(QPoint ref, Ausrichtung ausrichtung, const QString& text,
+                          const QFont& schrift) const {
+    return textKasten(ref, ausrichtung, text, schrift, &m_bild);
 }
 
 QRect Malflaeche::text(QPoint ref, Ausrichtung ausrichtung, const QString& text,

@@ -13,7 +13,7 @@ std::optional<std::string> iniWert(std::string_view inhalt, std::string_view abs
 std::string iniMitWert(std::string_view inhalt, std::string_view abschnitt,
                        std::string_view schluessel, std::string_view wert);
 
-// The remembered folders of the five file commands, section "verzeichnisse".
+// The remembered folders of the file commands, section "verzeichnisse".
 namespace ordnerSchluessel {
 constexpr const char* abschnitt = "verzeichnisse";
 constexpr const char* datenSchreiben = "daten_schreiben";
@@ -21,6 +21,9 @@ constexpr const char* datenLesen = "daten_lesen";
 constexpr const char* casio = "casio";
 constexpr const char* jpg = "jpg";
 constexpr const char* bmp = "bmp";
+constexpr const char* png = "png";
+constexpr const char* svg = "svg";
+constexpr const char* pdf = "pdf";
 } // namespace ordnerSchluessel
 
 // The folder remembered under `schluessel` in the settings file at `pfad`;

@@ -59,3 +59,13 @@ std::optional<QColor> SkriptRueckfragen::farbeWaehlen(const QColor& start) {
     farben.pop_front();
     return a;
 }
+
+bool SkriptRueckfragen::druckerWaehlen(QPrinter& drucker) {
+    if (druckDialoge.empty()) {
+        unerwartet << "Druckdialog";
+        return false;
+    }
+    auto skript = std::move(druckDialoge.front());
+    druckDialoge.pop_front();
+    return skript(drucker);
+}

@@ -25,6 +25,7 @@ struct SkriptRueckfragen : FensterRueckfragen {
     std::deque<std::optional<QFont>> schriften;
     std::deque<std::optional<QColor>> farben;
     std::vector<QColor> farbStarts;
+    std::deque<std::function<bool(QPrinter&)>> druckDialoge; // set up the printer, or cancel
     QStringList unerwartet;
 
     void meldung(Symbol symbol, const QString& titel, const QString& text) override;
@@ -33,4 +34,5 @@ struct SkriptRueckfragen : FensterRueckfragen {
     std::optional<QString> dateiWaehlen(DateiDialogZustand& zustand, bool speichern) override;
     std::optional<QFont> schriftWaehlen(const QFont& start) override;
     std::optional<QColor> farbeWaehlen(const QColor& start) override;
+    bool druckerWaehlen(QPrinter& drucker) override;
 };

@@ -100,8 +100,12 @@ private slots:
                               "y = a + b ln(x)", "y=ax^2+bx+c"}));
         int tag = 1;
         for (QAction* a : w.t.Regression1->actions()) QCOMPARE(a->data().toInt(), tag++);
-        QCOMPARE(texte(w.t.Bild1), QStringList({"Als JPEG Speichern", "Als BMP Speichern",
-                                                "In Zwischenablage kopieren"}));
+        // The three exports as they always were; after a separator the forms
+        // for documents and printing.
+        QCOMPARE(texte(w.t.Bild1),
+                 QStringList({"Als JPEG Speichern", "Als BMP Speichern",
+                              "In Zwischenablage kopieren", "", "Als PNG speichern",
+                              "Als SVG speichern", "Als PDF speichern", "Drucken"}));
         QCOMPARE(texte(w.t.Setup), QStringList({"Diagramm"}));
         QCOMPARE(texte(w.t.PopupMenu1), QStringList({"Zeile Löschen"}));
     }
