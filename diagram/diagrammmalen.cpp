@@ -30,7 +30,7 @@ struct RasterMaler {
             alsQColor(k.rand));
     }
     void operator()(const zeichen::Schrift& s) {
-        schrift = alsQFont(s.schrift);
+        schrift = rasterSchrift(s.schrift);
         textfarbe = alsQColor(s.schrift.farbe);
     }
     void operator()(const zeichen::Text& t) {

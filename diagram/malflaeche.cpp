@@ -1,5 +1,7 @@
 #include "diagram/malflaeche.h"
 
+#include "diagram/schrift.h"
+
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPolygon>
@@ -35,6 +37,12 @@ const Kreismuster& kreismuster() {
 }
 
 } // namespace
+
+QFont rasterSchrift(const SchriftInfo& schrift) {
+    QFont f = alsQFont(schrift);
+    f.setHintingPreference(QFont::PreferVerticalHinting);
+    return f;
+}
 
 Malflaeche::Malflaeche(QImage& bild) : m_bild(bild) {
     pixelHolen();

@@ -14,6 +14,13 @@
 #include <vector>
 
 class QPaintDevice;
+struct SchriftInfo;
+
+// The diagram font as the raster draws and measures it. Its hinting is set
+// to the light hinting the platform gives by default rather than left to
+// the platform, which turns hinting off while the screen is scaled: the
+// raster's glyphs stay the same on every screen and without one.
+QFont rasterSchrift(const SchriftInfo& schrift);
 
 // Where `text` stands with its box placed at `ref` by the alignment, in the
 // font's metrics on `geraet`.

@@ -22,8 +22,8 @@ QPointF mitte(Bildpunkt p) {
 
 struct VektorMaler {
     QPainter& p;
-    QFont rasterSchrift; // the font as the raster measures it
-    QFont schrift;       // the same size on the painter's device
+    QFont gemessen; // the font as the raster measures it
+    QFont schrift;  // the same size on the painter's device
     QColor textfarbe;
 
     // The raster line colours the pixels from a up to b, b left out: a line
@@ -56,9 +56,9 @@ struct VektorMaler {
         for (const Bildpunkt& m : k.mitten) p.drawEllipse(QPointF(m.x, m.y), 2.5, 2.5);
     }
     void operator()(const zeichen::Schrift& s) {
-        rasterSchrift = alsQFont(s.schrift);
-        schrift = rasterSchrift;
-        schrift.setPointSizeF(rasterSchrift.pointSizeF() * rasterBezug().logicalDpiY() /
+        gemessen = rasterSchrift(s.schrift);
+        schrift = gemessen;
+        schrift.setPointSizeF(gemessen.pointSizeF() * rasterBezug().logicalDpiY() /
                               p.device()->logicalDpiY());
         textfarbe = alsQColor(s.schrift.farbe);
     }
@@ -66,11 +66,11 @@ struct VektorMaler {
         if (t.text.empty()) return;
         const QString text = QString::fromStdString(t.text);
         const QRect box =
-            textKasten({t.ref.x, t.ref.y}, t.ausrichtung, text, rasterSchrift, &rasterBezug());
+            textKasten({t.ref.x, t.ref.y}, t.ausrichtung, text, gemessen, &rasterBezug());
         p.fillRect(box, Qt::white);
         p.setFont(schrift);
         p.setPen(textfarbe);
-        const int grundlinie = box.top() + QFontMetrics(rasterSchrift, &rasterBezug()).ascent();
+        const int grundlinie = box.top() + QFontMetrics(gemessen, &rasterBezug()).ascent();
         p.drawText(QPointF(box.left(), grundlinie), text);
     }
     // The dots cover 2 x 2 pixels around the corner (spalte, zeile), the
