@@ -208,11 +208,14 @@ private slots:
         const QString info = poppler("pdfinfo", {ziel});
         QVERIFY2(info.contains(QRegularExpression("Pages:\\s+1\n")), qPrintable(info));
         QVERIFY2(info.contains("595 x 842"), qPrintable(info)); // A4
-        const QString text = poppler("pdftotext", {"-layout", ziel, "-"});
+        // pdftotext guesses the blanks between glyphs: compare without them.
+        const auto ohneLeer = [](QString t) { return t.remove(QRegularExpression("\\s")); };
+        const QString text = ohneLeer(poppler("pdftotext", {ziel, "-"}));
         QVERIFY(text.contains("19.80"));
-        QCOMPARE(text.contains("Quadratische Polynomregression"), mitFit);
-        QCOMPARE(text.contains(QString::fromStdString(w.s->RegressionsAufruf(6).gleichung)),
-                 mitFit);
+        QCOMPARE(text.contains("QuadratischePolynomregression"), mitFit);
+        QCOMPARE(
+            text.contains(ohneLeer(QString::fromStdString(w.s->RegressionsAufruf(6).gleichung))),
+            mitFit);
 
         // The diagram across the page's width: its x axis and the curve.
         const QImage seite = bildvergleich::pdfSeite(ziel, 72, w.pfad("seite"));
