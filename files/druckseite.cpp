@@ -8,6 +8,7 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QStringList>
+#include <algorithm>
 
 void druckseiteMalen(QPagedPaintDevice& geraet, const Diagrammbild& bild,
                      const std::optional<ModellTexte>& fit) {
@@ -24,11 +25,12 @@ void druckseiteMalen(QPagedPaintDevice& geraet, const Diagrammbild& bild,
     const qreal abstand = zeile.lineSpacing();
     const qreal textHoehe = fit ? (bericht.size() + 2) * abstand : 0;
 
-    // The picture as wide as the page, smaller where the texts need the room.
+    // The picture as wide as the page, smaller where the texts need the room,
+    // on a page too small for both at least a quarter of the page high.
     const QSizeF groesse = bild.raster.size();
-    const qreal faktor = std::max(
-        std::min(seite.width() / groesse.width(), (seite.height() - textHoehe) / groesse.height()),
-        seite.height() / groesse.height() / 4);
+    const qreal faktor =
+        std::min(seite.width() / groesse.width(),
+                 std::max(seite.height() - textHoehe, seite.height() / 4) / groesse.height());
     p.save();
     p.scale(faktor, faktor);
     vektorMalen(p, bild.zeichnung, bild.raster.size());
