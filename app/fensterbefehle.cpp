@@ -7,6 +7,8 @@
 #include "diagram/bildflaeche.h"
 #include "diagram/diagrammdialog.h"
 #include "diagram/diagrammmalen.h"
+#include "files/bildformate.h"
+#include "files/druckseite.h"
 #include "regression/detailsdialog.h"
 #include "table/tabellenformatdialog.h"
 #include "table/wertetabelle.h"
@@ -20,6 +22,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPrinter>
 #include <QPushButton>
 
 void TForm1::zeigeUebernahme(const Uebernahme& u) {
@@ -72,26 +75,20 @@ void TForm1::Details1Click() {
 // --- The diagram ---
 
 void TForm1::ButtonImageClearClick() {
-    bildLoeschen(Bild->raster());
-    Bild->update();
+    Bild->loeschen();
 }
 
 void TForm1::ButtonWerteClick() {
-    QImage& raster = Bild->raster();
-    bildLoeschen(raster);
-    Bild->update();
-    const PlotGeometrie g = sitzung.WertePlotten(raster.width(), raster.height());
-    plotMalen(raster, g, z.MessWerte, z.Diagramm, z.Diagramm.XBeschriftung,
-              z.Diagramm.YBeschriftung);
-    Bild->update();
+    Bild->loeschen();
+    const QSize groesse = Bild->raster().size();
+    Bild->malen(sitzung.WerteZeichnen(groesse.width(), groesse.height()));
     anwenden(Uebergang::Geplottet);
 }
 
 void TForm1::ButtonAusgleichskurveClick() {
     ButtonWerteClick();
-    QImage& raster = Bild->raster();
-    kurveMalen(raster, sitzung.Ausgleichskurve(raster.width(), raster.height()), z.Diagramm.FarbeK);
-    Bild->update();
+    const QSize groesse = Bild->raster().size();
+    Bild->malen(sitzung.KurveZeichnen(groesse.width(), groesse.height()));
     anwenden(Uebergang::Geplottet);
 }
 
@@ -181,19 +178,7 @@ void TForm1::Einfuegen1Click() {
 void TForm1::bildSpeichern(Bildformat format) {
     const QImage& raster = Bild->raster();
     sitzung.bildSpeichern(
-        format,
-        [&raster] {
-            // Rows of an RGB888 image may be padded; the writers want them packed.
-            const QImage rgb = raster.convertToFormat(QImage::Format_RGB888);
-            std::string b;
-            const qsizetype zeile = qsizetype(rgb.width()) * 3;
-            b.reserve(static_cast<size_t>(zeile * rgb.height()));
-            for (int y = 0; y < rgb.height(); ++y)
-                b.append(reinterpret_cast<const char*>(rgb.constScanLine(y)),
-                         static_cast<size_t>(zeile));
-            return b;
-        },
-        raster.width(), raster.height());
+        format, [&raster] { return rgbBytes(raster); }, raster.width(), raster.height());
 }
 
 void TForm1::Speichern1Click() {
@@ -204,11 +189,32 @@ void TForm1::AlsBMPSpeichern1Click() {
     bildSpeichern(Bildformat::Bmp);
 }
 
+void TForm1::AlsPNGSpeichern1Click() {
+    sitzung.bildDateiSpeichern(Bildformat::Png, [this] { return pngBytes(Bild->raster()); });
+}
+
+void TForm1::AlsSVGSpeichern1Click() {
+    sitzung.bildDateiSpeichern(Bildformat::Svg, [this] { return svgBytes(Bild->bild()); });
+}
+
+void TForm1::AlsPDFSpeichern1Click() {
+    sitzung.bildDateiSpeichern(Bildformat::Pdf, [this] { return pdfBytes(Bild->bild()); });
+}
+
+void TForm1::Drucken1Click() {
+    QPrinter drucker(QPrinter::HighResolution);
+    drucker.setDocName("Kurvalo");
+    if (!rueckfragen.druckerWaehlen(drucker)) return;
+    druckseiteMalen(drucker, Bild->bild(), sitzung.fitTexte);
+}
+
 void TForm1::InZwischenablagekopieren1Click() {
     QClipboard* ablage = QGuiApplication::clipboard();
     if (!ablage) throw Dateifehler("Zwischenablage kann nicht geöffnet werden");
     ablage->clear();
-    ablage->setImage(Bild->raster());
+    // The bitmap, and the same picture as PNG and SVG for programs that
+    // take those.
+    ablage->setMimeData(ablageDaten(Bild->bild()));
 }
 
 void TForm1::Programmbeenden1Click() {

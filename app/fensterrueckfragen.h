@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QFont>
 
+class QPrinter;
 class QWidget;
 
 class FensterRueckfragen : public Rueckfragen {
@@ -17,6 +18,8 @@ public:
     virtual std::optional<QFont> schriftWaehlen(const QFont& start) = 0;
     // The colour dialog, opening with `start`; nothing when cancelled.
     virtual std::optional<QColor> farbeWaehlen(const QColor& start) = 0;
+    // The print dialog for `drucker`; false when cancelled.
+    virtual bool druckerWaehlen(QPrinter& drucker) = 0;
 };
 
 // The real Qt dialogs, owned by `eltern`.
@@ -32,6 +35,11 @@ public:
     bool spaltenWaehlen(const TextDatei& datei, size_t& x, size_t& y) override;
     std::optional<QFont> schriftWaehlen(const QFont& start) override;
     std::optional<QColor> farbeWaehlen(const QColor& start) override;
+    bool druckerWaehlen(QPrinter& drucker) override;
+
+    // The next file dialog is answered with this name without being shown:
+    // a file named when the program starts is opened by the menu command.
+    std::optional<QString> naechsteDatei;
 
 private:
     QWidget* m_eltern;

@@ -131,7 +131,7 @@ void TForm1::createControls() {
     MemoReg->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     Bild = new BildFlaeche(flaeche);
-    Bild->setGeometry(176, 8, 557, 468);
+    Bild->setGeometry(176, 8, BildBreite, BildHoehe);
 
     ButtonWerte = new QPushButton("Werte darstellen", flaeche);
     ButtonWerte->setGeometry(176, 483, 153, 25);
@@ -220,6 +220,11 @@ void TForm1::createMenus() {
     menuePunkt(Bild1, "AlsBMPSpeichern1", "Als BMP Speichern", &TForm1::AlsBMPSpeichern1Click);
     menuePunkt(Bild1, "InZwischenablagekopieren1", "In Zwischenablage kopieren",
                &TForm1::InZwischenablagekopieren1Click);
+    Bild1->addSeparator();
+    menuePunkt(Bild1, "AlsPNGSpeichern1", "Als PNG speichern", &TForm1::AlsPNGSpeichern1Click);
+    menuePunkt(Bild1, "AlsSVGSpeichern1", "Als SVG speichern", &TForm1::AlsSVGSpeichern1Click);
+    menuePunkt(Bild1, "AlsPDFSpeichern1", "Als PDF speichern", &TForm1::AlsPDFSpeichern1Click);
+    menuePunkt(Bild1, "Drucken1", "Drucken", &TForm1::Drucken1Click);
 
     QMenu* Setup = leiste->addMenu("Einstellungen");
     Setup->setObjectName("Setup");

@@ -81,6 +81,10 @@ private:
     void Speichern1Click();
     void AlsBMPSpeichern1Click();
     void InZwischenablagekopieren1Click();
+    void AlsPNGSpeichern1Click();
+    void AlsSVGSpeichern1Click();
+    void AlsPDFSpeichern1Click();
+    void Drucken1Click();
     void Programmbeenden1Click();
     void SetupClick();
     void bildSpeichern(Bildformat format);

@@ -9,11 +9,13 @@
 #include <QFileInfo>
 #include <QFontDialog>
 #include <QMessageBox>
+#include <QPrintDialog>
 
 void QtRueckfragen::meldung(Symbol symbol, const QString& titel, const QString& text) {
     QMessageBox box(m_eltern);
     box.setIcon(symbol == Symbol::Stopp     ? QMessageBox::Critical
                 : symbol == Symbol::Warnung ? QMessageBox::Warning
+                : symbol == Symbol::Hinweis ? QMessageBox::Information
                                             : QMessageBox::NoIcon);
     box.setWindowTitle(titel);
     // The program's texts break lines with CR LF.
@@ -36,6 +38,11 @@ void QtRueckfragen::zeigeModal(QDialog& dialog) {
 }
 
 std::optional<QString> QtRueckfragen::dateiWaehlen(DateiDialogZustand& z, bool speichern) {
+    if (naechsteDatei) {
+        z.dateiname = *naechsteDatei;
+        naechsteDatei.reset();
+        return z.dateiname;
+    }
     QFileDialog dialog(m_eltern, z.titel);
     dialog.setAcceptMode(speichern ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     // The name comes back as typed, existing or not, also when opening: the
@@ -93,4 +100,9 @@ bool QtRueckfragen::spaltenWaehlen(const TextDatei& datei, size_t& x, size_t& y)
     x = dialog.xSpalte();
     y = dialog.ySpalte();
     return true;
+}
+
+bool QtRueckfragen::druckerWaehlen(QPrinter& drucker) {
+    QPrintDialog dialog(&drucker, m_eltern);
+    return dialog.exec() == QDialog::Accepted;
 }

@@ -25,7 +25,8 @@ struct DateiDialogZustand {
 
 class Rueckfragen {
 public:
-    enum class Symbol { Keins, Warnung, Stopp };
+    // Hinweis: a note on what a command did, not a failure.
+    enum class Symbol { Keins, Hinweis, Warnung, Stopp };
     virtual ~Rueckfragen() = default;
     // A message box with a single OK button.
     virtual void meldung(Symbol symbol, const QString& titel, const QString& text) = 0;

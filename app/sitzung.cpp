@@ -91,6 +91,7 @@ void Sitzung::FormActivate(const SchriftInfo& schrift) {
 // --- The value table ---
 
 Uebernahme Sitzung::ButtonOKClick() {
+    fitTexte.reset();
     const UebernahmeErgebnis e = WerteAusTabelle(tabelle, z.MessWerte);
     if (e.erfolgreich) return {Uebergang::Bereit, e.freigabe};
     rueckfragen.meldung(Rueckfragen::Symbol::Warnung, "Datenfehler",
@@ -139,6 +140,7 @@ ModellTexte Sitzung::RegressionsAufruf(int tag) {
     const double r = modellRechnen(tag, z.MessWerte, z.Fit);
     const ModellTexte texte = modellTexte(tag, z.Fit, r);
     z.Fit.RegTyp = tag;
+    fitTexte = texte;
     return texte;
 }
 
@@ -159,13 +161,22 @@ std::vector<KurvenPunkt> Sitzung::Ausgleichskurve(int W, int H) const {
     return kurvenPunkte(z.Fit, z.Rahmen, W, H);
 }
 
+Zeichnung Sitzung::WerteZeichnen(int W, int H) {
+    return plotZeichnung(WertePlotten(W, H), z.MessWerte, z.Diagramm, W, H);
+}
+
+Zeichnung Sitzung::KurveZeichnen(int W, int H) const {
+    return kurvenZeichnung(Ausgleichskurve(W, H), z.Diagramm.FarbeK);
+}
+
 // --- Files ---
 
 std::optional<std::string> Sitzung::dateiWaehlen(DateiDialogZustand& d, bool speichern,
                                                  const char* schluessel, const char* endung,
                                                  const char* filter, const char* titel) {
-    if (const auto ordner = ordnerLesen(einstellungsDatei, schluessel))
-        d.anfangsordner = QString::fromStdString(*ordner);
+    const auto ordner =
+        einstellungsDatei.empty() ? std::nullopt : ordnerLesen(einstellungsDatei, schluessel);
+    if (ordner) d.anfangsordner = QString::fromStdString(*ordner);
     d.standardEndung = endung;
     d.filter = filter;
     d.titel = titel;
@@ -179,6 +190,7 @@ std::optional<std::string> Sitzung::dateiWaehlen(DateiDialogZustand& d, bool spe
 }
 
 void Sitzung::ordnerMerken(const char* schluessel, const DateiDialogZustand& d) {
+    if (einstellungsDatei.empty()) return;
     ordnerSpeichern(einstellungsDatei, schluessel, d.dateiname.toStdString());
 }
 
@@ -340,7 +352,7 @@ void Sitzung::textEintragen(const std::string& pfad) {
     if (!name(y).empty()) z.Diagramm.YBeschriftung = name(y);
     if (p.uebersprungen) {
         rueckfragen.meldung(
-            Rueckfragen::Symbol::Warnung, "Import Text/CSV",
+            Rueckfragen::Symbol::Hinweis, "Import Text/CSV",
             QString("%1 Zeilen ohne Zahlenpaar wurden übersprungen, zuerst Zeile %2:\n%3")
                 .arg(p.uebersprungen)
                 .arg(p.ersteUebersprungeneZeile)
@@ -407,20 +419,60 @@ std::string Sitzung::kopieren(size_t vonZeile, size_t bisZeile, int vonSpalte,
     return aus;
 }
 
+namespace {
+
+// The save dialog of each picture format.
+struct BildDialog {
+    const char* schluessel;
+    const char* endung;
+    const char* filter;
+    const char* titel;
+};
+
+BildDialog bildDialog(Bildformat format) {
+    namespace o = ordnerSchluessel;
+    switch (format) {
+    case Bildformat::Jpeg:
+        return {o::jpg, "jpg", "JPEG-Dateien (*.jpg)|*.JPG", "JPEG Datei exportieren"};
+    case Bildformat::Bmp:
+        return {o::bmp, "bmp", "BMP-Dateien (*.bmp)|*.BMP", "BMP Datei exportieren"};
+    case Bildformat::Png:
+        return {o::png, "png", "PNG-Dateien (*.png)|*.PNG", "PNG Datei exportieren"};
+    case Bildformat::Svg:
+        return {o::svg, "svg", "SVG-Dateien (*.svg)|*.SVG", "SVG Datei exportieren"};
+    case Bildformat::Pdf:
+        return {o::pdf, "pdf", "PDF-Dateien (*.pdf)|*.PDF", "PDF Datei exportieren"};
+    }
+    return {};
+}
+
+} // namespace
+
+std::optional<std::string> Sitzung::bildDateiWaehlen(Bildformat format) {
+    const BildDialog d = bildDialog(format);
+    return dateiWaehlen(SaveDialog1, true, d.schluessel, d.endung, d.filter, d.titel);
+}
+
 void Sitzung::bildSpeichern(Bildformat format, const std::function<std::string()>& rgb, int breite,
                             int hoehe) {
-    const bool jpeg = format == Bildformat::Jpeg;
-    const char* schluessel = jpeg ? ordnerSchluessel::jpg : ordnerSchluessel::bmp;
-    const auto name = jpeg ? dateiWaehlen(SaveDialog1, true, schluessel, "jpg",
-                                          "JPEG-Dateien (*.jpg)|*.JPG", "JPEG Datei exportieren")
-                           : dateiWaehlen(SaveDialog1, true, schluessel, "bmp",
-                                          "BMP-Dateien (*.bmp)|*.BMP", "BMP Datei exportieren");
+    const auto name = bildDateiWaehlen(format);
     if (!name) return;
     const std::string daten = rgb();
     const auto* pixel = reinterpret_cast<const std::uint8_t*>(daten.data());
-    if (jpeg)
+    if (format == Bildformat::Jpeg)
         jpegSpeichern(*name, pixel, breite, hoehe);
     else
         bmpSpeichern(*name, pixel, breite, hoehe);
-    ordnerMerken(schluessel, SaveDialog1);
+    ordnerMerken(bildDialog(format).schluessel, SaveDialog1);
+}
+
+void Sitzung::bildDateiSpeichern(Bildformat format, const std::function<std::string()>& datei) {
+    const auto name = bildDateiWaehlen(format);
+    if (!name) return;
+    try {
+        dateiErsetzen(*name, datei());
+    } catch (const DateiFehler& f) {
+        throw dateiFehler(*name, f, Grund::NichtBeimErstellen);
+    }
+    ordnerMerken(bildDialog(format).schluessel, SaveDialog1);
 }

@@ -9,6 +9,7 @@
 #include "app/rueckfragen.h"
 #include "app/zustand.h"
 #include "diagram/plotgeometrie.h"
+#include "diagram/zeichnung.h"
 #include "regression/fitdetails.h"
 #include "regression/modelle.h"
 #include "table/tabellentexte.h"
@@ -24,7 +25,7 @@ struct Uebernahme {
     std::optional<ModellFreigabe> freigabe;
 };
 
-enum class Bildformat { Jpeg, Bmp };
+enum class Bildformat { Jpeg, Bmp, Png, Svg, Pdf };
 
 class Sitzung {
 public:
@@ -33,7 +34,8 @@ public:
     Arbeitszustand& z;
     // The value table's texts; the window's table shows them.
     TabellenTexte tabelle;
-    // The settings file with the remembered folders.
+    // The settings file with the remembered folders; without a name the
+    // dialogs neither look up nor remember folders (the command line).
     std::string einstellungsDatei;
     // The two file dialogs, kept between uses.
     DateiDialogZustand OpenDialog1;
@@ -61,11 +63,19 @@ public:
     // anew at each call.
     FitDetails Details() const;
 
+    // The texts of the last fit while it belongs to the pairs taken over:
+    // a take-over forgets them.
+    std::optional<ModellTexte> fitTexte;
+
     // The value plot on a W x H picture: fixes the plot frame and, with
     // automatic steps, the steps.
     PlotGeometrie WertePlotten(int W, int H);
     // The dots of the last fit's curve over the last plot's frame.
     std::vector<KurvenPunkt> Ausgleichskurve(int W, int H) const;
+    // The same as drawings: the value plot (fixing the frame as WertePlotten
+    // does) and the last fit's curve over the last plot's frame.
+    Zeichnung WerteZeichnen(int W, int H);
+    Zeichnung KurveZeichnen(int W, int H) const;
 
     // The files.
     void Datenspeichern1Click();
@@ -92,6 +102,9 @@ public:
     // asked only when a file was chosen.
     void bildSpeichern(Bildformat format, const std::function<std::string()>& rgb, int breite,
                        int hoehe);
+    // PNG, SVG and PDF: `datei` makes the file's bytes; it is asked only
+    // when a file was chosen.
+    void bildDateiSpeichern(Bildformat format, const std::function<std::string()>& datei);
 
 private:
     // Folder lookup, dialog settings and the dialog; the chosen file or nothing.
@@ -99,6 +112,7 @@ private:
                                             const char* schluessel, const char* endung,
                                             const char* filter, const char* titel);
     void ordnerMerken(const char* schluessel, const DateiDialogZustand& dialog);
+    std::optional<std::string> bildDateiWaehlen(Bildformat format);
     void tabelleGeaendert();
     // The steps of the load and the list import before their take-over.
     void messdateiEintragen(const std::string& pfad);

@@ -21,6 +21,7 @@ struct BenchRueckfragen : FensterRueckfragen {
     std::optional<QFont> schriftWaehlen(const QFont&) override { return {}; }
     bool spaltenWaehlen(const TextDatei&, size_t&, size_t&) override { return true; }
     std::optional<QColor> farbeWaehlen(const QColor&) override { return {}; }
+    bool druckerWaehlen(QPrinter&) override { return false; }
 };
 
 // Runs a command of the window as a click on its menu item or button would.

@@ -1,20 +1,25 @@
 #pragma once
-// Painting the diagram onto the picture raster from the geometry the core
-// decided: clearing, the value plot and the fit curve. Used by the main
-// window and by anything else that makes the picture.
+// The raster painter: turns the diagram's drawing into the picture's pixels
+// by the plot's raster rules (see malflaeche.h), and the picture that keeps
+// its raster together with the drawing it shows.
 
-#include "app/zustand.h"
-#include "diagram/plotgeometrie.h"
+#include "diagram/zeichnung.h"
 
 #include <QImage>
-#include <string>
-#include <vector>
 
 // Fills the whole picture white.
 void bildLoeschen(QImage& raster);
-// The point circles, the axes with arrowheads, the captions and the ticks.
-void plotMalen(QImage& raster, const PlotGeometrie& g, const TMessWerte& m,
-               const DiagrammEinstellungen& d, const std::string& XBeschriftung,
-               const std::string& YBeschriftung);
-// The curve's dots in the curve colour.
-void kurveMalen(QImage& raster, const std::vector<KurvenPunkt>& punkte, Farbe farbe);
+// Paints the drawing's elements in order on top of the raster.
+void rasterMalen(QImage& raster, const Zeichnung& zeichnung);
+
+// A picture: the raster, which every export of pixels uses, and what was
+// drawn on it since it was last cleared, for the vector forms.
+struct Diagrammbild {
+    QImage raster;
+    Zeichnung zeichnung;
+
+    explicit Diagrammbild(QSize groesse);
+    void loeschen();
+    // Paints `teil` on the raster and adds it to the drawing.
+    void malen(Zeichnung&& teil);
+};

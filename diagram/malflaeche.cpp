@@ -1,5 +1,7 @@
 #include "diagram/malflaeche.h"
 
+#include "diagram/schrift.h"
+
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPolygon>
@@ -35,6 +37,12 @@ const Kreismuster& kreismuster() {
 }
 
 } // namespace
+
+QFont rasterSchrift(const SchriftInfo& schrift) {
+    QFont f = alsQFont(schrift);
+    f.setHintingPreference(QFont::PreferVerticalHinting);
+    return f;
+}
 
 Malflaeche::Malflaeche(QImage& bild) : m_bild(bild) {
     pixelHolen();
@@ -106,9 +114,9 @@ void Malflaeche::punkt(long long x, long long y, QColor farbe) {
     setze(x, y, f);
 }
 
-QRect Malflaeche::textBox(QPoint ref, Ausrichtung ausrichtung, const QString& text,
-                          const QFont& schrift) const {
-    const QFontMetrics fm(schrift, &m_bild);
+QRect textKasten(QPoint ref, Ausrichtung ausrichtung, const QString& text, const QFont& schrift,
+                 const QPaintDevice* geraet) {
+    const QFontMetrics fm(schrift, geraet);
     const int w = fm.horizontalAdvance(text), h = fm.height();
     switch (ausrichtung) {
     case Ausrichtung::RechtsOben:
@@ -119,6 +127,11 @@ QRect Malflaeche::textBox(QPoint ref, Ausrichtung ausrichtung, const QString& te
         return QRect(ref.x() - w, ref.y() - fm.ascent(), w, h);
     }
     return {};
+}
+
+QRect Malflaeche::textBox(QPoint ref, Ausrichtung ausrichtung, const QString& text,
+                          const QFont& schrift) const {
+    return textKasten(ref, ausrichtung, text, schrift, &m_bild);
 }
 
 QRect Malflaeche::text(QPoint ref, Ausrichtung ausrichtung, const QString& text,

@@ -4,6 +4,8 @@
 // bottom row, a text stands on an opaque background at a reference point.
 // Antialiasing is off, so every pixel lies where the arithmetic puts it.
 
+#include "diagram/zeichnung.h"
+
 #include <QColor>
 #include <QFont>
 #include <QImage>
@@ -11,7 +13,19 @@
 #include <QString>
 #include <vector>
 
-enum class Ausrichtung { RechtsOben, MitteOben, RechtsGrundlinie };
+class QPaintDevice;
+struct SchriftInfo;
+
+// The diagram font as the raster draws and measures it. Its hinting is set
+// to the light hinting the platform gives by default rather than left to
+// the platform, which turns hinting off while the screen is scaled: the
+// raster's glyphs stay the same on every screen and without one.
+QFont rasterSchrift(const SchriftInfo& schrift);
+
+// Where `text` stands with its box placed at `ref` by the alignment, in the
+// font's metrics on `geraet`.
+QRect textKasten(QPoint ref, Ausrichtung ausrichtung, const QString& text, const QFont& schrift,
+                 const QPaintDevice* geraet);
 
 class Malflaeche {
 public:

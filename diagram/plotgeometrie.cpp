@@ -183,7 +183,7 @@ std::vector<KurvenPunkt> kurvenPunkte(const FitErgebnis& f, const PlotRahmen& r,
         if (!std::isfinite(yd)) continue; // far outside the picture anyway
         const Ext zeile = (static_cast<Ext>(r.YMax) - yd) * r.YFaktor + 10;
         if (!(zeile > -2 && zeile < H + 2)) continue;
-        punkte.push_back({c + 10, static_cast<int>(rnd(zeile))});
+        punkte.push_back({c + 10, static_cast<int>(rnd(zeile)), static_cast<double>(zeile)});
     }
     return punkte;
 }

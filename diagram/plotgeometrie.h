@@ -72,6 +72,7 @@ std::vector<Teilstrich> teilstriche(const StrichAchse& achse,
 struct KurvenPunkt {
     int spalte;
     int zeile;
+    double zeileGenau = 0; // the row before rounding: a drawn line runs through it
 };
 
 // The dots of the fitted model over the frame, one per pixel column whose

@@ -13,7 +13,7 @@ std::optional<std::string> iniWert(std::string_view inhalt, std::string_view abs
 std::string iniMitWert(std::string_view inhalt, std::string_view abschnitt,
                        std::string_view schluessel, std::string_view wert);
 
-// The remembered folders of the five file commands, section "verzeichnisse".
+// The remembered folders of the file commands, section "verzeichnisse".
 namespace ordnerSchluessel {
 constexpr const char* abschnitt = "verzeichnisse";
 constexpr const char* datenSchreiben = "daten_schreiben";
@@ -23,6 +23,9 @@ constexpr const char* jpg = "jpg";
 constexpr const char* bmp = "bmp";
 constexpr const char* text = "text_import";
 constexpr const char* csv = "csv_export";
+constexpr const char* png = "png";
+constexpr const char* svg = "svg";
+constexpr const char* pdf = "pdf";
 } // namespace ordnerSchluessel
 
 // The folder remembered under `schluessel` in the settings file at `pfad`;

@@ -7,9 +7,9 @@ cd "$(dirname "$0")/.."
 
 als_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
 
-pakete=(git cmake g++ make pkg-config qt6-base-dev qt6-qpa-plugins libgl-dev libjpeg62-turbo-dev libgmp-dev
+pakete=(git cmake g++ make pkg-config qt6-base-dev qt6-svg-dev qt6-qpa-plugins libgl-dev libjpeg62-turbo-dev libgmp-dev
         libbenchmark-dev qt6-translations-l10n clang-format xvfb xauth locales fonts-dejavu-core
-        fonts-dejavu-extra python3 xdotool xclip x11-utils)
+        fonts-dejavu-extra python3 xdotool xclip x11-utils poppler-utils)
 fehlend=()
 for p in "${pakete[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || fehlend+=("$p")

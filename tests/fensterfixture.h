@@ -37,6 +37,8 @@ struct Fenster {
         if (!r.farben.empty()) offen << QString("%1 Farben unbenutzt").arg(r.farben.size());
         if (!r.spalten.empty())
             offen << QString("%1 Spaltenwahlen unbenutzt").arg(r.spalten.size());
+        if (!r.druckDialoge.empty())
+            offen << QString("%1 Druckdialoge unbenutzt").arg(r.druckDialoge.size());
         if (!offen.isEmpty() && !QTest::currentTestFailed())
             QTest::qFail(qPrintable("Unerwartete Rückfragen: " + offen.join("; ")), __FILE__,
                          __LINE__);

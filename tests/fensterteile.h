@@ -52,7 +52,10 @@ struct FensterTeile {
           Speichern1(fensterTeil<QAction>(f, "Speichern1")),
           AlsBMPSpeichern1(fensterTeil<QAction>(f, "AlsBMPSpeichern1")),
           InZwischenablagekopieren1(fensterTeil<QAction>(f, "InZwischenablagekopieren1")),
-          Setup(fensterTeil<QMenu>(f, "Setup")),
+          AlsPNGSpeichern1(fensterTeil<QAction>(f, "AlsPNGSpeichern1")),
+          AlsSVGSpeichern1(fensterTeil<QAction>(f, "AlsSVGSpeichern1")),
+          AlsPDFSpeichern1(fensterTeil<QAction>(f, "AlsPDFSpeichern1")),
+          Drucken1(fensterTeil<QAction>(f, "Drucken1")), Setup(fensterTeil<QMenu>(f, "Setup")),
           SetuoDiagramm(fensterTeil<QAction>(f, "SetuoDiagramm")),
           PopupMenu1(fensterTeil<QMenu>(f, "PopupMenu1")),
           ZeileLschen1(fensterTeil<QAction>(f, "ZeileLschen1")) {}
@@ -93,6 +96,10 @@ struct FensterTeile {
     QAction* Speichern1;
     QAction* AlsBMPSpeichern1;
     QAction* InZwischenablagekopieren1;
+    QAction* AlsPNGSpeichern1;
+    QAction* AlsSVGSpeichern1;
+    QAction* AlsPDFSpeichern1;
+    QAction* Drucken1;
     QMenu* Setup;
     QAction* SetuoDiagramm;
     QMenu* PopupMenu1;

@@ -76,3 +76,13 @@ bool SkriptRueckfragen::spaltenWaehlen(const TextDatei&, size_t& x, size_t& y) {
     y = a->second;
     return true;
 }
+
+bool SkriptRueckfragen::druckerWaehlen(QPrinter& drucker) {
+    if (druckDialoge.empty()) {
+        unerwartet << "Druckdialog";
+        return false;
+    }
+    auto skript = std::move(druckDialoge.front());
+    druckDialoge.pop_front();
+    return skript(drucker);
+}

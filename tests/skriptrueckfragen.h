@@ -29,6 +29,7 @@ struct SkriptRueckfragen : FensterRueckfragen {
     std::deque<std::optional<std::pair<size_t, size_t>>> spalten;
     std::vector<std::pair<size_t, size_t>> spaltenVorwahl; // as each choice was offered
     std::vector<QColor> farbStarts;
+    std::deque<std::function<bool(QPrinter&)>> druckDialoge; // set up the printer, or cancel
     QStringList unerwartet;
 
     void meldung(Symbol symbol, const QString& titel, const QString& text) override;
@@ -38,4 +39,5 @@ struct SkriptRueckfragen : FensterRueckfragen {
     bool spaltenWaehlen(const TextDatei& datei, size_t& x, size_t& y) override;
     std::optional<QFont> schriftWaehlen(const QFont& start) override;
     std::optional<QColor> farbeWaehlen(const QColor& start) override;
+    bool druckerWaehlen(QPrinter& drucker) override;
 };

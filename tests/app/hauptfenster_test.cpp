@@ -105,8 +105,12 @@ private slots:
         // Only the models carry a Tag.
         QVERIFY(regression[6]->isSeparator());
         QVERIFY(!regression[7]->data().isValid());
-        QCOMPARE(texte(w.t.Bild1), QStringList({"Als JPEG Speichern", "Als BMP Speichern",
-                                                "In Zwischenablage kopieren"}));
+        // The three exports as they always were; after a separator the forms
+        // for documents and printing.
+        QCOMPARE(texte(w.t.Bild1),
+                 QStringList({"Als JPEG Speichern", "Als BMP Speichern",
+                              "In Zwischenablage kopieren", "", "Als PNG speichern",
+                              "Als SVG speichern", "Als PDF speichern", "Drucken"}));
         QCOMPARE(texte(w.t.Setup), QStringList({"Diagramm"}));
         QCOMPARE(texte(w.t.PopupMenu1), QStringList({"Zeile Löschen", "", "Kopieren", "Einfügen"}));
     }

@@ -83,6 +83,36 @@ private slots:
         QVERIFY(!l.s.Ausgleichskurve(557, 468).empty());
     }
 
+    // The texts of the last fit belong to the pairs they were fitted to: a
+    // take-over forgets them, as the window empties its report.
+    void fitTexte() {
+        Lauf l;
+        l.paare({{"1", "2"}, {"2", "4"}});
+        l.s.ButtonOKClick();
+        QVERIFY(!l.s.fitTexte);
+        const ModellTexte t = l.s.RegressionsAufruf(modellTag(Modell::Ursprungsgerade));
+        QVERIFY(l.s.fitTexte);
+        QCOMPARE(l.s.fitTexte->gleichung, t.gleichung);
+        QCOMPARE(l.s.fitTexte->bericht, t.bericht);
+        l.s.ButtonOKClick();
+        QVERIFY(!l.s.fitTexte);
+    }
+
+    // Without a settings file the dialogs neither look up nor remember a
+    // folder; the picture is written all the same.
+    void ohneEinstellungsdatei() {
+        Lauf l;
+        l.s.einstellungsDatei.clear();
+        l.paare({{"1", "2"}, {"2", "4"}});
+        l.s.ButtonOKClick();
+        l.r.dateien = {l.ordner.filePath("bild")};
+        l.s.bildDateiSpeichern(Bildformat::Svg, [] { return std::string("<svg/>"); });
+        QFile f(l.ordner.filePath("bild.svg"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("<svg/>"));
+        QCOMPARE(QDir(l.ordner.path()).entryList(QDir::Files), QStringList{"bild.svg"});
+    }
+
     void datenfehler() {
         Lauf l;
         l.paare({{"1", "2"}, {"2", ""}});

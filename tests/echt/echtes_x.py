@@ -2,8 +2,11 @@
 """The whole program in a real X session: pairs typed key by key, the
 take-over, a fit, the plot and the curve, deleting pairs after a click and
 after a sort, pasting into a cell, saving the measurement file and exporting
-the picture; then the saved bytes and the exported pixels are checked. The
-fit details are opened from the menu and copied, and the clipboard is read.
+the picture; a file named at the start, the picture as PNG, SVG and PDF and
+printed through the real dialogs; then the saved bytes and the exported
+pixels are checked. The fit details are opened from the menu and copied, a
+block is pasted into the table and cells copied out, a CSV file is imported
+with the column choice and exported; the clipboard and the files are read.
 
 Usage: echtes_x.py PROGRAMM AUSGABEORDNER [SZENARIO ...]
 The output folder gets a folder per scenario with the program's home folder
@@ -14,8 +17,11 @@ moment a scenario failed.
 import os
 import shutil
 import struct
+import subprocess
 import sys
 import traceback
+import xml.etree.ElementTree as ET
+import zlib
 
 sys.dont_write_bytecode = True  # no cache files in the source tree
 from xsitzung import Fehlschlag, Programm, XServer, warte, werkzeuge_pruefen
@@ -67,6 +73,61 @@ def bmp_lesen(pfad):
         return d[i + 2], d[i + 1], d[i]
 
     return punkt, breite, hoehe
+
+
+def png_lesen(pfad):
+    """An 8-bit RGB or RGBA PNG as a function (x, y) -> (r, g, b), with the
+    picture's width and height."""
+    with open(pfad, "rb") as f:
+        d = f.read()
+    if d[:8] != b"\x89PNG\r\n\x1a\n":
+        raise Fehlschlag("%s ist keine PNG-Datei" % pfad)
+    i, daten, kopf = 8, b"", None
+    while i < len(d):
+        laenge, art = struct.unpack_from(">I4s", d, i)
+        inhalt = d[i + 8:i + 8 + laenge]
+        if art == b"IHDR":
+            kopf = struct.unpack(">IIBBBBB", inhalt)
+        elif art == b"IDAT":
+            daten += inhalt
+        i += 12 + laenge
+    breite, hoehe, tiefe, farbart, _, _, zeilensprung = kopf
+    if tiefe != 8 or farbart not in (2, 6) or zeilensprung:
+        raise Fehlschlag("%s: Tiefe %d, Farbart %d, Zeilensprung %d; erwartet 8 Bit RGB(A)"
+                         % (pfad, tiefe, farbart, zeilensprung))
+    n = 3 if farbart == 2 else 4
+    roh, zeilen, vorige = zlib.decompress(daten), [], bytearray(breite * n)
+    for y in range(hoehe):
+        filter_art = roh[y * (breite * n + 1)]
+        z = bytearray(roh[y * (breite * n + 1) + 1:(y + 1) * (breite * n + 1)])
+        for x in range(len(z)):
+            a = z[x - n] if x >= n else 0
+            b = vorige[x]
+            c = vorige[x - n] if x >= n else 0
+            if filter_art == 1:
+                z[x] = (z[x] + a) & 255
+            elif filter_art == 2:
+                z[x] = (z[x] + b) & 255
+            elif filter_art == 3:
+                z[x] = (z[x] + (a + b) // 2) & 255
+            elif filter_art == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                z[x] = (z[x] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        zeilen.append(z)
+        vorige = z
+
+    def punkt(x, y):
+        return tuple(zeilen[y][n * x:n * x + 3])
+
+    return punkt, breite, hoehe
+
+
+def poppler(*argumente):
+    r = subprocess.run(argumente, capture_output=True, text=True)
+    if r.returncode != 0:
+        raise Fehlschlag("%s: %s" % (" ".join(argumente), r.stderr.strip()))
+    return r.stdout
 
 
 def punkte_pruefen(was, punkt, erwartet):
@@ -272,6 +333,73 @@ def text_import(p, ordner):
         raise Fehlschlag("export.csv enthält %r, erwartet %r" % (inhalt, erwartet))
 
 
+def dokumente_vorbereiten(ordner):
+    """The pairs of the workflow in a measurement file named at the start."""
+    os.makedirs(ordner, exist_ok=True)
+    pfad = os.path.join(ordner, "start.mew")
+    with open(pfad, "wb") as f:
+        f.write(b"".join(struct.pack("<dd", x, y) for x, y in [(0, 0), (2.5, 5), (10, 20)]))
+    return [pfad]
+
+
+def dokumente(p, ordner):
+    melden("  gestartet mit start.mew: Werte darstellen ohne Tippen, Fit, Kurve")
+    p.knopf("Werte darstellen")
+    warte(lambda: p.bildpunkt_auf_schirm(59, 200) == SCHWARZ,
+          "die geladenen Werte sind dargestellt", pruefen=p.laeuft)
+    p.menue("Regression", 0)  # "y = a x + b"
+    p.knopf("Ausgleichskurve zeichnen")
+    c, r = KURVENPUNKTE[1]
+    warte(lambda: p.bildpunkt_auf_schirm(c + 10, r) == BLAU,
+          "die Kurve ist auf dem Bildschirm zu sehen", pruefen=p.laeuft)
+
+    # In the menu "Bild" the keyboard skips the separator after the third entry.
+    png, svg, pdf = (os.path.join(ordner, "bild." + e) for e in ("png", "svg", "pdf"))
+    p.menue("Bild", 3)
+    p.datei_waehlen("PNG Datei exportieren", png)
+    punkt, breite, hoehe = png_lesen(png)
+    if (breite, hoehe) != (557, 468):
+        raise Fehlschlag("bild.png ist %d x %d groß, erwartet 557 x 468" % (breite, hoehe))
+    punkte_pruefen("bild.png", punkt, BILDPUNKTE)
+
+    p.menue("Bild", 4)
+    p.datei_waehlen("SVG Datei exportieren", svg)
+    wurzel = ET.parse(svg).getroot()
+    ns = "{http://www.w3.org/2000/svg}"
+    kreise = len(wurzel.findall(".//%scircle" % ns))
+    kurven = [g for g in wurzel.iter(ns + "g") if g.get("stroke") == "#0000ff"
+              and g.find(ns + "path") is not None]
+    texte = [t.text.strip() for t in wurzel.iter(ns + "text")]
+    melden("  prüfe bild.svg: %d Kreise, %d Kurven, Texte %s ..." % (kreise, len(kurven), texte[:4]))
+    if kreise != 3 or len(kurven) != 1 or "8.8" not in texte:
+        raise Fehlschlag("bild.svg: erwartet 3 Kreise, eine Kurve und die Beschriftung 8.8")
+
+    p.menue("Bild", 5)
+    p.datei_waehlen("PDF Datei exportieren", pdf)
+    info = poppler("pdfinfo", pdf)
+    melden("  prüfe bild.pdf: eine Seite von 418 x 351 Punkten")
+    if "Pages:           1" not in info or "418 x 351 pts" not in info:
+        raise Fehlschlag("bild.pdf: erwartet eine Seite von 418 x 351 Punkten:\n" + info)
+
+    # The real print dialog offers printing into a PDF file in the home
+    # folder when there is no printer; Return prints.
+    vorher = set(os.listdir(ordner))
+    p.menue("Bild", 6)
+    p.dialog("Drucken")
+    p.tasten("Return")
+    p.geschlossen("Drucken")
+    neu = warte(lambda: [n for n in set(os.listdir(ordner)) - vorher if n.endswith(".pdf")],
+                "der Druck liegt als PDF-Datei im Heimordner", pruefen=p.laeuft)
+    druck = os.path.join(ordner, neu[0])
+    warte(lambda: "Lineare Regression" in poppler("pdftotext", druck, "-"),
+          "der Druck enthält den Bericht des Fits", pruefen=p.laeuft)
+    melden("  prüfe %s: Diagramm und Bericht" % neu[0])
+    # pdftotext guesses the blanks between glyphs: compare without them.
+    text = "".join(poppler("pdftotext", druck, "-").split())
+    if "y=2x+0" not in text or "19.80" not in text:
+        raise Fehlschlag("%s: Gleichung oder Beschriftung fehlt:\n%s" % (neu[0], text))
+
+
 SZENARIEN = {
     "arbeitsablauf": arbeitsablauf,
     "zeilen_loeschen": zeilen_loeschen,
@@ -279,7 +407,10 @@ SZENARIEN = {
     "block_einfuegen": block_einfuegen,
     "details": details,
     "text_import": text_import,
+    "dokumente": dokumente,
 }
+# Scenarios that start the program with arguments: made from the scenario's folder.
+ARGUMENTE = {"dokumente": dokumente_vorbereiten}
 
 
 def main():
@@ -303,7 +434,8 @@ def main():
             melden("Szenario %s" % name)
             p = None
             try:
-                p = Programm(programm, x, ordner)
+                argumente = ARGUMENTE[name](ordner) if name in ARGUMENTE else []
+                p = Programm(programm, x, ordner, argumente)
                 SZENARIEN[name](p, ordner)
                 p.beenden()
                 melden("  ok")

@@ -42,7 +42,8 @@ class Fehlschlag(Exception):
 
 
 def werkzeuge_pruefen():
-    fehlend = [w for w in ("Xvfb", "xdotool", "xclip", "xwininfo") if shutil.which(w) is None]
+    fehlend = [w for w in ("Xvfb", "xdotool", "xclip", "xwininfo", "pdfinfo", "pdftotext")
+               if shutil.which(w) is None]
     if fehlend:
         raise SystemExit(
             "Es fehlt: %s (bash scripts/einrichten.sh installiert es)" % ", ".join(fehlend))
@@ -143,7 +144,7 @@ class XServer:
 class Programm:
     """One run of the program with its own home folder and settings file."""
 
-    def __init__(self, programm, xserver, heim):
+    def __init__(self, programm, xserver, heim, argumente=()):
         self.x = xserver
         os.makedirs(heim, exist_ok=True)
         laufzeit = os.path.join(heim, "laufzeit")
@@ -155,7 +156,7 @@ class Programm:
         self.umgebung = umgebung
         self.protokoll = os.path.join(heim, "kurvalo.log")
         with open(self.protokoll, "wb") as log:
-            self.prozess = subprocess.Popen([programm], env=umgebung, cwd=heim,
+            self.prozess = subprocess.Popen([programm, *argumente], env=umgebung, cwd=heim,
                                             stdout=log, stderr=subprocess.STDOUT)
         self.ablage = None
         self.fenster = warte(lambda: self.sichtbar(HAUPTFENSTER), "Hauptfenster sichtbar",

@@ -1,0 +1,91 @@
+#include "files/bildformate.h"
+
+#include "app/fehler.h"
+#include "diagram/vektorbild.h"
+
+#include <QBuffer>
+#include <QImageWriter>
+#include <QMimeData>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSvgGenerator>
+#include <memory>
+
+namespace {
+
+// Documents size the picture as the BMP file states it: 96 pixels an inch.
+constexpr int bildDpi = 96;
+
+std::string alsString(const QByteArray& b) {
+    return std::string(b.constData(), static_cast<size_t>(b.size()));
+}
+
+} // namespace
+
+std::string rgbBytes(const QImage& raster) {
+    // Rows of an RGB888 image may be padded; the writers want them packed.
+    const QImage rgb = raster.convertToFormat(QImage::Format_RGB888);
+    std::string b;
+    const qsizetype zeile = qsizetype(rgb.width()) * 3;
+    b.reserve(static_cast<size_t>(zeile * rgb.height()));
+    for (int y = 0; y < rgb.height(); ++y)
+        b.append(reinterpret_cast<const char*>(rgb.constScanLine(y)), static_cast<size_t>(zeile));
+    return b;
+}
+
+std::string pngBytes(const QImage& raster) {
+    QByteArray daten;
+    QBuffer puffer(&daten);
+    puffer.open(QIODevice::WriteOnly);
+    QImageWriter schreiber(&puffer, "png");
+    if (!schreiber.write(raster.convertToFormat(QImage::Format_RGB888)))
+        throw Dateifehler("PNG-Fehler: " + schreiber.errorString().toStdString());
+    return alsString(daten);
+}
+
+std::string svgBytes(const Diagrammbild& bild) {
+    const QSize groesse = bild.raster.size();
+    QByteArray daten;
+    QBuffer puffer(&daten);
+    puffer.open(QIODevice::WriteOnly);
+    QSvgGenerator svg;
+    svg.setOutputDevice(&puffer);
+    svg.setSize(groesse);
+    svg.setViewBox(QRect(QPoint(0, 0), groesse));
+    svg.setResolution(bildDpi);
+    svg.setTitle("Kurvalo-Diagramm");
+    svg.setDescription("Messwertdarstellung und Regression");
+    QPainter p(&svg);
+    vektorMalen(p, bild.zeichnung, groesse);
+    p.end();
+    return alsString(daten);
+}
+
+std::string pdfBytes(const Diagrammbild& bild) {
+    const QSize groesse = bild.raster.size();
+    QByteArray daten;
+    QBuffer puffer(&daten);
+    puffer.open(QIODevice::WriteOnly);
+    QPdfWriter pdf(&puffer);
+    pdf.setCreator("Kurvalo");
+    pdf.setTitle("Kurvalo-Diagramm");
+    pdf.setPageSize(
+        QPageSize(QSizeF(groesse) / bildDpi, QPageSize::Inch, QString(), QPageSize::ExactMatch));
+    pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+    QPainter p;
+    if (!p.begin(&pdf)) throw Dateifehler("PDF-Fehler: die Seite kann nicht angelegt werden");
+    const qreal faktor = qreal(pdf.resolution()) / bildDpi;
+    p.scale(faktor, faktor);
+    vektorMalen(p, bild.zeichnung, groesse);
+    p.end();
+    return alsString(daten);
+}
+
+QMimeData* ablageDaten(const Diagrammbild& bild) {
+    auto daten = std::make_unique<QMimeData>();
+    daten->setImageData(bild.raster);
+    daten->setData("image/png", QByteArray::fromStdString(pngBytes(bild.raster)));
+    daten->setData("image/svg+xml", QByteArray::fromStdString(svgBytes(bild)));
+    return daten.release();
+}

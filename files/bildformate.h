@@ -1,0 +1,24 @@
+#pragma once
+// The picture in the forms that go into documents and other programs: the
+// raster as packed RGB rows (for the JPEG and BMP writers) and as PNG, the
+// drawing as SVG and as a PDF page of the picture's size, and all of them
+// together for the clipboard.
+
+#include "diagram/diagrammmalen.h"
+
+#include <string>
+
+class QMimeData;
+
+// 24-bit RGB, rows from the top, 3 bytes a pixel, no padding.
+std::string rgbBytes(const QImage& raster);
+// The raster, lossless.
+std::string pngBytes(const QImage& raster);
+// The drawing as vectors at the raster's size in pixels (at 96 dpi); texts
+// stay texts.
+std::string svgBytes(const Diagrammbild& bild);
+// One page of the raster's size (at 96 dpi) with the drawing as vectors.
+std::string pdfBytes(const Diagrammbild& bild);
+// The bitmap, and PNG ("image/png") and SVG ("image/svg+xml") of the same
+// picture.
+QMimeData* ablageDaten(const Diagrammbild& bild);

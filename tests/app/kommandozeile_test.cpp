@@ -1,0 +1,318 @@
+// The command line: what the arguments mean, the runs of the real program
+// without any screen (its outputs and exit statuses), the same picture as
+// the window's, and a file named at the start opened by its menu command.
+
+#include "app/kommandozeile.h"
+#include "fensterfixture.h"
+#include "files/dateien.h"
+#include "files/messdatei.h"
+
+#include <QProcess>
+#include <QtTest>
+#include <cmath>
+
+namespace {
+
+const QString hilfe = "Aufruf: kurvalo --help zeigt, was möglich ist.\n";
+
+void messdatei(const QString& pfad, std::initializer_list<std::pair<double, double>> paare) {
+    TMessWerte m;
+    for (const auto& [x, y] : paare) {
+        m.X.push_back(x);
+        m.Y.push_back(y);
+    }
+    dateiErsetzen(pfad.toStdString(), messdateiBytes(m));
+}
+
+struct Lauf {
+    int status = -1;
+    QString aus, fehler;
+};
+
+// The built program, with neither an X server nor a Wayland display nor a
+// platform named in the environment.
+Lauf kurvalo(const QStringList& argumente, const QString& ordner) {
+    QProcess p;
+    QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        umgebung.remove(name);
+    p.setProcessEnvironment(umgebung);
+    p.setWorkingDirectory(ordner);
+    p.start(KURVALO_PROGRAMM, argumente);
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit) return {};
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+} // namespace
+
+class KommandozeileTest : public QObject {
+    Q_OBJECT
+private slots:
+    void aufrufLesen_data() {
+        QTest::addColumn<QStringList>("argumente");
+        QTest::addColumn<int>("art");
+        QTest::addColumn<QString>("fehler");
+        using A = Aufruf::Art;
+        auto zeile = [](const char* name, QStringList a, A art, QString fehler = {}) {
+            QTest::newRow(name) << a << int(art) << fehler;
+        };
+        zeile("nichts: das Fenster", {}, A::Fenster);
+        zeile("eine Messdatei: das Fenster", {"m.mew"}, A::Fenster);
+        zeile("eine Casio-Datei, Endung groß", {"L.CAT"}, A::Fenster);
+        zeile("Hilfe", {"--help"}, A::Hilfe);
+        zeile("Hilfe kurz, mit anderem", {"--bild", "a.png", "-h"}, A::Hilfe);
+        zeile("Modell und Bild", {"--modell", "2", "--bild", "a.png", "m.mew"}, A::Stapel);
+        zeile("Datei vor den Optionen", {"m.mew", "--modell=6"}, A::Stapel);
+        zeile("nur das Bild", {"--bild", "A.JPEG", "m.mew"}, A::Stapel);
+        zeile("alle Diagrammoptionen",
+              {"--bild", "a.svg", "--x-beschriftung", "Zeit / s", "--y-beschriftung", "",
+               "--x-schritt", "-0.5", "--y-schritt", "1e3", "--schrift", "DejaVu Serif",
+               "--schriftgroesse", "12", "--farbe-punkte", "#ff0000", "--farbe-kurve", "00Aa00",
+               "m.cat"},
+              A::Stapel);
+        zeile("Modell 0", {"--modell", "0", "m.mew"}, A::Falsch,
+              "--modell 0: erwartet eine Zahl von 1 bis 6.");
+        zeile("Modell 7", {"--modell", "7", "m.mew"}, A::Falsch,
+              "--modell 7: erwartet eine Zahl von 1 bis 6.");
+        zeile("Modell keine Zahl", {"--modell", "zwei", "m.mew"}, A::Falsch,
+              "--modell zwei: erwartet eine Zahl von 1 bis 6.");
+        zeile("Wert fehlt", {"m.mew", "--modell"}, A::Falsch, "Nach --modell fehlt der Wert.");
+        zeile("unbekannte Option", {"--farbe", "rot", "m.mew"}, A::Falsch,
+              "Unbekannte Option: --farbe");
+        zeile("unbekannte kurze Option", {"-x", "m.mew"}, A::Falsch, "Unbekannte Option: -x");
+        zeile("zwei Dateien", {"--modell", "1", "a.mew", "b.mew"}, A::Falsch,
+              "Nur eine Datei, bitte: a.mew b.mew");
+        zeile("keine Datei", {"--modell", "1"}, A::Falsch,
+              "Es fehlt die Datei mit den Messwerten.");
+        zeile("unbekannte Dateiart", {"werte.xls"}, A::Falsch,
+              "werte.xls: unbekannte Dateiart; erwartet .mew, .cat, .csv, .txt, .tsv oder .dat");
+        zeile("Spalten ohne Lauf", {"--spalten", "1,3", "m.csv"}, A::Falsch,
+              "--spalten gilt nur zusammen mit --modell oder --bild.");
+        zeile("Spalten falsch", {"--modell", "1", "--spalten", "0,3", "m.csv"}, A::Falsch,
+              "--spalten 0,3: erwartet zwei Spaltennummern X,Y ab 1, etwa 1,3.");
+        zeile("unbekanntes Bildformat", {"--bild", "a.gif", "m.mew"}, A::Falsch,
+              "--bild a.gif: unbekanntes Bildformat; erwartet .png, .svg, .pdf, .jpg oder .bmp");
+        zeile("Bild ohne Endung", {"--bild", "bild", "m.mew"}, A::Falsch,
+              "--bild bild: unbekanntes Bildformat; erwartet .png, .svg, .pdf, .jpg oder .bmp");
+        zeile("Schritt mit Komma", {"--bild", "a.png", "--x-schritt", "0,5", "m.mew"}, A::Falsch,
+              "--x-schritt 0,5: keine Zahl (der Dezimaltrenner ist der Punkt).");
+        zeile("Schritt leer", {"--bild", "a.png", "--y-schritt", "", "m.mew"}, A::Falsch,
+              "--y-schritt : keine Zahl (der Dezimaltrenner ist der Punkt).");
+        zeile("Farbe zu kurz", {"--bild", "a.png", "--farbe-kurve", "fff", "m.mew"}, A::Falsch,
+              "--farbe-kurve fff: erwartet eine Farbe RRGGBB in Hexadezimalziffern, etwa 008000.");
+        zeile("Schriftgröße 0", {"--bild", "a.png", "--schriftgroesse", "0", "m.mew"}, A::Falsch,
+              "--schriftgroesse 0: erwartet Punkte von 1 bis 100.");
+        zeile("Diagrammoption ohne Bild", {"--modell", "1", "--x-schritt", "2", "m.mew"}, A::Falsch,
+              "--x-schritt gilt nur zusammen mit --bild.");
+        zeile("Diagrammoption im Fenster", {"--farbe-punkte", "000000", "m.mew"}, A::Falsch,
+              "--farbe-punkte gilt nur zusammen mit --bild.");
+    }
+    void aufrufLesen() {
+        QFETCH(QStringList, argumente);
+        QFETCH(int, art);
+        QFETCH(QString, fehler);
+        const Aufruf a = ::aufrufLesen(QStringList{"kurvalo"} + argumente);
+        QCOMPARE(a.fehler, fehler);
+        QCOMPARE(int(a.art), art);
+    }
+
+    // What the options set, with the start values for the rest.
+    void optionenWerte() {
+        const Aufruf a =
+            ::aufrufLesen({"kurvalo", "--modell", "6", "--bild", "a.svg", "--x-beschriftung",
+                           "Zeit / s", "--y-schritt", "1e3", "--farbe-punkte", "#ff0000",
+                           "--farbe-kurve", "00Aa00", "--schrift", "DejaVu Serif", "m.CAT"});
+        QCOMPARE(a.eingabe, QString("m.CAT"));
+        QCOMPARE(a.bild, QString("a.svg"));
+        QCOMPARE(a.modell, 6);
+        QCOMPARE(a.xBeschriftung, std::optional<std::string>("Zeit / s"));
+        QVERIFY(!a.yBeschriftung && !a.xSchritt && !a.schriftGroesse);
+        QCOMPARE(a.ySchritt, std::optional<double>(1000));
+        QCOMPARE(a.farbePunkte, std::optional<Farbe>(rgb(255, 0, 0)));
+        QCOMPARE(a.farbeKurve, std::optional<Farbe>(rgb(0, 0xAA, 0)));
+        QCOMPARE(a.schrift, std::optional<std::string>("DejaVu Serif"));
+    }
+
+    // Runs of the real program: each kind of bad input ends with its message
+    // and status 1 and writes no picture; wrong usage ends with status 2.
+    void laeufe_data() {
+        QTest::addColumn<QStringList>("argumente");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("aus");
+        QTest::addColumn<QString>("fehler");
+        QTest::addColumn<bool>("bild"); // aus.* was written
+        const QString gerade = "y = 2 x + 0\nLineare Regression\n" + QString(40, '-') +
+                               "\ny = ax + b\n" + QString(40, '-') + "\na = 2\nb = 0\n" +
+                               QString(40, '-') + "\nr = 1\n";
+        const QString datenfehler = "Datenfehler: Sie haben entweder keine Werte eingegeben oder "
+                                    "die Anzahl der x- und y-Werte ist unterschiedlich\n";
+        auto zeile = [](const char* name, QStringList a, int status, QString aus, QString fehler,
+                        bool bild) { QTest::newRow(name) << a << status << aus << fehler << bild; };
+        zeile("Gerade mit PNG", {"--modell", "1", "--bild", "aus.png", "gerade.mew"}, 0, gerade, "",
+              true);
+        zeile("Gerade ohne Bild", {"--modell", "1", "gerade.mew"}, 0, gerade, "", false);
+        zeile("Import, nur das Bild als PDF", {"--bild", "aus.pdf", "listen.cat"}, 0, "", "", true);
+        zeile("Gerade mit SVG", {"gerade.mew", "--modell", "1", "--bild", "aus.svg"}, 0, gerade, "",
+              true);
+        zeile("JPEG", {"--bild", "aus.jpg", "gerade.mew"}, 0, "", "", true);
+        zeile("CSV, Spalten 1 und 3", {"--modell", "1", "--spalten", "1,3", "messung.csv"}, 0,
+              gerade, "", false);
+        zeile("CSV, übersprungene Zeile ist kein Fehler", {"--modell", "1", "messung.csv"}, 0,
+              "y = 1 x + 0\nLineare Regression\n" + QString(40, '-') + "\ny = ax + b\n" +
+                  QString(40, '-') + "\na = 1\nb = 0\n" + QString(40, '-') + "\nr = 1\n",
+              "Import Text/CSV: 1 Zeilen ohne Zahlenpaar wurden übersprungen, zuerst Zeile 3: "
+              "2,5;NaN;5\n",
+              false);
+        zeile("CSV, Spalte ohne Zahlen", {"--modell", "1", "--spalten", "1,4", "messung.csv"}, 1,
+              "", "Kurvalo: --spalten: Spalte 4 der Datei enthält keine Zahlen.\n", false);
+        zeile("BMP", {"--bild", "aus.bmp", "gerade.mew"}, 0, "", "", true);
+        zeile("Datei fehlt", {"--bild", "aus.png", "fehlt.mew"}, 1, "",
+              "Kurvalo: Die Datei fehlt.mew gibt es nicht.\n", false);
+        zeile("leere Messdatei", {"--bild", "aus.png", "leer.mew"}, 1, "", datenfehler, false);
+        zeile("Messdatei mit NAN", {"--bild", "aus.png", "nan.mew"}, 1, "",
+              "Daten laden: Die Datei enthält einen Wert, der keine Zahl ist (NAN oder INF), in "
+              "Zeile 2. Deshalb wird nichts übernommen.\n" +
+                  datenfehler,
+              false);
+        zeile("keine Listen", {"--bild", "aus.png", "matrix.cat"}, 1, "",
+              "Fehler beim Öffnen: Kein gültiges Datenformat - Andere Datei öffnen!\n", false);
+        zeile("Modell passt nicht zu den Daten", {"--modell", "3", "--bild", "aus.png", "neg.mew"},
+              1, "",
+              "Regression: Das Modell 3 (y = a x ^b) verlangt x > 0 und y > 0 in allen "
+              "Paaren.\n",
+              false);
+        zeile("Fit scheitert", {"--modell", "1", "--bild", "aus.png", "gleich.mew"}, 1, "",
+              "Kurvalo: Ungültige Gleitkommaoperation.\n", false);
+        zeile("Bild nicht schreibbar", {"--modell", "1", "--bild", "fehlt/aus.png", "gerade.mew"},
+              1, gerade, "Kurvalo: Datei fehlt/aus.png kann nicht erstellt werden.\n", false);
+        zeile("Schrift fehlt", {"--bild", "aus.png", "--schrift", "Keine Solche", "gerade.mew"}, 2,
+              "", "Die Schrift Keine Solche ist nicht installiert.\n", false);
+        zeile("falsches Modell", {"--modell", "9", "gerade.mew"}, 2, "",
+              "kurvalo: --modell 9: erwartet eine Zahl von 1 bis 6.\n" + hilfe, false);
+        zeile("falsche Option", {"--bilder", "aus.png", "gerade.mew"}, 2, "",
+              "kurvalo: Unbekannte Option: --bilder\n" + hilfe, false);
+    }
+    void laeufe() {
+        QFETCH(QStringList, argumente);
+        QFETCH(int, status);
+        QFETCH(QString, aus);
+        QFETCH(QString, fehler);
+        QFETCH(bool, bild);
+        QTemporaryDir d;
+        const auto pfad = [&](const char* n) { return d.filePath(n); };
+        messdatei(pfad("gerade.mew"), {{0, 0}, {2.5, 5}, {10, 20}});
+        messdatei(pfad("leer.mew"), {});
+        messdatei(pfad("nan.mew"), {{1, 1}, {NAN, 2}, {3, 3}});
+        messdatei(pfad("neg.mew"), {{-1, 1}, {2, 3}, {3, 5}});
+        messdatei(pfad("gleich.mew"), {{2, 1}, {2, 3}, {2, 5}});
+        dateiErsetzen(pfad("listen.cat").toStdString(),
+                      "Data Type:LT\r\n%Data Record\r\n1\r\n2\r\n%End\r\n"
+                      "%Data Record\r\n3\r\n5\r\n%End\r\n");
+        dateiErsetzen(pfad("matrix.cat").toStdString(),
+                      "Data Type:MT\r\n%Data Record\r\n1\r\n%End\r\n");
+        dateiErsetzen(pfad("messung.csv").toStdString(),
+                      "\"t\";\"s\";\"v\"\n0;0;0\n2,5;NaN;5\n10;10;20\n");
+        const Lauf l = kurvalo(argumente, d.path());
+        QCOMPARE(l.fehler, fehler);
+        QCOMPARE(l.aus, aus);
+        QCOMPARE(l.status, status);
+        const QStringList bilder = QDir(d.path()).entryList({"aus.*"});
+        QCOMPARE(bilder.size(), bild ? 1 : 0);
+        // Nothing else was left behind, no temporary file and no settings.
+        QCOMPARE(QDir(d.path()).entryList(QDir::Files).size(), 8 + bilder.size());
+    }
+
+    void hilfeText() {
+        QTemporaryDir d;
+        const Lauf l = kurvalo({"--help"}, d.path());
+        QCOMPARE(l.status, 0);
+        QCOMPARE(l.fehler, QString());
+        QCOMPARE(l.aus, ::hilfeText());
+        for (const char* t : {"--modell N", "--bild BILD", "--x-beschriftung", "--y-schritt",
+                              "--farbe-kurve", "y = a + b ln(x)", "Beispiel:"})
+            QVERIFY2(l.aus.contains(t), t);
+    }
+
+    // The command line draws the diagram the window draws with the same
+    // settings, pixel for pixel.
+    void gleichesBild_data() {
+        QTest::addColumn<QStringList>("optionen");
+        QTest::newRow("Vorgaben") << QStringList();
+        QTest::newRow("Einstellungen")
+            << QStringList{"--x-beschriftung", "Zeit / s", "--y-beschriftung", "Weg",
+                           "--x-schritt",      "2",        "--schriftgroesse", "10",
+                           "--farbe-punkte",   "FF0000",   "--farbe-kurve",    "#00aa00"};
+    }
+    void gleichesBild() {
+        QFETCH(QStringList, optionen);
+        Fenster w;
+        w.paare({{"0", "0"}, {"2.5", "5"}, {"10", "20"}});
+        w.t.ButtonOK->click();
+        w.r.dateien = {w.pfad("werte.mew")};
+        w.t.Datenspeichern1->trigger();
+        if (!optionen.isEmpty()) {
+            DiagrammEinstellungen& e = w.z.Diagramm;
+            e.XBeschriftung = "Zeit / s";
+            e.YBeschriftung = "Weg";
+            e.SkalAutomatisch = false;
+            e.XSkal = 2;
+            e.YSkal = 1;
+            e.Schrift.punkte = 10;
+            e.FarbeDP = rgb(255, 0, 0);
+            e.FarbeK = rgb(0, 0xAA, 0);
+        }
+        w.t.yaxb1->trigger();
+        w.t.ButtonAusgleichskurve->click();
+        const Lauf l = kurvalo(QStringList{"--modell", "1", "--bild", "zeile.bmp"} + optionen +
+                                   QStringList{"werte.mew"},
+                               w.ordner.path());
+        QCOMPARE(l.fehler, QString());
+        QCOMPARE(l.status, 0);
+        QCOMPARE(QImage(w.pfad("zeile.bmp")).convertToFormat(QImage::Format_RGB32),
+                 w.t.Bild->raster().convertToFormat(QImage::Format_RGB32));
+    }
+
+    // A file named at the start is opened by the menu command of its kind:
+    // its dialog, messages and take-over.
+    void startdatei_data() {
+        QTest::addColumn<QString>("datei");
+        QTest::addColumn<QString>("befehl");
+        QTest::addColumn<QString>("titel"); // of the command's file dialog
+        QTest::newRow("Messdatei") << "werte.mew"
+                                   << "Datenladen1"
+                                   << "Messwertedatei öffnen";
+        QTest::newRow("Casio-Datei, Endung groß") << "LISTEN.CAT"
+                                                  << "ImportCasio1"
+                                                  << "Import aus einer Casio-Datei";
+        QTest::newRow("Textdatei") << "werte.txt"
+                                   << "ImportText1"
+                                   << "Import aus einer Text- oder CSV-Datei";
+        QTest::newRow("unbekannte Datei") << "werte.xls"
+                                          << ""
+                                          << "";
+    }
+    void startdatei() {
+        QFETCH(QString, datei);
+        QFETCH(QString, befehl);
+        QFETCH(QString, titel);
+        Fenster w;
+        messdatei(w.pfad("werte.mew"), {{1, 2}, {3, 4}});
+        dateiErsetzen(w.pfad("LISTEN.CAT").toStdString(),
+                      "Data Type:LT\r\n%Data Record\r\n1\r\n3\r\n%End\r\n"
+                      "%Data Record\r\n2\r\n4\r\n%End\r\n");
+        dateiErsetzen(w.pfad("werte.txt").toStdString(), "1 2\n3 4\n");
+        QAction* punkt = startBefehl(*w.f, w.pfad(datei));
+        QCOMPARE(punkt ? punkt->objectName() : QString(), befehl);
+        if (!punkt) return;
+        w.r.dateien = {w.pfad(datei)};
+        punkt->trigger();
+        QCOMPARE(w.r.dateiDialoge[0].titel, titel);
+        QVERIFY(w.r.meldungen.empty());
+        QCOMPARE(w.z.MessWerte.X, std::vector<double>({1, 3}));
+        QCOMPARE(w.hinweis(), w.hinweisText(HinweisBereit));
+    }
+};
+
+QTEST_MAIN(KommandozeileTest)
+#include "kommandozeile_test.moc"

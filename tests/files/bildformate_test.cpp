@@ -1,0 +1,284 @@
+// The picture for documents: PNG with the raster's pixels, SVG and PDF with
+// the same diagram as vectors, the printed page and the clipboard's forms,
+// all through the menu "Bild".
+
+#include "bildvergleich.h"
+#include "fensterfixture.h"
+#include "files/dateien.h"
+#include "files/einstellungen.h"
+
+#include <QBuffer>
+#include <QClipboard>
+#include <QFile>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QPainter>
+#include <QPrinter>
+#include <QSvgRenderer>
+#include <QXmlStreamReader>
+#include <QtTest>
+
+namespace {
+
+using bildvergleich::gleicheTinte;
+using bildvergleich::poppler;
+
+// Four pairs, one of them twice, fitted with the parabola; plot and curve.
+void kurveZeichnen(Fenster& w) {
+    w.paare({{"0", "0"}, {"2.5", "5"}, {"10", "20"}, {"7", "9"}, {"2.5", "5"}});
+    w.t.ButtonOK->click();
+    w.t.yax2bxc1->trigger();
+    w.t.ButtonAusgleichskurve->click();
+    QVERIFY(w.r.meldungen.empty());
+}
+
+QByteArray lies(const QString& pfad) {
+    QFile f(pfad);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return f.readAll();
+}
+
+// What an SVG file holds: its circles, the paths in the curve's colour with
+// the number of their points, and its texts.
+struct SvgInhalt {
+    int kreise = 0;
+    QList<int> kurvenPunkte;
+    QStringList texte;
+    QString fehler;
+};
+
+SvgInhalt svgLesen(const QByteArray& daten) {
+    SvgInhalt s;
+    QXmlStreamReader xml(daten);
+    QString strich; // the stroke colour of the group being read
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement) continue;
+        const auto a = xml.attributes();
+        if (xml.name() == u"g") strich = a.value("stroke").toString();
+        if (xml.name() == u"circle") ++s.kreise;
+        if (xml.name() == u"path" && strich == "#0000ff")
+            s.kurvenPunkte << int(a.value("d").count('L')) + 1;
+        if (xml.name() == u"text") s.texte << xml.readElementText();
+    }
+    if (xml.hasError()) s.fehler = xml.errorString();
+    return s;
+}
+
+QImage svgBild(const QByteArray& daten, QSize groesse) {
+    QSvgRenderer svg(daten);
+    QImage bild(groesse, QImage::Format_RGB32);
+    bild.fill(Qt::white);
+    QPainter p(&bild);
+    svg.render(&p);
+    return bild;
+}
+
+} // namespace
+
+class BildformateTest : public QObject {
+    Q_OBJECT
+private slots:
+    // Each format has its own dialog and remembered folder; a name typed
+    // without extension gets the format's; a file that cannot be created is
+    // reported and remembers nothing.
+    void dialoge_data() {
+        QTest::addColumn<QString>("punkt");
+        QTest::addColumn<QString>("titel");
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("endung");
+        QTest::newRow("PNG") << "AlsPNGSpeichern1"
+                             << "PNG Datei exportieren"
+                             << "PNG-Dateien (*.png)|*.PNG"
+                             << "png";
+        QTest::newRow("SVG") << "AlsSVGSpeichern1"
+                             << "SVG Datei exportieren"
+                             << "SVG-Dateien (*.svg)|*.SVG"
+                             << "svg";
+        QTest::newRow("PDF") << "AlsPDFSpeichern1"
+                             << "PDF Datei exportieren"
+                             << "PDF-Dateien (*.pdf)|*.PDF"
+                             << "pdf";
+    }
+    void dialoge() {
+        QFETCH(QString, punkt);
+        QFETCH(QString, titel);
+        QFETCH(QString, filter);
+        QFETCH(QString, endung);
+        Fenster w;
+        kurveZeichnen(w);
+        QAction* befehl = fensterTeil<QAction>(*w.f, qPrintable(punkt));
+        w.r.dateien = {w.pfad("bild"), w.pfad("fehlt/bild." + endung)};
+        befehl->trigger();
+        QCOMPARE(w.r.dateiDialoge[0].titel, titel);
+        QCOMPARE(w.r.dateiDialoge[0].filter, filter);
+        QCOMPARE(w.r.dateiDialoge[0].standardEndung, endung);
+        QVERIFY(w.r.meldungen.empty());
+        QVERIFY(lies(w.pfad("bild." + endung)).size() > 1000);
+        QCOMPARE(ordnerLesen(w.s->einstellungsDatei, endung.toStdString()),
+                 ordnerVon(w.pfad("x").toStdString()));
+
+        befehl->trigger();
+        QCOMPARE(w.r.meldungen.size(), size_t(1));
+        QCOMPARE(w.r.meldungen[0].text,
+                 "Datei " + w.pfad("fehlt/bild." + endung) + " kann nicht erstellt werden.");
+        QCOMPARE(ordnerLesen(w.s->einstellungsDatei, endung.toStdString()),
+                 ordnerVon(w.pfad("x").toStdString()));
+    }
+
+    void pngWieBmp() {
+        Fenster w;
+        kurveZeichnen(w);
+        w.r.dateien = {w.pfad("bild.png"), w.pfad("bild.bmp")};
+        w.t.AlsPNGSpeichern1->trigger();
+        w.t.AlsBMPSpeichern1->trigger();
+        QVERIFY(w.r.meldungen.empty());
+        QVERIFY(lies(w.pfad("bild.png")).startsWith("\x89PNG"));
+        const QImage png = QImage(w.pfad("bild.png"), "PNG").convertToFormat(QImage::Format_RGB32);
+        const QImage bmp = QImage(w.pfad("bild.bmp"), "BMP").convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(png.size(), QSize(557, 468));
+        QCOMPARE(png, bmp);
+        QCOMPARE(png, w.t.Bild->raster().convertToFormat(QImage::Format_RGB32));
+    }
+
+    // The SVG is well-formed XML with one circle per point that shows (the
+    // pair given twice once), the curve as one path through every column
+    // with a dot, the captions and labels as texts, and drawn it agrees
+    // with the raster.
+    void svg() {
+        Fenster w;
+        kurveZeichnen(w);
+        w.r.dateien = {w.pfad("bild.svg")};
+        w.t.AlsSVGSpeichern1->trigger();
+        QVERIFY(w.r.meldungen.empty());
+        const QByteArray daten = lies(w.pfad("bild.svg"));
+        const SvgInhalt s = svgLesen(daten);
+        QCOMPARE(s.fehler, QString());
+        QCOMPARE(s.kreise, 4);
+        const auto kurve = w.s->Ausgleichskurve(557, 468);
+        QCOMPARE(s.kurvenPunkte, QList<int>{int(kurve.size())});
+        QVERIFY(s.texte.contains("x") && s.texte.contains("y"));
+        QVERIFY(s.texte.contains("8.8") && s.texte.contains("19.80"));
+        gleicheTinte(w.t.Bild->raster(), svgBild(daten, QSize(557, 468)));
+    }
+
+    // The PDF is one page of the picture's size with selectable texts, and
+    // rendered at the picture's size it agrees with the raster.
+    void pdf() {
+        Fenster w;
+        kurveZeichnen(w);
+        w.r.dateien = {w.pfad("bild.pdf")};
+        w.t.AlsPDFSpeichern1->trigger();
+        QVERIFY(w.r.meldungen.empty());
+        const QString info = poppler("pdfinfo", {w.pfad("bild.pdf")});
+        QVERIFY2(info.contains(QRegularExpression("Pages:\\s+1\n")), qPrintable(info));
+        // 557 x 468 pixels at 96 dpi are 417.75 x 351 points.
+        QVERIFY2(info.contains(QRegularExpression("Page size:\\s+41[78](\\.\\d+)? x 351")),
+                 qPrintable(info));
+        const QString text = poppler("pdftotext", {w.pfad("bild.pdf"), "-"});
+        for (const char* t : {"8.8", "19.80", "-2.20"}) QVERIFY2(text.contains(t), t);
+        // At 96 dpi a pixel of the page is one of the picture; the page ends
+        // on a whole point, a third of a pixel beyond the picture's edge.
+        const QImage seite = bildvergleich::pdfSeite(w.pfad("bild.pdf"), 96, w.pfad("seite"));
+        QCOMPARE(seite.size(), QSize(558, 468));
+        gleicheTinte(w.t.Bild->raster(), seite.copy(0, 0, 557, 468));
+    }
+
+    // Printing puts the diagram on the page, scaled to its width, and the
+    // equation and report of the fit below it; without a fit for these
+    // pairs only the diagram.
+    void drucken_data() {
+        QTest::addColumn<bool>("mitFit");
+        QTest::newRow("nach dem Fit") << true;
+        QTest::newRow("nach einer neuen Übernahme") << false;
+    }
+    void drucken() {
+        QFETCH(bool, mitFit);
+        Fenster w;
+        kurveZeichnen(w);
+        if (!mitFit) w.t.ButtonOK->click();
+        const QString ziel = w.pfad("druck.pdf");
+        w.r.druckDialoge.push_back([&](QPrinter& d) {
+            d.setOutputFormat(QPrinter::PdfFormat);
+            d.setOutputFileName(ziel);
+            d.setPageSize(QPageSize(QPageSize::A4));
+            return true;
+        });
+        w.t.Drucken1->trigger();
+        QVERIFY(w.r.meldungen.empty());
+        const QString info = poppler("pdfinfo", {ziel});
+        QVERIFY2(info.contains(QRegularExpression("Pages:\\s+1\n")), qPrintable(info));
+        QVERIFY2(info.contains("595 x 842"), qPrintable(info)); // A4
+        // pdftotext guesses the blanks between glyphs: compare without them.
+        const auto ohneLeer = [](QString t) { return t.remove(QRegularExpression("\\s")); };
+        const QString text = ohneLeer(poppler("pdftotext", {ziel, "-"}));
+        QVERIFY(text.contains("19.80"));
+        QCOMPARE(text.contains("QuadratischePolynomregression"), mitFit);
+        QCOMPARE(
+            text.contains(ohneLeer(QString::fromStdString(w.s->RegressionsAufruf(6).gleichung))),
+            mitFit);
+
+        // The diagram across the page's width: its x axis and the curve.
+        const QImage seite = bildvergleich::pdfSeite(ziel, 72, w.pfad("seite"));
+        int blau = 0, schwarzeZeile = 0;
+        for (int y = 0; y < seite.height(); ++y) {
+            int schwarz = 0;
+            for (int x = 0; x < seite.width(); ++x) {
+                const auto t = bildvergleich::tinte(seite.pixel(x, y));
+                blau += t == bildvergleich::Tinte::Blau;
+                schwarz += t == bildvergleich::Tinte::Schwarz;
+            }
+            if (schwarz > seite.width() * 3 / 4) schwarzeZeile = y;
+        }
+        QVERIFY(blau > 300);
+        QVERIFY2(schwarzeZeile > 300 && schwarzeZeile < 450,
+                 qPrintable(QString::number(schwarzeZeile)));
+    }
+
+    void druckenAbgebrochen() {
+        Fenster w;
+        kurveZeichnen(w);
+        w.r.druckDialoge.push_back([](QPrinter&) { return false; });
+        w.t.Drucken1->trigger();
+        QVERIFY(w.r.meldungen.empty());
+    }
+
+    void druckerNichtOffen() {
+        Fenster w;
+        kurveZeichnen(w);
+        w.r.druckDialoge.push_back([&](QPrinter& d) {
+            d.setOutputFormat(QPrinter::PdfFormat);
+            d.setOutputFileName(w.pfad("fehlt/druck.pdf"));
+            return true;
+        });
+        w.t.Drucken1->trigger();
+        QCOMPARE(w.r.meldungen.size(), size_t(1));
+        QCOMPARE(w.r.meldungen[0].text, QString("Drucker kann nicht geöffnet werden."));
+    }
+
+    // The clipboard holds the bitmap as before, and PNG and SVG of the same
+    // picture; no text.
+    void zwischenablage() {
+        Fenster w;
+        kurveZeichnen(w);
+        QGuiApplication::clipboard()->setText("alt");
+        w.t.InZwischenablagekopieren1->trigger();
+        QVERIFY(w.r.meldungen.empty());
+        const QMimeData* d = QGuiApplication::clipboard()->mimeData();
+        QVERIFY(d);
+        const QImage raster = w.t.Bild->raster().convertToFormat(QImage::Format_RGB32);
+        QVERIFY(d->hasImage());
+        QCOMPARE(qvariant_cast<QImage>(d->imageData()).convertToFormat(QImage::Format_RGB32),
+                 raster);
+        QVERIFY(!d->hasText());
+        QVERIFY(d->hasFormat("image/png") && d->hasFormat("image/svg+xml"));
+        QCOMPARE(
+            QImage::fromData(d->data("image/png"), "PNG").convertToFormat(QImage::Format_RGB32),
+            raster);
+        const SvgInhalt s = svgLesen(d->data("image/svg+xml"));
+        QCOMPARE(s.fehler, QString());
+        QCOMPARE(s.kreise, 4);
+    }
+};
+
+QTEST_MAIN(BildformateTest)
+#include "bildformate_test.moc"
