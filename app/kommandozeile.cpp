@@ -5,6 +5,7 @@
 #include "diagram/diagrammmalen.h"
 #include "files/bildformate.h"
 #include "files/textimport.h"
+#include "regression/fitdetailstext.h"
 #include "regression/modelle.h"
 
 #include <QAction>
@@ -146,6 +147,7 @@ Aufruf aufrufLesen(const QStringList& argumente) {
     p.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsOptions);
     const QCommandLineOption hilfe({"h", "help"}, "");
     p.addOption(hilfe);
+    p.addOption(QCommandLineOption("details"));
     for (const char* name : {"modell", "bild", "spalten"}) p.addOption({name, "", "WERT"});
     for (const char* name : diagrammOptionen) p.addOption({name, "", "WERT"});
     if (!p.parse(argumente)) {
@@ -190,6 +192,8 @@ Aufruf aufrufLesen(const QStringList& argumente) {
 
     a.art = Aufruf::Art::Stapel;
     if (a.eingabe.isEmpty()) return falsch("Es fehlt die Datei mit den Messwerten.");
+    a.details = p.isSet("details");
+    if (a.details && !p.isSet("modell")) return falsch("--details gilt nur zusammen mit --modell.");
     if (p.isSet("modell")) {
         bool ok = false;
         a.modell = p.value("modell").toInt(&ok);
@@ -263,6 +267,9 @@ QString hilfeText() {
                "%1"
                "  --bild BILD                das Bild in die Datei BILD schreiben; die Endung\n"
                "                             wählt das Format: .png .svg .pdf .jpg .bmp\n"
+               "  --details                  mit --modell: danach Standardfehler, Konfidenz-\n"
+               "                             intervalle, R² und die Residuen als Text mit\n"
+               "                             Tabulatoren, wie \"Details …\" sie kopiert\n"
                "  --spalten X,Y              bei Text und CSV: x aus Spalte X, y aus Spalte Y\n"
                "                             (ab 1; Vorgabe: die ersten beiden Zahlenspalten)\n"
                "\n"
@@ -334,6 +341,7 @@ int stapelLauf(const Aufruf& a, QTextStream& aus, QTextStream& fehler) {
                 return 1;
             }
             aus << bericht(s.RegressionsAufruf(a.modell));
+            if (a.details) aus << "\n" << QString::fromStdString(fitDetailsText(s.Details()));
             aus.flush();
         }
         if (a.bild.isEmpty()) return 0;

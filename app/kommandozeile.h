@@ -20,9 +20,10 @@ class QTextStream;
 struct Aufruf {
     enum class Art { Fenster, Stapel, Hilfe, Falsch };
     Art art = Art::Fenster;
-    QString eingabe; // the file to load or import; may be empty for the window
-    QString bild;    // the picture to write, or empty
-    int modell = 0;  // the model's Tag, 0 for none
+    QString eingabe;      // the file to load or import; may be empty for the window
+    QString bild;         // the picture to write, or empty
+    int modell = 0;       // the model's Tag, 0 for none
+    bool details = false; // the fit details after the report
     // The x and y column of a text file (from 0); else the first two numeric ones.
     std::optional<std::pair<size_t, size_t>> spalten;
     // Diagram settings; what is not given keeps the start value.

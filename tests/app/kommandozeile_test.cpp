@@ -6,6 +6,7 @@
 #include "fensterfixture.h"
 #include "files/dateien.h"
 #include "files/messdatei.h"
+#include "regression/fitdetailstext.h"
 
 #include <QProcess>
 #include <QtTest>
@@ -164,6 +165,13 @@ private slots:
               "Import Text/CSV: 1 Zeilen ohne Zahlenpaar wurden übersprungen, zuerst Zeile 3: "
               "2,5;NaN;5\n",
               false);
+        zeile("Gerade mit Details", {"--modell", "1", "--details", "gerade.mew"}, 0,
+              gerade + "\n" +
+                  QString::fromStdString(fitDetailsText(
+                      fitDetails(FitErgebnis{1, 2, 0, 0}, {0, 2.5, 10}, {0, 5, 20}))),
+              "", false);
+        zeile("Details ohne Modell", {"--details", "--bild", "aus.png", "gerade.mew"}, 2, "",
+              "kurvalo: --details gilt nur zusammen mit --modell.\n" + hilfe, false);
         zeile("CSV, Spalte ohne Zahlen", {"--modell", "1", "--spalten", "1,4", "messung.csv"}, 1,
               "", "Kurvalo: --spalten: Spalte 4 der Datei enthält keine Zahlen.\n", false);
         zeile("BMP", {"--bild", "aus.bmp", "gerade.mew"}, 0, "", "", true);
