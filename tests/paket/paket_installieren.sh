@@ -36,6 +36,7 @@ aufraeumen() {
     rm -rf "$arbeit"
 }
 trap aufraeumen EXIT
+trap 'exit 1' INT TERM HUP
 
 echo "== apt-get install $deb"
 apt install "$deb" || { echo "FEHLER: apt-get install ist gescheitert" >&2; exit 1; }
