@@ -12,9 +12,12 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -102,6 +105,71 @@ void TForm1::Datenladen1Click() {
 
 void TForm1::ImportCasio1Click() {
     zeigeUebernahme(sitzung.ImportCasio1Click());
+}
+
+void TForm1::ImportText1Click() {
+    zeigeUebernahme(sitzung.ImportText1Click());
+}
+
+void TForm1::DatenExportieren1Click() {
+    sitzung.DatenExportieren1Click();
+}
+
+namespace {
+
+// The local files among dropped or pasted data.
+QStringList lokaleDateien(const QMimeData* daten) {
+    QStringList dateien;
+    if (daten)
+        for (const QUrl& url : daten->urls())
+            if (url.isLocalFile()) dateien << url.toLocalFile();
+    return dateien;
+}
+
+} // namespace
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+    if (!lokaleDateien(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent* event) {
+    const QStringList dateien = lokaleDateien(event->mimeData());
+    if (dateien.isEmpty()) return;
+    event->acceptProposedAction();
+    befehl([&] {
+        if (dateien.size() > 1) {
+            rueckfragen.meldung(Rueckfragen::Symbol::Warnung, "Datei öffnen",
+                                "Bitte legen Sie nur eine Datei auf dem Fenster ab.");
+            return;
+        }
+        if (const auto u = sitzung.dateiOeffnen(dateien.first().toStdString())) zeigeUebernahme(*u);
+    });
+}
+
+void TForm1::Kopieren1Click() {
+    QItemSelectionModel* auswahl = GridDaten->selectionModel();
+    QModelIndexList zellen = auswahl->selectedIndexes();
+    if (zellen.isEmpty() && GridDaten->currentIndex().isValid())
+        zellen << GridDaten->currentIndex();
+    if (zellen.isEmpty()) return;
+    int oben = zellen[0].row(), unten = oben, links = zellen[0].column(), rechts = links;
+    for (const QModelIndex& i : zellen) {
+        oben = std::min(oben, i.row());
+        unten = std::max(unten, i.row());
+        links = std::min(links, i.column());
+        rechts = std::max(rechts, i.column());
+    }
+    const std::string text = sitzung.kopieren(static_cast<size_t>(oben) + 1,
+                                              static_cast<size_t>(unten) + 1, links, rechts);
+    QGuiApplication::clipboard()->setText(QString::fromStdString(text));
+}
+
+void TForm1::Einfuegen1Click() {
+    const QString text = QGuiApplication::clipboard()->text();
+    const QModelIndex i = GridDaten->currentIndex();
+    const auto u = sitzung.einfuegen(i.isValid() ? static_cast<size_t>(i.row()) + 1 : 1,
+                                     i.isValid() ? i.column() : 0, text.toStdString());
+    if (u) anwenden(*u);
 }
 
 void TForm1::bildSpeichern(Bildformat format) {

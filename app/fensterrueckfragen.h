@@ -29,6 +29,7 @@ public:
     bool frageJaNein(const QString& titel, const QString& text) override;
     void zeigeModal(QDialog& dialog) override;
     std::optional<QString> dateiWaehlen(DateiDialogZustand& zustand, bool speichern) override;
+    bool spaltenWaehlen(const TextDatei& datei, size_t& x, size_t& y) override;
     std::optional<QFont> schriftWaehlen(const QFont& start) override;
     std::optional<QColor> farbeWaehlen(const QColor& start) override;
 

@@ -65,6 +65,7 @@ TForm1::TForm1(Sitzung& s, FensterRueckfragen& r, QWidget* parent)
     QFont schrift = font();
     schrift.setPointSize(8);
     setFont(schrift);
+    setAcceptDrops(true);
     createControls();
     createMenus();
     createStatusBar();
@@ -183,6 +184,9 @@ void TForm1::createMenus() {
     menuePunkt(File1, "Datenspeichern1", "Daten speichern", &TForm1::Datenspeichern1Click);
     menuePunkt(File1, "Datenladen1", "Daten laden", &TForm1::Datenladen1Click);
     menuePunkt(File1, "ImportCasio1", "Import Casio", &TForm1::ImportCasio1Click);
+    menuePunkt(File1, "ImportText1", "Import Text/CSV", &TForm1::ImportText1Click);
+    menuePunkt(File1, "DatenExportieren1", "Daten exportieren (CSV)",
+               &TForm1::DatenExportieren1Click);
     menuePunkt(File1, "Programmbeenden1", "Programm beenden", &TForm1::Programmbeenden1Click);
 
     QMenu* Tabelle1 = leiste->addMenu("Tabelle");
@@ -190,6 +194,13 @@ void TForm1::createMenus() {
     menuePunkt(Tabelle1, "Lschen1", "Löschen", &TForm1::Lschen1Click);
     menuePunkt(Tabelle1, "Sortieren1", "Sortieren", &TForm1::Sortieren1Click);
     menuePunkt(Tabelle1, "Formatieren1", "Formatieren", &TForm1::Formatieren1Click);
+    Tabelle1->addSeparator();
+    // Ctrl+C and Ctrl+V reach these only while no cell is being edited: an
+    // open editor takes the keys itself (and refuses the paste).
+    QAction* kopieren = menuePunkt(Tabelle1, "Kopieren1", "Kopieren", &TForm1::Kopieren1Click);
+    kopieren->setShortcut(QKeySequence::Copy);
+    QAction* einfuegen = menuePunkt(Tabelle1, "Einfuegen1", "Einfügen", &TForm1::Einfuegen1Click);
+    einfuegen->setShortcut(QKeySequence::Paste);
 
     Regression1 = leiste->addMenu("Regression");
     Regression1->setObjectName("Regression1");
@@ -214,6 +225,9 @@ void TForm1::createMenus() {
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName("PopupMenu1");
     menuePunkt(PopupMenu1, "ZeileLschen1", "Zeile Löschen", &TForm1::ZeileLschen1Click);
+    PopupMenu1->addSeparator();
+    PopupMenu1->addAction(kopieren);
+    PopupMenu1->addAction(einfuegen);
     connect(GridDaten, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { PopupMenu1->popup(GridDaten->viewport()->mapToGlobal(p)); });
 }

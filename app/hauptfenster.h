@@ -42,6 +42,11 @@ public:
         }
     }
 
+protected:
+    // Files dropped on the window are opened as their menu command would.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
 private:
     void createControls();
     void createMenus();
@@ -68,6 +73,10 @@ private:
     void Datenspeichern1Click();
     void Datenladen1Click();
     void ImportCasio1Click();
+    void ImportText1Click();
+    void DatenExportieren1Click();
+    void Kopieren1Click();
+    void Einfuegen1Click();
     void Speichern1Click();
     void AlsBMPSpeichern1Click();
     void InZwischenablagekopieren1Click();

@@ -1,5 +1,7 @@
 #include "app/fensterrueckfragen.h"
 
+#include "files/spaltendialog.h"
+
 #include <QAbstractButton>
 #include <QColorDialog>
 #include <QDialog>
@@ -44,12 +46,21 @@ std::optional<QString> QtRueckfragen::dateiWaehlen(DateiDialogZustand& z, bool s
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     // No question before an existing file is chosen for saving.
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
-    const qsizetype strich = z.filter.indexOf('|');
-    const QString anzeige = z.filter.left(strich);
-    const QString muster = z.filter.mid(strich + 1);
-    // Patterns match without regard to case.
-    dialog.setNameFilter(anzeige.section('(', 0, 0).trimmed() + " (" + muster.toLower() + " " +
-                         muster.toUpper() + ")");
+    // "Text (*.ext)|*.EXT|…": each pair a filter; patterns ("*.a;*.b")
+    // match without regard to case.
+    const QStringList teile = z.filter.split('|');
+    QStringList filter;
+    for (qsizetype i = 0; i + 1 < teile.size(); i += 2) {
+        QString anzeige = teile[i];
+        if (anzeige.endsWith(')') && anzeige.mid(anzeige.lastIndexOf('(')).contains('*'))
+            anzeige = anzeige.left(anzeige.lastIndexOf('('));
+        QStringList muster;
+        for (const QString& m : teile[i + 1].split(';')) muster << m.toLower() << m.toUpper();
+        filter << anzeige.trimmed() + " (" + muster.join(' ') + ")";
+    }
+    dialog.setNameFilters(filter);
+    if (z.filterNummer >= 0 && z.filterNummer < filter.size())
+        dialog.selectNameFilter(filter[z.filterNummer]);
     // The command's remembered folder wins; the name chosen last is offered in it.
     if (!z.anfangsordner.isEmpty()) {
         dialog.setDirectory(z.anfangsordner);
@@ -59,6 +70,7 @@ std::optional<QString> QtRueckfragen::dateiWaehlen(DateiDialogZustand& z, bool s
     }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     z.dateiname = dialog.selectedFiles().first();
+    z.filterNummer = std::max<qsizetype>(0, filter.indexOf(dialog.selectedNameFilter()));
     return z.dateiname;
 }
 
@@ -73,4 +85,12 @@ std::optional<QColor> QtRueckfragen::farbeWaehlen(const QColor& start) {
     const QColor c = QColorDialog::getColor(start, m_eltern);
     if (!c.isValid()) return {};
     return c;
+}
+
+bool QtRueckfragen::spaltenWaehlen(const TextDatei& datei, size_t& x, size_t& y) {
+    SpaltenDialog dialog(datei, x, y, m_eltern);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    x = dialog.xSpalte();
+    y = dialog.ySpalte();
+    return true;
 }

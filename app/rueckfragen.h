@@ -8,6 +8,7 @@
 #include <exception>
 #include <optional>
 
+struct TextDatei;
 class QColor;
 class QDialog;
 class QFont;
@@ -15,8 +16,9 @@ class QFont;
 // The remembered state of one file dialog between uses.
 struct DateiDialogZustand {
     QString anfangsordner;
-    QString dateiname; // full name chosen at the previous use
-    QString filter;    // "Text|*.EXT"
+    QString dateiname;    // full name chosen at the previous use
+    QString filter;       // "Text|*.EXT", or several such pairs: "Text|*.EXT|Text 2|*.EXT"
+    int filterNummer = 0; // the pair offered first, and the one chosen
     QString standardEndung;
     QString titel;
 };
@@ -31,6 +33,9 @@ public:
     virtual bool frageJaNein(const QString& titel, const QString& text) = 0;
     // A file dialog; returns the chosen full file name, or nothing when cancelled.
     virtual std::optional<QString> dateiWaehlen(DateiDialogZustand& zustand, bool speichern) = 0;
+    // The x and y column of a text file with more than two columns of
+    // numbers; `x` and `y` come preselected. False when cancelled.
+    virtual bool spaltenWaehlen(const TextDatei& datei, size_t& x, size_t& y) = 0;
 };
 
 // The common error report: a stop icon, OK, the caption "Kurvalo" and the

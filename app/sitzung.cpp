@@ -3,11 +3,14 @@
 #include "app/fehler.h"
 #include "app/zahltexte.h"
 #include "files/bildexport.h"
+#include "files/csvexport.h"
 #include "files/dateien.h"
 #include "files/einstellungen.h"
 #include "files/listenimport.h"
 #include "files/messdatei.h"
+#include "files/textimport.h"
 #include "regression/heapsort.h"
+#include "table/einfuegeblock.h"
 #include "table/uebernahme.h"
 
 #include <QFileInfo>
@@ -187,46 +190,60 @@ Uebernahme Sitzung::Datenladen1Click() {
     const auto name = dateiWaehlen(OpenDialog1, false, ordnerSchluessel::datenLesen, "mew",
                                    "Messwerte (*.mew)|*.mew", "Messwertedatei öffnen");
     if (name) {
-        MessdateiInhalt d = messdateiLesen(*name);
-        const size_t n = d.x.size();
-        tabelle.reserviere(n);
-        for (size_t i = 0; i < n; ++i) {
-            tabelle.setzeText(0, i + 1, tabellenText(d.x[i], 3));
-            tabelle.setzeText(1, i + 1, tabellenText(d.y[i], 3));
-            // A large file takes seconds: say how far it is.
-            if ((i & 0xFFFF) == 0xFFFF && n > 0x40000 && fortschritt)
-                fortschritt(static_cast<int>(100 * i / n));
-        }
-        tabelleGeaendert();
-        z.MessWerte.X = std::move(d.x);
-        z.MessWerte.Y = std::move(d.y);
+        messdateiEintragen(*name);
         ordnerMerken(ordnerSchluessel::datenLesen, OpenDialog1);
-        // NAN and INF are shown as such in the table, and the take-over counts
-        // each column's numbers only down to the first of them: say which rows
-        // hold them and how many pairs the take-over will take.
-        const ZeilenOhneZahl ohneZahl = zeilenOhneZahl(z.MessWerte.X, z.MessWerte.Y);
-        if (ohneZahl.anzahl) {
-            const size_t paare = paareDerUebernahme(tabelle);
-            const QString werte =
-                ohneZahl.werte == 1
-                    ? QString("einen Wert, der keine Zahl ist")
-                    : QString("%1 Werte, die keine Zahlen sind").arg(ohneZahl.werte);
-            const QString folge =
-                paare == 0   ? QString("Deshalb wird nichts übernommen.")
-                : paare == 1 ? QString("Übernommen wird nur das Paar davor.")
-                             : QString("Übernommen werden nur die %1 Paare davor.").arg(paare);
-            rueckfragen.meldung(Rueckfragen::Symbol::Warnung, "Daten laden",
-                                "Die Datei enthält " + werte + " (NAN oder INF), in " +
-                                    zeilenText(ohneZahl) + ". " + folge);
-        }
-        if (d.restBytes) {
-            rueckfragen.meldung(Rueckfragen::Symbol::Warnung, "Daten laden",
-                                QString("Die Datei endet mit einem unvollständigen Datensatz "
-                                        "(%1 Bytes); er wurde nicht geladen.")
-                                    .arg(d.restBytes));
-        }
+        ladeWarnungen();
     }
     return ButtonOKClick();
+}
+
+Uebernahme Sitzung::datenLaden(const std::string& pfad) {
+    messdateiEintragen(pfad);
+    ladeWarnungen();
+    return ButtonOKClick();
+}
+
+void Sitzung::messdateiEintragen(const std::string& pfad) {
+    MessdateiInhalt d = messdateiLesen(pfad);
+    const size_t n = d.x.size();
+    tabelle.reserviere(n);
+    for (size_t i = 0; i < n; ++i) {
+        tabelle.setzeText(0, i + 1, tabellenText(d.x[i], 3));
+        tabelle.setzeText(1, i + 1, tabellenText(d.y[i], 3));
+        // A large file takes seconds: say how far it is.
+        if ((i & 0xFFFF) == 0xFFFF && n > 0x40000 && fortschritt)
+            fortschritt(static_cast<int>(100 * i / n));
+    }
+    tabelleGeaendert();
+    z.MessWerte.X = std::move(d.x);
+    z.MessWerte.Y = std::move(d.y);
+    m_restBytes = d.restBytes;
+}
+
+void Sitzung::ladeWarnungen() {
+    // NAN and INF are shown as such in the table, and the take-over counts
+    // each column's numbers only down to the first of them: say which rows
+    // hold them and how many pairs the take-over will take.
+    const ZeilenOhneZahl ohneZahl = zeilenOhneZahl(z.MessWerte.X, z.MessWerte.Y);
+    if (ohneZahl.anzahl) {
+        const size_t paare = paareDerUebernahme(tabelle);
+        const QString werte = ohneZahl.werte == 1
+                                  ? QString("einen Wert, der keine Zahl ist")
+                                  : QString("%1 Werte, die keine Zahlen sind").arg(ohneZahl.werte);
+        const QString folge = paare == 0 ? QString("Deshalb wird nichts übernommen.")
+                              : paare == 1
+                                  ? QString("Übernommen wird nur das Paar davor.")
+                                  : QString("Übernommen werden nur die %1 Paare davor.").arg(paare);
+        rueckfragen.meldung(Rueckfragen::Symbol::Warnung, "Daten laden",
+                            "Die Datei enthält " + werte + " (NAN oder INF), in " +
+                                zeilenText(ohneZahl) + ". " + folge);
+    }
+    if (m_restBytes) {
+        rueckfragen.meldung(Rueckfragen::Symbol::Warnung, "Daten laden",
+                            QString("Die Datei endet mit einem unvollständigen Datensatz "
+                                    "(%1 Bytes); er wurde nicht geladen.")
+                                .arg(m_restBytes));
+    }
 }
 
 Uebernahme Sitzung::ImportCasio1Click() {
@@ -234,37 +251,156 @@ Uebernahme Sitzung::ImportCasio1Click() {
         dateiWaehlen(OpenDialog1, false, ordnerSchluessel::casio, "cat",
                      "Casio CAT-Dateien (*.cat)|*.CAT", "Import aus einer Casio-Datei");
     if (name) {
-        std::string bytes;
-        dateiLesen(*name, bytes); // a file that cannot be read reads as empty
-        // Values are collected and written to the table at the end, or when
-        // an error stops the import, so the table is told once.
-        std::vector<std::pair<std::pair<int, size_t>, double>> werte;
-        auto eintragen = [&] {
-            for (const auto& [zelle, wert] : werte)
-                tabelle.setzeText(zelle.first, zelle.second, tabellenText(wert, 4));
-            tabelleGeaendert();
-        };
-        try {
-            listenImport(
-                bytes,
-                [this] {
-                    rueckfragen.meldung(Rueckfragen::Symbol::Keins, "Fehler beim Öffnen",
-                                        "Kein gültiges Datenformat - Andere Datei öffnen!");
-                    // The user picks another file; that import runs in full,
-                    // and this one goes on afterwards.
-                    ImportCasio1Click();
-                },
-                [&](int spalte, size_t zeile, double wert) {
-                    werte.push_back({{spalte, zeile}, wert});
-                });
-        } catch (...) {
-            eintragen();
-            throw;
-        }
-        eintragen();
+        listeEintragen(*name);
         ordnerMerken(ordnerSchluessel::casio, OpenDialog1);
     }
     return ButtonOKClick();
+}
+
+Uebernahme Sitzung::casioImportieren(const std::string& pfad) {
+    listeEintragen(pfad);
+    return ButtonOKClick();
+}
+
+void Sitzung::listeEintragen(const std::string& pfad) {
+    std::string bytes;
+    dateiLesen(pfad, bytes); // a file that cannot be read reads as empty
+    // Values are collected and written to the table at the end, or when
+    // an error stops the import, so the table is told once.
+    std::vector<std::pair<std::pair<int, size_t>, double>> werte;
+    auto eintragen = [&] {
+        for (const auto& [zelle, wert] : werte)
+            tabelle.setzeText(zelle.first, zelle.second, tabellenText(wert, 4));
+        tabelleGeaendert();
+    };
+    try {
+        listenImport(
+            bytes,
+            [this] {
+                rueckfragen.meldung(Rueckfragen::Symbol::Keins, "Fehler beim Öffnen",
+                                    "Kein gültiges Datenformat - Andere Datei öffnen!");
+                // The user picks another file; that import runs in full,
+                // and this one goes on afterwards.
+                ImportCasio1Click();
+            },
+            [&](int spalte, size_t zeile, double wert) {
+                werte.push_back({{spalte, zeile}, wert});
+            });
+    } catch (...) {
+        eintragen();
+        throw;
+    }
+    eintragen();
+}
+
+Uebernahme Sitzung::ImportText1Click() {
+    const auto name = dateiWaehlen(OpenDialog1, false, ordnerSchluessel::text, "csv",
+                                   "Text und CSV (*.csv;*.txt;*.tsv;*.dat)|*.csv;*.txt;*.tsv;*.dat",
+                                   "Import aus einer Text- oder CSV-Datei");
+    if (name) {
+        textEintragen(*name);
+        ordnerMerken(ordnerSchluessel::text, OpenDialog1);
+    }
+    return ButtonOKClick();
+}
+
+Uebernahme Sitzung::textImportieren(const std::string& pfad) {
+    textEintragen(pfad);
+    return ButtonOKClick();
+}
+
+void Sitzung::textEintragen(const std::string& pfad) {
+    std::string bytes;
+    if (!dateiLesen(pfad, bytes)) throw Dateifehler("Datei " + pfad + " kann nicht gelesen werden");
+    const TextDatei datei = textDateiLesen(bytes);
+    bytes = std::string(); // the text lives on in `datei`
+    const std::vector<size_t> zahlen = datei.zahlenSpalten();
+    size_t x = zahlen[0], y = zahlen[1];
+    if (datei.numerischeSpalten > 2 && !rueckfragen.spaltenWaehlen(datei, x, y)) return;
+    const bool gross = datei.text.size() > (size_t(8) << 20);
+    const TextPaare p = textPaare(datei, x, y, [this, gross](size_t gelesen, size_t gesamt) {
+        if (gross && fortschritt && gesamt) fortschritt(static_cast<int>(100 * gelesen / gesamt));
+    });
+    // The pairs replace the whole table: no old pair mixes in below them.
+    tabelle = TabellenTexte();
+    tabelle.reserviere(p.anzahl());
+    for (size_t i = 0; i < p.anzahl(); ++i) {
+        tabelle.setzeText(0, i + 1, p.xText(i));
+        tabelle.setzeText(1, i + 1, p.yText(i));
+    }
+    tabelleGeaendert();
+    const auto name = [&](size_t s) {
+        return s < datei.namen.size() ? datei.namen[s] : std::string();
+    };
+    if (!name(x).empty()) z.Diagramm.XBeschriftung = name(x);
+    if (!name(y).empty()) z.Diagramm.YBeschriftung = name(y);
+    if (p.uebersprungen) {
+        rueckfragen.meldung(
+            Rueckfragen::Symbol::Warnung, "Import Text/CSV",
+            QString("%1 Zeilen ohne Zahlenpaar wurden übersprungen, zuerst Zeile %2:\n%3")
+                .arg(p.uebersprungen)
+                .arg(p.ersteUebersprungeneZeile)
+                .arg(QString::fromStdString(p.ersteUebersprungene)));
+    }
+}
+
+void Sitzung::DatenExportieren1Click() {
+    SaveDialog1.filterNummer = 0;
+    const std::string filter =
+        std::string(csvDialektNamen[0]) + "|*.csv|" + csvDialektNamen[1] + "|*.csv";
+    const auto name = dateiWaehlen(SaveDialog1, true, ordnerSchluessel::csv, "csv", filter.c_str(),
+                                   "Daten exportieren (CSV)");
+    if (!name) return;
+    const CsvDialekt dialekt = SaveDialog1.filterNummer == 1 ? CsvDialekt::KommaDezimalpunkt
+                                                             : CsvDialekt::SemikolonDezimalkomma;
+    csvSpeichern(*name, z.MessWerte, z.Diagramm.XBeschriftung, z.Diagramm.YBeschriftung, dialekt);
+    ordnerMerken(ordnerSchluessel::csv, SaveDialog1);
+}
+
+std::optional<Uebernahme> Sitzung::dateiOeffnen(const std::string& pfad) {
+    std::string endung = QFileInfo(QString::fromStdString(pfad)).suffix().toLower().toStdString();
+    if (endung == "mew") return datenLaden(pfad);
+    if (endung == "cat") return casioImportieren(pfad);
+    if (endung == "csv" || endung == "txt" || endung == "tsv" || endung == "dat")
+        return textImportieren(pfad);
+    rueckfragen.meldung(Rueckfragen::Symbol::Warnung, "Datei öffnen",
+                        "Diese Datei kann nicht geöffnet werden: " + QString::fromStdString(pfad) +
+                            "\nGeöffnet werden Messwerte (*.mew), Casio-Listen (*.cat) und "
+                            "Text- und CSV-Dateien (*.csv, *.txt, *.tsv, *.dat).");
+    return {};
+}
+
+// --- Paste and copy ---
+
+std::optional<Uebergang> Sitzung::einfuegen(size_t zeile, int spalte, std::string_view text) {
+    EinfuegeBlock b;
+    try {
+        b = einfuegeBlock(text);
+        if (spalte + b.spalten > 2)
+            throw Datenfehler("Zwei Spalten werden ab der x-Spalte eingefügt.");
+    } catch (const Datenfehler& f) {
+        rueckfragen.meldung(Rueckfragen::Symbol::Warnung, "Einfügen",
+                            "Es wurde nichts eingefügt. " + QString::fromUtf8(f.what()));
+        return {};
+    }
+    for (size_t i = 0; i < b.zeilen.size(); ++i)
+        for (size_t s = 0; s < b.spalten; ++s)
+            tabelle.setzeText(spalte + static_cast<int>(s), zeile + i, b.zeilen[i][s]);
+    tabelleGeaendert();
+    return Uebergang::Getippt;
+}
+
+std::string Sitzung::kopieren(size_t vonZeile, size_t bisZeile, int vonSpalte,
+                              int bisSpalte) const {
+    std::string aus;
+    for (size_t r = vonZeile; r <= bisZeile; ++r) {
+        for (int s = vonSpalte; s <= bisSpalte; ++s) {
+            if (s > vonSpalte) aus += '\t';
+            aus += tabelle.text(s, r);
+        }
+        aus += '\n';
+    }
+    return aus;
 }
 
 void Sitzung::bildSpeichern(Bildformat format, const std::function<std::string()>& rgb, int breite,

@@ -67,6 +67,23 @@ public:
     void Datenspeichern1Click();
     Uebernahme Datenladen1Click();
     Uebernahme ImportCasio1Click();
+    Uebernahme ImportText1Click();
+    void DatenExportieren1Click();
+    // The same without the file dialog, for a file dropped on the window or
+    // named on the command line: load, list import or text import.
+    Uebernahme datenLaden(const std::string& pfad);
+    Uebernahme casioImportieren(const std::string& pfad);
+    Uebernahme textImportieren(const std::string& pfad);
+    // Chooses the command by the file's extension; other files are refused
+    // with a message, and nothing is returned.
+    std::optional<Uebernahme> dateiOeffnen(const std::string& pfad);
+
+    // Pastes a block of text at the table row (from 1) and column; a block
+    // that is not all numbers is refused with a message, and nothing changes.
+    std::optional<Uebergang> einfuegen(size_t zeile, int spalte, std::string_view text);
+    // The table's texts of rows vonZeile..bisZeile (from 1) and columns
+    // vonSpalte..bisSpalte, tab-separated, one line per row.
+    std::string kopieren(size_t vonZeile, size_t bisZeile, int vonSpalte, int bisSpalte) const;
     // `rgb` gives the picture as packed 24-bit rows from the top; it is
     // asked only when a file was chosen.
     void bildSpeichern(Bildformat format, const std::function<std::string()>& rgb, int breite,
@@ -79,6 +96,12 @@ private:
                                             const char* filter, const char* titel);
     void ordnerMerken(const char* schluessel, const DateiDialogZustand& dialog);
     void tabelleGeaendert();
+    // The steps of the load and the list import before their take-over.
+    void messdateiEintragen(const std::string& pfad);
+    void ladeWarnungen();
+    void listeEintragen(const std::string& pfad);
+    void textEintragen(const std::string& pfad);
 
     Rueckfragen& rueckfragen;
+    size_t m_restBytes = 0; // of the measurement file loaded last
 };

@@ -1,13 +1,18 @@
 // Loading a measurement file into the table with its take-over, importing a
-// list file, and the picture exports, through the window's own commands.
+// list file, and the picture exports, through the window's own commands;
+// the text import, and for comparison the measurement file, in the core.
 
 #include "app/programm.h"
 #include "fensterbench.h"
 #include "files/dateien.h"
 #include "files/messdatei.h"
+#include "files/textimport.h"
+#include "table/tabellentexte.h"
+#include "table/uebernahme.h"
 
 #include <QTemporaryDir>
 #include <cmath>
+#include <cstdio>
 #include <random>
 
 namespace {
@@ -68,6 +73,86 @@ void BM_ListenImport(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_ListenImport)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+
+// A recording as measuring apps write it: time and two readings with ten
+// significant digits, comma and point or semicolon and decimal comma.
+std::string aufzeichnung(size_t n, bool dezimalkomma) {
+    std::mt19937_64 zufall(11);
+    std::uniform_real_distribution<double> wert(-20, 20);
+    std::string t = dezimalkomma ? "\"Zeit (s)\";\"Beschleunigung x (m/s^2)\";\"Beschleunigung y "
+                                   "(m/s^2)\"\r\n"
+                                 : "\"Time (s)\",\"Acceleration x (m/s^2)\",\"Acceleration y "
+                                   "(m/s^2)\"\n";
+    t.reserve(n * 50);
+    const char* form = dezimalkomma ? "%.9E;%.9E;%.9E\r\n" : "%.9E,%.9E,%.9E\n";
+    char zeile[128];
+    for (size_t i = 0; i < n; ++i) {
+        const int l = std::snprintf(zeile, sizeof zeile, form, 0.01 * static_cast<double>(i),
+                                    wert(zufall), wert(zufall));
+        if (dezimalkomma) {
+            for (int k = 0; k < l; ++k)
+                if (zeile[k] == '.') zeile[k] = ',';
+        }
+        t.append(zeile, static_cast<size_t>(l));
+    }
+    return t;
+}
+
+// The table and the take-over as the load commands fill them, without the window.
+void inDieTabelle(size_t n, auto&& xText, auto&& yText) {
+    TabellenTexte t;
+    t.reserviere(n);
+    for (size_t i = 0; i < n; ++i) {
+        t.setzeText(0, i + 1, xText(i));
+        t.setzeText(1, i + 1, yText(i));
+    }
+    TMessWerte m;
+    benchmark::DoNotOptimize(WerteAusTabelle(t, m));
+}
+
+// File to pairs (Arg 2 = 0), or on into the table and the take-over (1).
+void BM_TextImport(benchmark::State& state) {
+    QTemporaryDir ordner;
+    const std::string datei = ordner.filePath("werte.csv").toStdString();
+    const size_t n = static_cast<size_t>(state.range(0));
+    const bool komma = state.range(1) != 0;
+    const bool tabelle = state.range(2) != 0;
+    dateiErsetzen(datei, aufzeichnung(n, komma));
+    state.SetLabel(std::string(komma ? "Semikolon, Dezimalkomma" : "Komma, Dezimalpunkt") +
+                   (tabelle ? ", mit Tabelle" : ""));
+    for (auto _ : state) {
+        std::string bytes;
+        dateiLesen(datei, bytes);
+        const TextDatei d = textDateiLesen(bytes);
+        const TextPaare p = textPaare(d, 1, 2);
+        if (p.anzahl() != n) state.SkipWithError("Zeilen verloren");
+        if (tabelle)
+            inDieTabelle(
+                n, [&](size_t i) { return p.xText(i); }, [&](size_t i) { return p.yText(i); });
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_TextImport)->ArgsProduct({{1'000'000}, {0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
+
+// The measurement file the same way: file to pairs, or on into the table.
+void BM_MessdateiKern(benchmark::State& state) {
+    QTemporaryDir ordner;
+    const std::string datei = ordner.filePath("werte.mew").toStdString();
+    const size_t n = static_cast<size_t>(state.range(0));
+    const bool tabelle = state.range(1) != 0;
+    dateiErsetzen(datei, messdateiBytes(zufallsPaare(n, true)));
+    state.SetLabel(tabelle ? "17 Stellen, mit Tabelle" : "17 Stellen");
+    for (auto _ : state) {
+        const MessdateiInhalt d = messdateiLesen(datei);
+        if (tabelle)
+            inDieTabelle(
+                n, [&](size_t i) { return tabellenText(d.x[i], 3); },
+                [&](size_t i) { return tabellenText(d.y[i], 3); });
+        benchmark::DoNotOptimize(d.x.data());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_MessdateiKern)->ArgsProduct({{1'000'000}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 void BM_Export(benchmark::State& state) {
     Aufbau a;

@@ -19,6 +19,7 @@ struct BenchRueckfragen : FensterRueckfragen {
     void zeigeModal(QDialog&) override {}
     std::optional<QString> dateiWaehlen(DateiDialogZustand&, bool) override { return datei; }
     std::optional<QFont> schriftWaehlen(const QFont&) override { return {}; }
+    bool spaltenWaehlen(const TextDatei&, size_t&, size_t&) override { return true; }
     std::optional<QColor> farbeWaehlen(const QColor&) override { return {}; }
 };
 

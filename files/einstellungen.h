@@ -21,6 +21,8 @@ constexpr const char* datenLesen = "daten_lesen";
 constexpr const char* casio = "casio";
 constexpr const char* jpg = "jpg";
 constexpr const char* bmp = "bmp";
+constexpr const char* text = "text_import";
+constexpr const char* csv = "csv_export";
 } // namespace ordnerSchluessel
 
 // The folder remembered under `schluessel` in the settings file at `pfad`;

@@ -35,6 +35,8 @@ struct Fenster {
         if (!r.schriften.empty())
             offen << QString("%1 Schriften unbenutzt").arg(r.schriften.size());
         if (!r.farben.empty()) offen << QString("%1 Farben unbenutzt").arg(r.farben.size());
+        if (!r.spalten.empty())
+            offen << QString("%1 Spaltenwahlen unbenutzt").arg(r.spalten.size());
         if (!offen.isEmpty() && !QTest::currentTestFailed())
             QTest::qFail(qPrintable("Unerwartete Rückfragen: " + offen.join("; ")), __FILE__,
                          __LINE__);

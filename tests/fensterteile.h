@@ -35,10 +35,14 @@ struct FensterTeile {
           Datenspeichern1(fensterTeil<QAction>(f, "Datenspeichern1")),
           Datenladen1(fensterTeil<QAction>(f, "Datenladen1")),
           ImportCasio1(fensterTeil<QAction>(f, "ImportCasio1")),
+          ImportText1(fensterTeil<QAction>(f, "ImportText1")),
+          DatenExportieren1(fensterTeil<QAction>(f, "DatenExportieren1")),
           Programmbeenden1(fensterTeil<QAction>(f, "Programmbeenden1")),
           Tabelle1(fensterTeil<QMenu>(f, "Tabelle1")), Lschen1(fensterTeil<QAction>(f, "Lschen1")),
           Sortieren1(fensterTeil<QAction>(f, "Sortieren1")),
           Formatieren1(fensterTeil<QAction>(f, "Formatieren1")),
+          Kopieren1(fensterTeil<QAction>(f, "Kopieren1")),
+          Einfuegen1(fensterTeil<QAction>(f, "Einfuegen1")),
           Regression1(fensterTeil<QMenu>(f, "Regression1")),
           yaxb1(fensterTeil<QAction>(f, "yaxb1")), yax1(fensterTeil<QAction>(f, "yax1")),
           yaxb2(fensterTeil<QAction>(f, "yaxb2")), yabx1(fensterTeil<QAction>(f, "yabx1")),
@@ -67,11 +71,15 @@ struct FensterTeile {
     QAction* Datenspeichern1;
     QAction* Datenladen1;
     QAction* ImportCasio1;
+    QAction* ImportText1;
+    QAction* DatenExportieren1;
     QAction* Programmbeenden1;
     QMenu* Tabelle1;
     QAction* Lschen1;
     QAction* Sortieren1;
     QAction* Formatieren1;
+    QAction* Kopieren1;
+    QAction* Einfuegen1;
     QMenu* Regression1;
     QAction* yaxb1;
     QAction* yax1;

@@ -1,5 +1,7 @@
 #include "skriptrueckfragen.h"
 
+#include <utility>
+
 void SkriptRueckfragen::meldung(Symbol symbol, const QString& titel, const QString& text) {
     meldungen.push_back({symbol, titel, text});
 }
@@ -36,6 +38,7 @@ std::optional<QString> SkriptRueckfragen::dateiWaehlen(DateiDialogZustand& zusta
     auto a = dateien.front();
     dateien.pop_front();
     if (a) zustand.dateiname = *a;
+    if (filterWahl >= 0) zustand.filterNummer = std::exchange(filterWahl, -1);
     return a;
 }
 
@@ -58,4 +61,18 @@ std::optional<QColor> SkriptRueckfragen::farbeWaehlen(const QColor& start) {
     auto a = farben.front();
     farben.pop_front();
     return a;
+}
+
+bool SkriptRueckfragen::spaltenWaehlen(const TextDatei&, size_t& x, size_t& y) {
+    spaltenVorwahl.push_back({x, y});
+    if (spalten.empty()) {
+        unerwartet << "Spaltenwahl";
+        return false;
+    }
+    const auto a = spalten.front();
+    spalten.pop_front();
+    if (!a) return false;
+    x = a->first;
+    y = a->second;
+    return true;
 }

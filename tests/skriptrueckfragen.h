@@ -21,9 +21,13 @@ struct SkriptRueckfragen : FensterRueckfragen {
     std::deque<bool> antworten;                              // answers to questions, in order
     std::deque<std::function<void(QDialog&)>> dialogSkripte; // run instead of exec()
     std::deque<std::optional<QString>> dateien;              // answers to file dialogs
-    std::vector<DateiDialogZustand> dateiDialoge;            // state as each was shown
+    int filterWahl = -1;                          // the filter the next file dialog chooses, if any
+    std::vector<DateiDialogZustand> dateiDialoge; // state as each was shown
     std::deque<std::optional<QFont>> schriften;
     std::deque<std::optional<QColor>> farben;
+    // Answers to the column choice: the x and y column, or nothing for Cancel.
+    std::deque<std::optional<std::pair<size_t, size_t>>> spalten;
+    std::vector<std::pair<size_t, size_t>> spaltenVorwahl; // as each choice was offered
     std::vector<QColor> farbStarts;
     QStringList unerwartet;
 
@@ -31,6 +35,7 @@ struct SkriptRueckfragen : FensterRueckfragen {
     bool frageJaNein(const QString& titel, const QString& text) override;
     void zeigeModal(QDialog& dialog) override;
     std::optional<QString> dateiWaehlen(DateiDialogZustand& zustand, bool speichern) override;
+    bool spaltenWaehlen(const TextDatei& datei, size_t& x, size_t& y) override;
     std::optional<QFont> schriftWaehlen(const QFont& start) override;
     std::optional<QColor> farbeWaehlen(const QColor& start) override;
 };

@@ -92,9 +92,11 @@ private slots:
             for (QAction* a : m->actions()) t << a->text();
             return t;
         };
-        QCOMPARE(texte(w.t.File1), QStringList({"Daten speichern", "Daten laden", "Import Casio",
-                                                "Programm beenden"}));
-        QCOMPARE(texte(w.t.Tabelle1), QStringList({"Löschen", "Sortieren", "Formatieren"}));
+        QCOMPARE(texte(w.t.File1),
+                 QStringList({"Daten speichern", "Daten laden", "Import Casio", "Import Text/CSV",
+                              "Daten exportieren (CSV)", "Programm beenden"}));
+        QCOMPARE(texte(w.t.Tabelle1),
+                 QStringList({"Löschen", "Sortieren", "Formatieren", "", "Kopieren", "Einfügen"}));
         QCOMPARE(texte(w.t.Regression1),
                  QStringList({"y = a x + b", "y = a x", "y = a x ^b", "y = a b ^x",
                               "y = a + b ln(x)", "y=ax^2+bx+c"}));
@@ -103,7 +105,7 @@ private slots:
         QCOMPARE(texte(w.t.Bild1), QStringList({"Als JPEG Speichern", "Als BMP Speichern",
                                                 "In Zwischenablage kopieren"}));
         QCOMPARE(texte(w.t.Setup), QStringList({"Diagramm"}));
-        QCOMPARE(texte(w.t.PopupMenu1), QStringList({"Zeile Löschen"}));
+        QCOMPARE(texte(w.t.PopupMenu1), QStringList({"Zeile Löschen", "", "Kopieren", "Einfügen"}));
     }
 
     // A left click on a data cell and every keyboard move of the current

@@ -24,6 +24,9 @@ struct Antworten : Rueckfragen {
         ja.pop_front();
         return a;
     }
+    bool spaltenWaehlen(const TextDatei&, size_t&, size_t&) override {
+        qFatal("unerwartete Spaltenwahl");
+    }
     std::optional<QString> dateiWaehlen(DateiDialogZustand& d, bool) override {
         if (dateien.empty()) qFatal("unerwarteter Dateidialog");
         d.dateiname = dateien.front();

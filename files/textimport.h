@@ -1,0 +1,74 @@
+#pragma once
+// Importing delimited text as measuring apps, spreadsheets and data loggers
+// write it. The encoding, the separator and the decimal mark are found from
+// the content; comment lines and empty lines are passed over, and a header
+// line before the first line with numbers names the columns.
+
+#include "files/textkodierung.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// What was found in a file: what the column choice shows, and the text to
+// read the chosen columns from.
+struct TextDatei {
+    Kodierung kodierung = Kodierung::Utf8;
+    char trenner = ',';             // ',', ';', '\t', or ' ' for runs of blanks
+    char dezimal = '.';             // '.' or ','
+    std::vector<std::string> namen; // one per column in UTF-8, or none without a header
+    std::vector<bool> numerisch;    // per column: it holds numbers
+    size_t numerischeSpalten = 0;   // at least 2
+    std::vector<std::vector<std::string>> vorschau; // the first data rows' fields as written
+
+    std::string text; // UTF-8 without byte-order mark
+    size_t datenAnfang = 0, datenZeile = 1;
+    size_t zeilenSchaetzung = 0; // data rows, estimated from the first ones
+
+    size_t spalten() const { return numerisch.size(); }
+    // The indices of the numeric columns.
+    std::vector<size_t> zahlenSpalten() const;
+};
+
+// Reads the structure of a file. Throws Fehler for an empty file and for a
+// file without two columns of numbers.
+TextDatei textDateiLesen(std::string_view bytes);
+
+// A number as written in a field: optional sign, digits with at most one
+// decimal mark `dezimal` and at least one digit, an optional exponent (E or
+// e, optional sign, digits). On success its text with the mark as a point
+// is appended to `text` and `wert` is the nearest double, read as the value
+// table reads that text. A value beyond the double range is no number.
+bool zahlLesen(std::string_view feld, char dezimal, std::string& text, double& wert);
+
+// The pairs of two columns, with their texts for the value table.
+struct TextPaare {
+    std::vector<double> x, y;
+    size_t anzahl() const { return x.size(); }
+    std::string_view xText(size_t i) const { return text(2 * i); }
+    std::string_view yText(size_t i) const { return text(2 * i + 1); }
+
+    // Rows where a chosen value is empty or no number.
+    size_t uebersprungen = 0;
+    size_t ersteUebersprungeneZeile = 0; // its line in the file, from 1; 0 if none
+    std::string ersteUebersprungene;     // that row's text
+
+    // The texts one after another; text k ends at enden[k].
+    std::string texte;
+    std::vector<size_t> enden;
+
+private:
+    std::string_view text(size_t k) const {
+        const size_t a = k ? enden[k - 1] : 0;
+        return std::string_view(texte).substr(a, enden[k] - a);
+    }
+};
+
+// Reads column `xSpalte` as x and `ySpalte` as y from every data row. Each
+// text is the value as written (a decimal comma made a point), which reads
+// back to its value. `fortschritt(gelesen, gesamt)` is told the bytes read
+// now and then. Throws Fehler when no row holds a pair, std::out_of_range
+// for a column the file does not have.
+TextPaare textPaare(const TextDatei& datei, size_t xSpalte, size_t ySpalte,
+                    const std::function<void(size_t, size_t)>& fortschritt = {});

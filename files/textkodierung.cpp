@@ -1,0 +1,89 @@
+#include "files/textkodierung.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+// Windows-1252 differs from Latin-1 only in 0x80..0x9F; its five unassigned
+// codes there are taken as the C1 controls of the same number.
+constexpr char16_t win1252[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                  0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                  0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                  0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+bool folgeByte(unsigned char c) {
+    return (c & 0xC0) == 0x80;
+}
+
+} // namespace
+
+bool gueltigesUtf8(std::string_view s) {
+    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+    const size_t n = s.size();
+    size_t i = 0;
+    while (i < n) {
+        // Plain ASCII eight bytes at a time: most of a numeric file.
+        if (i + 8 <= n) {
+            std::uint64_t acht;
+            std::memcpy(&acht, p + i, 8);
+            if ((acht & 0x8080808080808080ull) == 0) {
+                i += 8;
+                continue;
+            }
+        }
+        const unsigned char c = p[i];
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        size_t laenge;
+        unsigned char min2 = 0x80, max2 = 0xBF; // allowed range of the second byte
+        if (c >= 0xC2 && c <= 0xDF) {
+            laenge = 2;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            laenge = 3;
+            if (c == 0xE0) min2 = 0xA0; // overlong
+            if (c == 0xED) max2 = 0x9F; // surrogates
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            laenge = 4;
+            if (c == 0xF0) min2 = 0x90; // overlong
+            if (c == 0xF4) max2 = 0x8F; // beyond U+10FFFF
+        } else {
+            return false;
+        }
+        if (i + laenge > n || p[i + 1] < min2 || p[i + 1] > max2) return false;
+        for (size_t k = 2; k < laenge; ++k)
+            if (!folgeByte(p[i + k])) return false;
+        i += laenge;
+    }
+    return true;
+}
+
+std::string alsUtf8(std::string_view bytes, Kodierung& kodierung) {
+    const bool bom = bytes.substr(0, 3) == "\xEF\xBB\xBF";
+    const std::string_view rest = bom ? bytes.substr(3) : bytes;
+    if (gueltigesUtf8(rest)) {
+        kodierung = bom ? Kodierung::Utf8MitBom : Kodierung::Utf8;
+        return std::string(rest);
+    }
+    kodierung = Kodierung::Windows1252;
+    std::string u;
+    u.reserve(rest.size() + rest.size() / 8);
+    for (const char z : rest) {
+        const auto c = static_cast<unsigned char>(z);
+        if (c < 0x80) {
+            u.push_back(z);
+            continue;
+        }
+        const char16_t cp = c < 0xA0 ? win1252[c - 0x80] : c;
+        if (cp < 0x800) {
+            u.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+        } else {
+            u.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+            u.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        }
+        u.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    }
+    return u;
+}

@@ -1,0 +1,137 @@
+#include "files/textzerleger.h"
+
+namespace {
+
+bool blank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+} // namespace
+
+std::string feldText(const Feld& f) {
+    if (!f.gequotet) return std::string(f.roh);
+    std::string t;
+    t.reserve(f.roh.size());
+    size_t i = 1;
+    while (i < f.roh.size()) {
+        const char c = f.roh[i];
+        if (c != '"') {
+            t.push_back(c);
+            ++i;
+        } else if (i + 1 < f.roh.size() && f.roh[i + 1] == '"') {
+            t.push_back('"');
+            i += 2;
+        } else {
+            // What follows the closing quote is kept as it stands.
+            t.append(f.roh.substr(i + 1));
+            break;
+        }
+    }
+    return t;
+}
+
+bool feldInhalt(const Feld& f, std::string_view& inhalt) {
+    std::string_view t = f.roh;
+    if (f.gequotet) {
+        if (f.rest) return false;
+        t = t.substr(1, t.size() - 2);
+        if (t.find('"') != std::string_view::npos) return false;
+        while (!t.empty() && blank(t.front())) t.remove_prefix(1);
+        while (!t.empty() && blank(t.back())) t.remove_suffix(1);
+    }
+    inhalt = t;
+    return true;
+}
+
+Zerleger::Zerleger(std::string_view text, char trenner, size_t pos, size_t zeile)
+    : m_text(text), m_trenner(trenner), m_pos(pos), m_zeile(zeile) {
+    for (const char c : {'\n', '\r', ' ', '\t', ',', ';'})
+        m_feldEnde[static_cast<unsigned char>(c)] = c == '\n' || c == '\r' || istTrenner(c);
+}
+
+void Zerleger::zeilenende() {
+    if (m_text[m_pos] == '\r' && m_pos + 1 < m_text.size() && m_text[m_pos + 1] == '\n') ++m_pos;
+    ++m_pos;
+    ++m_zeile;
+}
+
+size_t Zerleger::schlussAnfuehrung(size_t i, size_t& zeilen) const {
+    const char* t = m_text.data();
+    const size_t n = m_text.size();
+    zeilen = 0;
+    for (++i; i < n; ++i) {
+        const char c = t[i];
+        if (c == '"') {
+            if (i + 1 < n && t[i + 1] == '"') {
+                ++i;
+                continue;
+            }
+            return i + 1;
+        }
+        if (c == '\n' || (c == '\r' && !(i + 1 < n && t[i + 1] == '\n'))) ++zeilen;
+    }
+    return 0;
+}
+
+void Zerleger::leseDatensatz(Datensatz& d) {
+    const char* t = m_text.data();
+    const size_t n = m_text.size();
+    d.felder.clear();
+    d.zeile = m_zeile;
+    d.anfang = m_pos;
+    size_t i = m_pos;
+    for (;;) {
+        while (i < n && (m_trenner == ' ' ? blank(t[i]) : istRand(t[i]))) ++i;
+        const size_t anfang = i;
+        bool gequotet = false;
+        if (i < n && t[i] == '"') {
+            // A quote without a closing one is an ordinary character.
+            size_t zeilen = 0;
+            const size_t schluss = schlussAnfuehrung(i, zeilen);
+            if (schluss) {
+                gequotet = true;
+                i = schluss;
+                m_zeile += zeilen;
+            }
+        }
+        const size_t schluss = i;
+        while (i < n && !m_feldEnde[static_cast<unsigned char>(t[i])]) ++i;
+        size_t ende = i;
+        while (ende > anfang && istRand(t[ende - 1])) --ende;
+        d.felder.push_back(
+            {std::string_view(t + anfang, ende - anfang), gequotet, gequotet && ende > schluss});
+        if (m_trenner == ' ') {
+            while (i < n && blank(t[i])) ++i;
+        } else if (i < n && istTrenner(t[i])) {
+            ++i;
+            continue;
+        }
+        if (i >= n || t[i] == '\n' || t[i] == '\r') break;
+    }
+    d.ende = i;
+    m_pos = i;
+    if (i < n) zeilenende();
+}
+
+bool Zerleger::naechster(Datensatz& d) {
+    const size_t n = m_text.size();
+    while (m_pos < n) {
+        size_t i = m_pos;
+        while (i < n && blank(m_text[i])) ++i;
+        if (i < n && (m_text[i] == '#' || m_text[i] == '%')) {
+            while (i < n && m_text[i] != '\n' && m_text[i] != '\r') ++i;
+            m_pos = i;
+            if (i < n) zeilenende();
+            continue;
+        }
+        if (i >= n || m_text[i] == '\n' || m_text[i] == '\r') {
+            m_pos = i;
+            if (i < n) zeilenende();
+            continue;
+        }
+        leseDatensatz(d);
+        for (const Feld& f : d.felder)
+            if (!f.roh.empty() && f.roh != "\"\"") return true;
+    }
+    return false;
+}

@@ -1,0 +1,64 @@
+#pragma once
+// Splits delimited text into records and fields as RFC 4180 describes them:
+// a field that begins with a quote runs to the closing quote, with doubled
+// quotes standing for one and separators and line breaks inside it. Lines
+// end at LF, CR LF or CR. Lines whose first non-blank character is # or %
+// are comments; they, empty lines and records of empty fields only are
+// passed over.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// A field as it stands in the text, without the blanks around it. A quoted
+// field keeps its quotes here; `rest` marks text after its closing quote,
+// which a well-formed file never has.
+struct Feld {
+    std::string_view roh;
+    bool gequotet = false;
+    bool rest = false;
+};
+
+// The field's text: quotes removed and doubled quotes read as one.
+std::string feldText(const Feld& f);
+
+// The field's content without its quotes, blanks around it removed; false
+// for a quoted field that holds quotes itself or text after its closing
+// quote, which is never a number.
+bool feldInhalt(const Feld& f, std::string_view& inhalt);
+
+struct Datensatz {
+    std::vector<Feld> felder;
+    size_t zeile = 0;            // line of its first character, counted from 1
+    size_t anfang = 0, ende = 0; // its text, without the line end
+};
+
+class Zerleger {
+public:
+    // `trenner` is ',', ';', '\t', or ' ' for runs of blanks and tabs.
+    // Reading starts at `pos`, which begins line number `zeile`.
+    Zerleger(std::string_view text, char trenner, size_t pos = 0, size_t zeile = 1);
+
+    // The next record; false at the end of the text.
+    bool naechster(Datensatz& d);
+    size_t position() const { return m_pos; }
+    size_t zeile() const { return m_zeile; }
+
+private:
+    bool istTrenner(char c) const {
+        return m_trenner == ' ' ? c == ' ' || c == '\t' : c == m_trenner;
+    }
+    bool istRand(char c) const { return c == ' ' || (c == '\t' && m_trenner != '\t'); }
+    // Past the line end at m_pos (CR LF counts as one), counting the line.
+    void zeilenende();
+    // The position after the quote closing the field that opens at `i`, or
+    // 0 when the text ends first; line ends inside are counted in `zeilen`.
+    size_t schlussAnfuehrung(size_t i, size_t& zeilen) const;
+    void leseDatensatz(Datensatz& d);
+
+    std::string_view m_text;
+    char m_trenner;
+    bool m_feldEnde[256] = {}; // the characters that end an unquoted field
+    size_t m_pos;
+    size_t m_zeile;
+};

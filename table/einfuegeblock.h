@@ -1,0 +1,18 @@
+#pragma once
+// A block of text pasted into the value table: one row per line, one or two
+// columns separated by tabs, semicolons or blanks, numbers with a decimal
+// comma or point, read by the same rules as the text import.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct EinfuegeBlock {
+    size_t spalten = 0;                           // 1 or 2
+    std::vector<std::vector<std::string>> zeilen; // the cells' texts for the table
+};
+
+// Throws Datenfehler naming the line and column of the first cell that is
+// no number, or the first line with more than two columns; an empty block
+// is an error too. Nothing of a bad block is used.
+EinfuegeBlock einfuegeBlock(std::string_view text);

@@ -1,0 +1,231 @@
+// Data in and out of the window: text and CSV import with the column
+// choice, CSV export, paste and copy in the table, files dropped on the
+// window.
+
+#include "fensterfixture.h"
+#include "files/dateien.h"
+#include "files/messdatei.h"
+#include "files/spaltendialog.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDropEvent>
+#include <QFile>
+#include <QMimeData>
+#include <QTableWidget>
+#include <QUrl>
+#include <QtTest>
+#include <bit>
+
+namespace {
+
+QString schreiben(Fenster& w, const QString& name, const QByteArray& inhalt) {
+    const QString pfad = w.pfad(name);
+    QFile f(pfad);
+    if (!f.open(QIODevice::WriteOnly) || f.write(inhalt) != inhalt.size()) qFatal("schreiben");
+    return pfad;
+}
+
+QByteArray lesen(const QString& pfad) {
+    QFile f(pfad);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void ablegen(Fenster& w, const QList<QUrl>& urls) {
+    QMimeData daten;
+    daten.setUrls(urls);
+    // The drop goes to the widget that accepted the drag's entering.
+    QDragEnterEvent eintritt(QPoint(300, 200), Qt::CopyAction, &daten, Qt::LeftButton,
+                             Qt::NoModifier);
+    QCoreApplication::sendEvent(w.f, &eintritt);
+    QDropEvent ablage(QPointF(300, 200), Qt::CopyAction, &daten, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w.f, &ablage);
+}
+
+const QByteArray lageDaten = "\"Time (s)\",\"Acc x (m/s^2)\",\"Temp (°C)\"\n"
+                             "0.0,1.5,20\n"
+                             "0.5,NaN,21\n"
+                             "1.0,2.5,22.25\n";
+
+} // namespace
+
+class DatenaustauschTest : public QObject {
+    Q_OBJECT
+private slots:
+    // Three numeric columns: the choice is offered with the first two, the
+    // chosen columns' names become the captions, rows without a pair are
+    // skipped and named, and no old pair stays below the new ones.
+    void textImportMitSpaltenwahl() {
+        Fenster w;
+        w.paare({{"9", "9"}, {"9", "9"}, {"9", "9"}, {"9", "9"}});
+        w.r.dateien = {schreiben(w, "lage.csv", lageDaten)};
+        w.r.spalten = {std::pair<size_t, size_t>{0, 2}};
+        w.t.ImportText1->trigger();
+        QCOMPARE(w.r.spaltenVorwahl, (std::vector<std::pair<size_t, size_t>>{{0, 1}}));
+        QCOMPARE(w.z.MessWerte.X, std::vector<double>({0, 0.5, 1}));
+        QCOMPARE(w.z.MessWerte.Y, std::vector<double>({20, 21, 22.25}));
+        QCOMPARE(w.text(0, 3), QString("1.0"));
+        QCOMPARE(w.text(1, 3), QString("22.25"));
+        QVERIFY(w.text(0, 4).isEmpty());
+        QCOMPARE(w.z.Diagramm.XBeschriftung, std::string("Time (s)"));
+        QCOMPARE(w.z.Diagramm.YBeschriftung, std::string("Temp (°C)"));
+        QCOMPARE(w.hinweis(), w.hinweisText(HinweisBereit));
+        QVERIFY(w.r.meldungen.empty());
+
+        // The first two columns: the NaN row is skipped and named.
+        Fenster v;
+        v.r.dateien = {schreiben(v, "lage.csv", lageDaten)};
+        v.r.spalten = {std::nullopt};
+        v.t.ImportText1->trigger(); // cancelled: nothing imported
+        QVERIFY(v.z.MessWerte.X.empty());
+        v.r.meldungen.clear();
+        v.r.dateien = {v.pfad("lage.csv")};
+        v.r.spalten = {std::pair<size_t, size_t>{0, 1}};
+        v.t.ImportText1->trigger();
+        QCOMPARE(v.z.MessWerte.Y, std::vector<double>({1.5, 2.5}));
+        QCOMPARE(v.r.meldungen.size(), size_t(1));
+        QCOMPARE(
+            v.r.meldungen[0].text,
+            QString("1 Zeilen ohne Zahlenpaar wurden übersprungen, zuerst Zeile 3:\n0.5,NaN,21"));
+    }
+
+    // The column choice shows the names and first rows and offers the
+    // numeric columns, the first two preselected.
+    void spaltenDialog() {
+        const TextDatei datei = textDateiLesen(lageDaten.toStdString());
+        SpaltenDialog d(datei, 0, 1);
+        auto* x = d.findChild<QComboBox*>("xSpalte");
+        auto* y = d.findChild<QComboBox*>("ySpalte");
+        QCOMPARE(x->currentText(), QString("Time (s)"));
+        QCOMPARE(y->currentText(), QString("Acc x (m/s^2)"));
+        QCOMPARE(y->count(), 3);
+        auto* vorschau = d.findChild<QTableWidget*>("vorschau");
+        QCOMPARE(vorschau->horizontalHeaderItem(2)->text(), QString("Temp (°C)"));
+        QCOMPARE(vorschau->item(1, 1)->text(), QString("NaN"));
+        y->setCurrentIndex(2);
+        QCOMPARE(d.xSpalte(), size_t(0));
+        QCOMPARE(d.ySpalte(), size_t(2));
+    }
+
+    // German spreadsheet text with two columns imports without a choice;
+    // a file without two columns of numbers leaves the table as it was.
+    void textImportOhneWahlUndFehler() {
+        Fenster w;
+        w.r.dateien = {schreiben(w, "calc.csv", "\xEF\xBB\xBFx;y\r\n\"1,5\";2\r\n3;\"4,25\"\r\n")};
+        w.t.ImportText1->trigger();
+        QCOMPARE(w.z.MessWerte.X, std::vector<double>({1.5, 3}));
+        QCOMPARE(w.text(1, 2), QString("4.25"));
+
+        w.r.dateien = {schreiben(w, "eine.txt", "a\n1\n2\n")};
+        w.t.ImportText1->trigger();
+        QCOMPARE(w.r.meldungen.size(), size_t(1));
+        QCOMPARE(w.r.meldungen[0].symbol, Rueckfragen::Symbol::Stopp);
+        QCOMPARE(w.r.meldungen[0].text,
+                 QString("Die Datei enthält keine zwei Spalten mit Zahlen."));
+        QCOMPARE(w.text(0, 1), QString("1.5"));
+        QCOMPARE(w.z.MessWerte.X, std::vector<double>({1.5, 3}));
+    }
+
+    // Both dialects; the German one is offered first. What is written
+    // imports back to the same doubles.
+    void csvExport_data() {
+        QTest::addColumn<int>("filter");
+        QTest::addColumn<QString>("zeile");
+        QTest::newRow("Semikolon, Dezimalkomma") << 0 << "0,1;-2";
+        QTest::newRow("Komma, Dezimalpunkt") << 1 << "0.1,-2";
+    }
+    void csvExport() {
+        QFETCH(int, filter);
+        QFETCH(QString, zeile);
+        Fenster w;
+        w.paare({{"0.1", "-2"}, {"1e300", "5e-324"}, {"-0", "0.3"}});
+        w.t.ButtonOK->click();
+        w.z.Diagramm.XBeschriftung = "Zeit (s)";
+        w.r.dateien = {w.pfad("aus")};
+        w.r.filterWahl = filter;
+        w.t.DatenExportieren1->trigger();
+        QCOMPARE(w.r.dateiDialoge.back().filterNummer, 0);
+        QVERIFY(w.r.dateiDialoge.back().filter.startsWith("CSV (Semikolon, Dezimalkomma)|*.csv|"));
+        const QString inhalt = QString::fromUtf8(lesen(w.pfad("aus.csv")));
+        QVERIFY2(inhalt.split("\r\n").contains(zeile), qPrintable(inhalt));
+
+        Fenster v;
+        v.r.dateien = {w.pfad("aus.csv")};
+        v.t.ImportText1->trigger();
+        QCOMPARE(v.z.MessWerte.X.size(), size_t(3));
+        for (size_t i = 0; i < 3; ++i) {
+            QCOMPARE(std::bit_cast<quint64>(v.z.MessWerte.X[i]),
+                     std::bit_cast<quint64>(w.z.MessWerte.X[i]));
+            QCOMPARE(std::bit_cast<quint64>(v.z.MessWerte.Y[i]),
+                     std::bit_cast<quint64>(w.z.MessWerte.Y[i]));
+        }
+        QCOMPARE(v.z.Diagramm.XBeschriftung, std::string("Zeit (s)"));
+    }
+
+    // A block from a spreadsheet goes in at the current cell and leaves the
+    // entry state; a block with a cell that is no number changes nothing.
+    void einfuegen() {
+        Fenster w;
+        w.paare({{"1", "10"}, {"2", "20"}});
+        w.t.ButtonOK->click();
+        WerteTabelle* t = w.t.GridDaten;
+        t->setCurrentIndex(t->model()->index(1, 0)); // row 2
+        QGuiApplication::clipboard()->setText("1,5\t2\r\n3\t4,25\r\n");
+        w.t.Einfuegen1->trigger();
+        QCOMPARE(w.text(0, 2), QString("1.5"));
+        QCOMPARE(w.text(1, 3), QString("4.25"));
+        QCOMPARE(w.text(0, 1), QString("1"));
+        QCOMPARE(w.hinweis(), w.hinweisText(HinweisEingabe));
+        QVERIFY(!w.t.Regression1->menuAction()->isEnabled());
+
+        QGuiApplication::clipboard()->setText("7\t8\n9\tx\n");
+        w.t.Einfuegen1->trigger();
+        QCOMPARE(w.r.meldungen.size(), size_t(1));
+        QCOMPARE(w.r.meldungen[0].text,
+                 QString("Es wurde nichts eingefügt. Zeile 2, Spalte 2 ist keine Zahl: 'x'"));
+        QCOMPARE(w.text(0, 2), QString("1.5"));
+
+        // One column goes into the column of the current cell.
+        t->setCurrentIndex(t->model()->index(0, 1));
+        QGuiApplication::clipboard()->setText("5\n6\n");
+        w.t.Einfuegen1->trigger();
+        QCOMPARE(w.text(1, 1), QString("5"));
+        QCOMPARE(w.text(1, 2), QString("6"));
+        QCOMPARE(w.text(0, 1), QString("1"));
+    }
+
+    // The selected cells go to the clipboard as tab-separated text.
+    void kopieren() {
+        Fenster w;
+        w.paare({{"1", "10"}, {"2.5", "20"}, {"3", "30"}});
+        WerteTabelle* t = w.t.GridDaten;
+        t->selectionModel()->select(
+            QItemSelection(t->model()->index(0, 0), t->model()->index(1, 1)),
+            QItemSelectionModel::ClearAndSelect);
+        w.t.Kopieren1->trigger();
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString("1\t10\n2.5\t20\n"));
+    }
+
+    // A file dropped on the window is opened as its menu command would;
+    // other files are refused with a message.
+    void ablegen() {
+        Fenster w;
+        TMessWerte m;
+        m.X = {1, 2};
+        m.Y = {3, 4};
+        dateiErsetzen(w.pfad("paare.mew").toStdString(), messdateiBytes(m));
+        ::ablegen(w, {QUrl::fromLocalFile(w.pfad("paare.mew"))});
+        QCOMPARE(w.z.MessWerte.Y, std::vector<double>({3, 4}));
+        QCOMPARE(w.hinweis(), w.hinweisText(HinweisBereit));
+        QVERIFY(w.r.dateiDialoge.empty());
+
+        ::ablegen(w, {QUrl::fromLocalFile(schreiben(w, "bild.png", "png"))});
+        QCOMPARE(w.r.meldungen.size(), size_t(1));
+        QVERIFY(w.r.meldungen[0].text.startsWith("Diese Datei kann nicht geöffnet werden:"));
+        QCOMPARE(w.z.MessWerte.Y, std::vector<double>({3, 4}));
+    }
+};
+
+QTEST_MAIN(DatenaustauschTest)
+#include "datenaustausch_test.moc"
