@@ -30,7 +30,7 @@ int main(int argc, char* argv[]) {
 
     QApplication app(argc, argv);
     QApplication::setApplicationName("Kurvalo");
-    QApplication::setDesktopFileName("kurvalo");
+    QApplication::setDesktopFileName("de.kurvalo.Kurvalo");
     // The program speaks German, the toolkit's own dialogs and buttons too.
     QTranslator qtTexte;
     if (qtTexte.load("qtbase_de", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
