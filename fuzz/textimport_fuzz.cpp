@@ -1,13 +1,16 @@
 // The text import on any bytes: it ends with its result or a message; every
 // kept value reads back from its text to the same double, in the table and
 // by the C library; the CSV export of the pairs imports back to the same
-// doubles (and captions) in both dialects.
+// doubles (and captions) in both dialects. The same bytes pasted into the
+// table: refused with a message, or one or two columns of cells that the
+// take-over reads as numbers.
 
 #include "app/fehler.h"
 #include "app/zahltexte.h"
 #include "files/csvexport.h"
 #include "files/textimport.h"
 #include "fuzzhilfe.h"
+#include "table/einfuegeblock.h"
 
 #include <algorithm>
 #include <bit>
@@ -54,8 +57,26 @@ void pruefeExport(const TextPaare& p, const std::string& xName, const std::strin
 
 } // namespace
 
+void pruefeEinfuegen(std::string_view text) {
+    EinfuegeBlock b;
+    try {
+        b = einfuegeBlock(text);
+    } catch (const Datenfehler&) {
+        return; // refused as a whole
+    }
+    PRUEFE((b.spalten == 1 || b.spalten == 2) && !b.zeilen.empty());
+    for (const auto& zeile : b.zeilen) {
+        PRUEFE(zeile.size() == b.spalten);
+        for (const std::string& zelle : zeile) {
+            const TextWertErgebnis w = TextWert(zelle);
+            PRUEFE(w.pos == 0 && std::isfinite(w.wert));
+        }
+    }
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, size_t groesse) {
     const std::string_view bytes(reinterpret_cast<const char*>(daten), groesse);
+    pruefeEinfuegen(bytes);
     TextDatei d;
     try {
         d = textDateiLesen(bytes);

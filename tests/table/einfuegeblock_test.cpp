@@ -1,0 +1,71 @@
+// Blocks pasted into the table: the separators and decimal marks that
+// spreadsheets and web pages put on the clipboard, and the blocks refused.
+
+#include "app/fehler.h"
+#include "table/einfuegeblock.h"
+
+#include <QtTest>
+
+class EinfuegeblockTest : public QObject {
+    Q_OBJECT
+private slots:
+    void gelesen_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("zellen"); // rows by "|", cells by " "
+        QTest::newRow("Tabulator, Dezimalkomma") << "1,5\t2\r\n3\t4,25\r\n"
+                                                 << "1.5 2|3 4.25";
+        QTest::newRow("Semikolon") << "1;2\n3;4\n"
+                                   << "1 2|3 4";
+        QTest::newRow("Leerzeichen, Punkt") << "  1.5   -2e3\n0.25 7\n"
+                                            << "1.5 -2e3|0.25 7";
+        QTest::newRow("eine Spalte") << "5\n6\n7"
+                                     << "5|6|7";
+        QTest::newRow("Tabulator am Zeilenende") << "1\t2\t\n3\t4\t\n"
+                                                 << "1 2|3 4";
+        QTest::newRow("in Anführungszeichen") << "\"1,5\"\t\"2\"\n"
+                                              << "1.5 2";
+    }
+    void gelesen() {
+        QFETCH(QString, text);
+        QFETCH(QString, zellen);
+        const EinfuegeBlock b = einfuegeBlock(text.toStdString());
+        QStringList zeilen;
+        for (const auto& z : b.zeilen) {
+            QStringList t;
+            for (const std::string& s : z) t << QString::fromStdString(s);
+            zeilen << t.join(' ');
+        }
+        QCOMPARE(zeilen.join('|'), zellen);
+    }
+
+    void abgelehnt_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("meldung");
+        QTest::newRow("Text") << "1\tzwei\n"
+                              << "Zeile 1, Spalte 2 ist keine Zahl: 'zwei'";
+        QTest::newRow("drei Spalten") << "1\t2\t3\n"
+                                      << "Zeile 1 hat mehr als zwei Spalten; eingefügt werden "
+                                         "eine oder zwei.";
+        QTest::newRow("ungleiche Zeilen") << "1\t2\n3\n"
+                                          << "Zeile 2 hat 1 Spalten, die Zeilen davor 2.";
+        QTest::newRow("leer") << "\n\n"
+                              << "Die Zwischenablage enthält keine Zahlen.";
+        QTest::newRow("Tausenderpunkt") << "1.234,5\n"
+                                        << "Zeile 1, Spalte 1 ist keine Zahl: '1.234,5'";
+        QTest::newRow("jenseits des Zahlbereichs") << "1e400\n"
+                                                   << "Zeile 1, Spalte 1 ist keine Zahl: '1e400'";
+    }
+    void abgelehnt() {
+        QFETCH(QString, text);
+        QFETCH(QString, meldung);
+        try {
+            einfuegeBlock(text.toStdString());
+            QFAIL("kein Fehler");
+        } catch (const Datenfehler& f) {
+            QCOMPARE(QString::fromUtf8(f.what()), meldung);
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(EinfuegeblockTest)
+#include "einfuegeblock_test.moc"
