@@ -75,6 +75,7 @@ TForm1::TForm1(Sitzung& s, FensterRueckfragen& r, QWidget* parent)
     // rewrote them; a large load keeps the window painted meanwhile,
     // without taking input.
     sitzung.tabelleNeu = [this] { GridDaten->modell()->neuAufgebaut(); };
+    sitzung.innereUebernahme = [this](const Uebernahme& u) { zeigeUebernahme(u); };
     sitzung.fortschritt = [this](int prozent) {
         FussLeiste->setText(QString("Daten werden geladen: %1 %").arg(prozent));
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -87,6 +88,7 @@ TForm1::TForm1(Sitzung& s, FensterRueckfragen& r, QWidget* parent)
 TForm1::~TForm1() {
     sitzung.tabelleNeu = nullptr;
     sitzung.fortschritt = nullptr;
+    sitzung.innereUebernahme = nullptr;
 }
 
 void TForm1::setzeDialoge(TForm2* form2, TForm3* form3) {

@@ -297,7 +297,8 @@ void Sitzung::listeEintragen(const std::string& pfad) {
                                     "Kein gültiges Datenformat - Andere Datei öffnen!");
                 // The user picks another file; that import runs in full,
                 // and this one goes on afterwards.
-                ImportCasio1Click();
+                const Uebernahme innen = ImportCasio1Click();
+                if (innereUebernahme) innereUebernahme(innen);
             },
             [&](int spalte, size_t zeile, double wert) {
                 werte.push_back({{spalte, zeile}, wert});
@@ -313,10 +314,7 @@ Uebernahme Sitzung::ImportText1Click() {
     const auto name = dateiWaehlen(OpenDialog1, false, ordnerSchluessel::text, "csv",
                                    "Text und CSV (*.csv;*.txt;*.tsv;*.dat)|*.csv;*.txt;*.tsv;*.dat",
                                    "Import aus einer Text- oder CSV-Datei");
-    if (name) {
-        textEintragen(*name);
-        ordnerMerken(ordnerSchluessel::text, OpenDialog1);
-    }
+    if (name && textEintragen(*name)) ordnerMerken(ordnerSchluessel::text, OpenDialog1);
     return ButtonOKClick();
 }
 
@@ -325,14 +323,14 @@ Uebernahme Sitzung::textImportieren(const std::string& pfad) {
     return ButtonOKClick();
 }
 
-void Sitzung::textEintragen(const std::string& pfad) {
+bool Sitzung::textEintragen(const std::string& pfad) {
     std::string bytes;
     if (!dateiLesen(pfad, bytes)) throw Dateifehler("Datei " + pfad + " kann nicht gelesen werden");
     const TextDatei datei = textDateiLesen(bytes);
     bytes = std::string(); // the text lives on in `datei`
     const std::vector<size_t> zahlen = datei.zahlenSpalten();
     size_t x = zahlen[0], y = zahlen[1];
-    if (datei.numerischeSpalten > 2 && !rueckfragen.spaltenWaehlen(datei, x, y)) return;
+    if (datei.numerischeSpalten > 2 && !rueckfragen.spaltenWaehlen(datei, x, y)) return false;
     const bool gross = datei.text.size() > (size_t(8) << 20);
     const TextPaare p = textPaare(datei, x, y, [this, gross](size_t gelesen, size_t gesamt) {
         if (gross && fortschritt && gesamt) fortschritt(static_cast<int>(100 * gelesen / gesamt));
@@ -358,6 +356,7 @@ void Sitzung::textEintragen(const std::string& pfad) {
                 .arg(p.ersteUebersprungeneZeile)
                 .arg(QString::fromStdString(p.ersteUebersprungene)));
     }
+    return true;
 }
 
 void Sitzung::DatenExportieren1Click() {

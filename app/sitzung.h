@@ -45,6 +45,10 @@ public:
     std::function<void()> tabelleNeu;
     // Told how far a large load has come, in percent.
     std::function<void(int)> fortschritt;
+    // Told the take-over of a command that runs inside another (the import
+    // the user starts anew after a rejected file), which the outer command
+    // may not get to return.
+    std::function<void(const Uebernahme&)> innereUebernahme;
 
     // The start values of the working state; `schrift` is the diagram's
     // start font, the window's own.
@@ -118,7 +122,8 @@ private:
     void messdateiEintragen(const std::string& pfad);
     void ladeWarnungen();
     void listeEintragen(const std::string& pfad);
-    void textEintragen(const std::string& pfad);
+    // False when the user cancelled the column choice: nothing was imported.
+    bool textEintragen(const std::string& pfad);
 
     Rueckfragen& rueckfragen;
     size_t m_restBytes = 0; // of the measurement file loaded last

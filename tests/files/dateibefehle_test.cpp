@@ -387,6 +387,30 @@ private slots:
         QCOMPARE(ordner(w, "casio"), ordnerVon(w.pfad("x").toStdString()));
     }
 
+    // The inner run of a rejected import shows its take-over in the window,
+    // also when the outer run then ends with an error.
+    void innererLaufZeigtUebernahme() {
+        Fenster w;
+        w.paare({{"1", "2"}, {"2", "4"}, {"3", "7"}});
+        w.t.ButtonOK->click();
+        w.t.yaxb1->trigger();
+        QVERIFY(w.t.ButtonAusgleichskurve->isEnabled());
+        dateiErsetzen(w.pfad("a.cat").toStdString(),
+                      "Data Type:MT\r\n%Data Record\r\n1\r\n%End\r\n"
+                      "Data Type:LT\r\n%Data Record\r\n\r\n%End\r\n");
+        dateiErsetzen(w.pfad("b.cat").toStdString(),
+                      "Data Type:LT\r\n%Data Record\r\n5\r\n6\r\n%End\r\n"
+                      "%Data Record\r\n1\r\n2\r\n%End\r\n");
+        w.r.dateien = {w.pfad("a.cat"), w.pfad("b.cat")};
+        w.t.ImportCasio1->trigger();
+        QCOMPARE(w.r.meldungen.size(), size_t(2)); // the rejection, then the outer run's error
+        QCOMPARE(w.r.meldungen[1].text, QString("'' ist kein gültiger Gleitkommawert."));
+        QCOMPARE(w.z.MessWerte.X, std::vector<double>({5, 6, 3}));
+        QCOMPARE(w.hinweis(), w.hinweisText(HinweisBereit));
+        QVERIFY(!w.t.ButtonAusgleichskurve->isEnabled());
+        QVERIFY(w.t.EditFunktion->text().isEmpty());
+    }
+
     void importFehlerBehaeltZellen() {
         Fenster w;
         dateiErsetzen(w.pfad("kaputt.cat").toStdString(),

@@ -4,6 +4,7 @@
 
 #include "fensterfixture.h"
 #include "files/dateien.h"
+#include "files/einstellungen.h"
 #include "files/messdatei.h"
 #include "files/spaltendialog.h"
 
@@ -77,14 +78,17 @@ private slots:
         Fenster v;
         v.r.dateien = {schreiben(v, "lage.csv", lageDaten)};
         v.r.spalten = {std::nullopt};
-        v.t.ImportText1->trigger(); // cancelled: nothing imported
+        v.t.ImportText1->trigger(); // cancelled: nothing imported, no folder remembered
         QVERIFY(v.z.MessWerte.X.empty());
+        QVERIFY(!ordnerLesen(v.s->einstellungsDatei, ordnerSchluessel::text));
         v.r.meldungen.clear();
         v.r.dateien = {v.pfad("lage.csv")};
         v.r.spalten = {std::pair<size_t, size_t>{0, 1}};
         v.t.ImportText1->trigger();
         QCOMPARE(v.z.MessWerte.Y, std::vector<double>({1.5, 2.5}));
         QCOMPARE(v.r.meldungen.size(), size_t(1));
+        QCOMPARE(v.r.meldungen[0].symbol, Rueckfragen::Symbol::Hinweis);
+        QVERIFY(ordnerLesen(v.s->einstellungsDatei, ordnerSchluessel::text));
         QCOMPARE(
             v.r.meldungen[0].text,
             QString("1 Zeilen ohne Zahlenpaar wurden übersprungen, zuerst Zeile 3:\n0.5,NaN,21"));
