@@ -62,39 +62,16 @@ static void BM_PolynomRegression(benchmark::State& state, Art art) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-BENCHMARK_CAPTURE(BM_LineareRegression, Zufall, Art::Zufall)
-    ->RangeMultiplier(10)
-    ->Range(10'000, 10'000'000)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_LineareRegression, Dezimal, Art::Dezimal)
-    ->RangeMultiplier(10)
-    ->Range(10'000, 10'000'000)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_LineareRegression, Dezimaljahre, Art::Dezimaljahre)
-    ->RangeMultiplier(10)
-    ->Range(10'000, 10'000'000)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_UrsprungsRegression, Zufall, Art::Zufall)
-    ->RangeMultiplier(10)
-    ->Range(10'000, 10'000'000)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_UrsprungsRegression, Dezimal, Art::Dezimal)
-    ->RangeMultiplier(10)
-    ->Range(10'000, 10'000'000)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_UrsprungsRegression, Dezimaljahre, Art::Dezimaljahre)
-    ->RangeMultiplier(10)
-    ->Range(10'000, 10'000'000)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_PolynomRegression, Zufall, Art::Zufall)
-    ->RangeMultiplier(10)
-    ->Range(10'000, 10'000'000)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_PolynomRegression, Dezimal, Art::Dezimal)
-    ->RangeMultiplier(10)
-    ->Range(10'000, 10'000'000)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_PolynomRegression, Dezimaljahre, Art::Dezimaljahre)
-    ->RangeMultiplier(10)
-    ->Range(10'000, 10'000'000)
-    ->Unit(benchmark::kMillisecond);
+// Each kernel on each kind of data, from 10^4 to 10^7 pairs.
+void bereich(benchmark::internal::Benchmark* b) {
+    b->RangeMultiplier(10)->Range(10'000, 10'000'000)->Unit(benchmark::kMillisecond);
+}
+
+#define KERN_BENCHMARK(kern)                                                                       \
+    BENCHMARK_CAPTURE(kern, Zufall, Art::Zufall)->Apply(bereich);                                  \
+    BENCHMARK_CAPTURE(kern, Dezimal, Art::Dezimal)->Apply(bereich);                                \
+    BENCHMARK_CAPTURE(kern, Dezimaljahre, Art::Dezimaljahre)->Apply(bereich)
+
+KERN_BENCHMARK(BM_LineareRegression);
+KERN_BENCHMARK(BM_UrsprungsRegression);
+KERN_BENCHMARK(BM_PolynomRegression);

@@ -17,8 +17,13 @@ namespace {
 // Documents size the picture as the BMP file states it: 96 pixels an inch.
 constexpr int bildDpi = 96;
 
-std::string alsString(const QByteArray& b) {
-    return std::string(b.constData(), static_cast<size_t>(b.size()));
+// What `schreiben` writes to an in-memory device, as bytes for a safe write.
+template <class F> std::string imSpeicher(F&& schreiben) {
+    QByteArray daten;
+    QBuffer puffer(&daten);
+    puffer.open(QIODevice::WriteOnly);
+    schreiben(puffer);
+    return std::string(daten.constData(), static_cast<size_t>(daten.size()));
 }
 
 } // namespace
@@ -35,51 +40,45 @@ std::string rgbBytes(const QImage& raster) {
 }
 
 std::string pngBytes(const QImage& raster) {
-    QByteArray daten;
-    QBuffer puffer(&daten);
-    puffer.open(QIODevice::WriteOnly);
-    QImageWriter schreiber(&puffer, "png");
-    if (!schreiber.write(raster.convertToFormat(QImage::Format_RGB888)))
-        throw Dateifehler("PNG-Fehler: " + schreiber.errorString().toStdString());
-    return alsString(daten);
+    return imSpeicher([&](QIODevice& puffer) {
+        QImageWriter schreiber(&puffer, "png");
+        if (!schreiber.write(raster.convertToFormat(QImage::Format_RGB888)))
+            throw Dateifehler("PNG-Fehler: " + schreiber.errorString().toStdString());
+    });
 }
 
 std::string svgBytes(const Diagrammbild& bild) {
     const QSize groesse = bild.raster.size();
-    QByteArray daten;
-    QBuffer puffer(&daten);
-    puffer.open(QIODevice::WriteOnly);
-    QSvgGenerator svg;
-    svg.setOutputDevice(&puffer);
-    svg.setSize(groesse);
-    svg.setViewBox(QRect(QPoint(0, 0), groesse));
-    svg.setResolution(bildDpi);
-    svg.setTitle("Kurvalo-Diagramm");
-    svg.setDescription("Messwertdarstellung und Regression");
-    QPainter p(&svg);
-    vektorMalen(p, bild.zeichnung, groesse);
-    p.end();
-    return alsString(daten);
+    return imSpeicher([&](QIODevice& puffer) {
+        QSvgGenerator svg;
+        svg.setOutputDevice(&puffer);
+        svg.setSize(groesse);
+        svg.setViewBox(QRect(QPoint(0, 0), groesse));
+        svg.setResolution(bildDpi);
+        svg.setTitle("Kurvalo-Diagramm");
+        svg.setDescription("Messwertdarstellung und Regression");
+        QPainter p(&svg);
+        vektorMalen(p, bild.zeichnung, groesse);
+        p.end();
+    });
 }
 
 std::string pdfBytes(const Diagrammbild& bild) {
     const QSize groesse = bild.raster.size();
-    QByteArray daten;
-    QBuffer puffer(&daten);
-    puffer.open(QIODevice::WriteOnly);
-    QPdfWriter pdf(&puffer);
-    pdf.setCreator("Kurvalo");
-    pdf.setTitle("Kurvalo-Diagramm");
-    pdf.setPageSize(
-        QPageSize(QSizeF(groesse) / bildDpi, QPageSize::Inch, QString(), QPageSize::ExactMatch));
-    pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
-    QPainter p;
-    if (!p.begin(&pdf)) throw Dateifehler("PDF-Fehler: die Seite kann nicht angelegt werden");
-    const qreal faktor = qreal(pdf.resolution()) / bildDpi;
-    p.scale(faktor, faktor);
-    vektorMalen(p, bild.zeichnung, groesse);
-    p.end();
-    return alsString(daten);
+    return imSpeicher([&](QIODevice& puffer) {
+        QPdfWriter pdf(&puffer);
+        pdf.setCreator("Kurvalo");
+        pdf.setTitle("Kurvalo-Diagramm");
+        pdf.setPageSize(QPageSize(QSizeF(groesse) / bildDpi, QPageSize::Inch, QString(),
+                                  QPageSize::ExactMatch));
+        pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+        QPainter p;
+        if (!p.begin(&pdf)) throw Dateifehler("PDF-Fehler: die Seite kann nicht angelegt werden");
+        const qreal faktor = qreal(pdf.resolution()) / bildDpi;
+        p.scale(faktor, faktor);
+        vektorMalen(p, bild.zeichnung, groesse);
+        p.end();
+    });
 }
 
 QMimeData* ablageDaten(const Diagrammbild& bild) {
