@@ -16,8 +16,8 @@
 #include <cfloat>
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <csignal>
+#include <cstdlib>
 #include <random>
 #include <sys/file.h>
 #include <sys/resource.h>
@@ -553,8 +553,10 @@ private slots:
         QTest::addColumn<QString>("art");
         QTest::addColumn<bool>("link");
         const std::pair<Schreiber, const char*> schreiber[] = {
-            {Schreiber::Einstellungen, "Einstellungen"}, {Schreiber::Messdatei, "Messdatei"},
-            {Schreiber::Bmp, "BMP"},                     {Schreiber::Jpeg, "JPEG"},
+            {Schreiber::Einstellungen, "Einstellungen"},
+            {Schreiber::Messdatei, "Messdatei"},
+            {Schreiber::Bmp, "BMP"},
+            {Schreiber::Jpeg, "JPEG"},
             {Schreiber::Csv, "CSV"}};
         for (const auto& [s, name] : schreiber)
             for (const char* art : {"FIFO", "Socket", "Ordner", "Gerät"}) {
@@ -579,7 +581,8 @@ private slots:
         const QString satz = schreiber == Schreiber::Einstellungen
                                  ? QString("nach tavek_conf.ini")
                                  : "Datei " + QString::fromStdString(name);
-        QCOMPARE(schreibeMit(schreiber, name), satz + " kann nicht geschrieben werden (" + grund + ")");
+        QCOMPARE(schreibeMit(schreiber, name),
+                 satz + " kann nicht geschrieben werden (" + grund + ")");
         QCOMPARE(artVon(ziel), vorher);
         if (link) QCOMPARE(artVon(name), mode_t(S_IFLNK));
         QCOMPARE(tempDateien(dir.path()), QStringList());
@@ -630,8 +633,8 @@ private slots:
         const std::string pfad = dir.filePath("riesig.mew").toStdString();
         schreib(pfad, "");
         QVERIFY(truncate(pfad.c_str(), groesse) == 0); // sparse: no disk space used
-        const std::string erwartet =
-            "Nicht genug Arbeitsspeicher, um die Datei " + pfad + " (" + text.toStdString() + ") zu lesen";
+        const std::string erwartet = "Nicht genug Arbeitsspeicher, um die Datei " + pfad + " (" +
+                                     text.toStdString() + ") zu lesen";
         const auto lesen = [&] {
             int falsch = 0;
             try {
@@ -748,7 +751,8 @@ private slots:
             if (kind == 0) {
                 for (int i = 0; i < schluessel; ++i) {
                     try {
-                        ordnerSpeichern(ini, vorsilbe + std::to_string(i), "/o/" + std::to_string(i) + "/x");
+                        ordnerSpeichern(ini, vorsilbe + std::to_string(i),
+                                        "/o/" + std::to_string(i) + "/x");
                     } catch (...) {
                         _exit(1);
                     }
@@ -765,7 +769,8 @@ private slots:
         QStringList fehlen;
         for (const char* vorsilbe : {"a", "b"})
             for (int i = 0; i < schluessel; ++i)
-                if (ordnerLesen(ini, vorsilbe + std::to_string(i)) != "/o/" + std::to_string(i) + "/")
+                if (ordnerLesen(ini, vorsilbe + std::to_string(i)) !=
+                    "/o/" + std::to_string(i) + "/")
                     fehlen << vorsilbe + QString::number(i);
         QCOMPARE(fehlen, QStringList());
         QCOMPARE(dateienIn(dir.filePath("kurvalo")), QStringList{"tavek_conf.ini"});
