@@ -12,9 +12,9 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <new>
-#include <random>
 #include <stdexcept>
 #include <sys/file.h>
+#include <sys/random.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -288,10 +288,12 @@ bool istTempName(const char* name) {
 
 std::string tempName(const std::string& ordner) {
     static const char zeichen[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    thread_local std::mt19937 zufall{std::random_device{}()};
-    std::uniform_int_distribution<size_t> wahl(0, sizeof zeichen - 2);
+    // Drawn anew each time: processes forked from one program draw alike
+    // from a generator they share.
+    unsigned char zufall[tempZeichen] = {};
+    [[maybe_unused]] const ssize_t n = getrandom(zufall, sizeof zufall, 0);
     std::string name = ordner + tempAnfang;
-    for (size_t i = 0; i < tempZeichen; ++i) name += zeichen[wahl(zufall)];
+    for (const unsigned char z : zufall) name += zeichen[z % (sizeof zeichen - 1)];
     return name;
 }
 
@@ -366,7 +368,8 @@ TempDatei::TempDatei(const std::string& ziel) : m_ziel(linkEnde(ziel)) {
         throw DateiFehler{DateiFehler::Schritt::Erstellen, EACCES};
     altlastenEntfernen(ordner);
     int fd = -1;
-    if (speicherProbe.unbenannt) {
+    // An unnamed file gets its name through /proc, which a chroot may lack.
+    if (speicherProbe.unbenannt && access("/proc/self/fd", X_OK) == 0) {
         fd = open(ordner.empty() ? "." : ordner.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
         if (fd < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
             throw DateiFehler{DateiFehler::Schritt::Erstellen, errno};
@@ -448,6 +451,8 @@ void dateiErsetzen(const std::string& ziel, const std::string& inhalt) {
 
 Vorhalt::Vorhalt(const std::string& datei) {
     m_fd = open(datei.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    // A file its owner may not read still gets its second name, unlocked.
+    if (m_fd < 0 && errno == EACCES) m_fd = open(datei.c_str(), O_PATH | O_CLOEXEC);
     if (m_fd < 0) throw DateiFehler{DateiFehler::Schritt::Erstellen, errno};
     sperren(m_fd);
     const std::string ordner = ordnerVon(datei);
