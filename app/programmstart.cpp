@@ -1,5 +1,6 @@
 #include "app/programm.h"
 
+#include <csignal>
 #include <malloc.h>
 
 void programmStartEinrichten() {
@@ -8,4 +9,7 @@ void programmStartEinrichten() {
     // faulting in fresh pages.
     mallopt(M_MMAP_THRESHOLD, 1 << 30);
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    // A write beyond the file size limit then fails with EFBIG and is
+    // reported like a full disk, instead of ending the program unsaved.
+    std::signal(SIGXFSZ, SIG_IGN);
 }

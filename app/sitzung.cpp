@@ -191,7 +191,12 @@ std::optional<std::string> Sitzung::dateiWaehlen(DateiDialogZustand& d, bool spe
 
 void Sitzung::ordnerMerken(const char* schluessel, const DateiDialogZustand& d) {
     if (einstellungsDatei.empty()) return;
-    ordnerSpeichern(einstellungsDatei, schluessel, d.dateiname.toStdString());
+    // The command is done by now: the folder not remembered is only said.
+    try {
+        ordnerSpeichern(einstellungsDatei, schluessel, d.dateiname.toStdString());
+    } catch (const Fehler& f) {
+        fehlerBerichtZeigen(rueckfragen, f);
+    }
 }
 
 void Sitzung::Datenspeichern1Click() {
@@ -207,10 +212,11 @@ Uebernahme Sitzung::Datenladen1Click() {
                                    "Messwerte (*.mew)|*.mew", "Messwertedatei öffnen");
     if (name) {
         messdateiEintragen(*name);
-        ordnerMerken(ordnerSchluessel::datenLesen, OpenDialog1);
         ladeWarnungen();
     }
-    return ButtonOKClick();
+    const Uebernahme u = ButtonOKClick();
+    if (name) ordnerMerken(ordnerSchluessel::datenLesen, OpenDialog1);
+    return u;
 }
 
 Uebernahme Sitzung::datenLaden(const std::string& pfad) {
@@ -266,11 +272,10 @@ Uebernahme Sitzung::ImportCasio1Click() {
     const auto name =
         dateiWaehlen(OpenDialog1, false, ordnerSchluessel::casio, "cat",
                      "Casio CAT-Dateien (*.cat)|*.CAT", "Import aus einer Casio-Datei");
-    if (name) {
-        listeEintragen(*name);
-        ordnerMerken(ordnerSchluessel::casio, OpenDialog1);
-    }
-    return ButtonOKClick();
+    if (name) listeEintragen(*name);
+    const Uebernahme u = ButtonOKClick();
+    if (name) ordnerMerken(ordnerSchluessel::casio, OpenDialog1);
+    return u;
 }
 
 Uebernahme Sitzung::casioImportieren(const std::string& pfad) {
@@ -314,8 +319,10 @@ Uebernahme Sitzung::ImportText1Click() {
     const auto name = dateiWaehlen(OpenDialog1, false, ordnerSchluessel::text, "csv",
                                    "Text und CSV (*.csv;*.txt;*.tsv;*.dat)|*.csv;*.txt;*.tsv;*.dat",
                                    "Import aus einer Text- oder CSV-Datei");
-    if (name && textEintragen(*name)) ordnerMerken(ordnerSchluessel::text, OpenDialog1);
-    return ButtonOKClick();
+    const bool eingetragen = name && textEintragen(*name);
+    const Uebernahme u = ButtonOKClick();
+    if (eingetragen) ordnerMerken(ordnerSchluessel::text, OpenDialog1);
+    return u;
 }
 
 Uebernahme Sitzung::textImportieren(const std::string& pfad) {

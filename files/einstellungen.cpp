@@ -4,7 +4,11 @@
 #include "files/dateien.h"
 
 #include <cerrno>
+#include <fcntl.h>
 #include <filesystem>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -125,9 +129,40 @@ std::string iniMitWert(std::string_view t, std::string_view abschnitt, std::stri
 
 std::optional<std::string> ordnerLesen(const std::string& pfad, std::string_view schluessel) {
     std::string inhalt;
-    if (!dateiLesen(pfad, inhalt)) return {};
+    try {
+        if (!dateiLesen(pfad, inhalt)) return {};
+    } catch (const Dateifehler&) {
+        return {}; // too large to be a settings file
+    }
     return iniWert(inhalt, ordnerSchluessel::abschnitt, schluessel);
 }
+
+namespace {
+
+// The settings folder locked against other instances of the program while
+// one of them reads, changes and replaces the file in it. A file system
+// without locks leaves the folder unlocked.
+class OrdnerSperre {
+public:
+    explicit OrdnerSperre(const std::string& ordner)
+        : m_fd(open(ordner.empty() ? "." : ordner.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+        if (m_fd >= 0)
+            while (flock(m_fd, LOCK_EX) != 0 && errno == EINTR) {
+            }
+    }
+    ~OrdnerSperre() {
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    OrdnerSperre(const OrdnerSperre&) = delete;
+    OrdnerSperre& operator=(const OrdnerSperre&) = delete;
+
+private:
+    int m_fd;
+};
+
+const char* const schreibFehler = "nach tavek_conf.ini kann nicht geschrieben werden";
+
+} // namespace
 
 void ordnerSpeichern(const std::string& pfad, std::string_view schluessel,
                      const std::string& dateiname) {
@@ -135,15 +170,27 @@ void ordnerSpeichern(const std::string& pfad, std::string_view schluessel,
     // A line break in the folder would end the INI line early.
     if (ordner.find_first_of("\r\n") != std::string::npos) return;
     try {
+        std::filesystem::create_directories(std::filesystem::path(pfad).parent_path());
+        const OrdnerSperre sperre(ordnerVon(pfad));
+        // Through a link, the lines would be added to another user's file.
+        const std::string ende = linkEnde(pfad);
+        struct stat info;
+        if (ende != pfad && stat(ende.c_str(), &info) == 0 && info.st_uid != geteuid())
+            throw DateiFehler{DateiFehler::Schritt::Erstellen, keineDatei::fremd};
         std::string inhalt;
         // A file that exists but cannot be read must not be replaced by one key.
+        if (const int n = keinDateiGrund(pfad))
+            throw DateiFehler{DateiFehler::Schritt::Erstellen, n};
         if (!dateiLesen(pfad, inhalt) && errno != ENOENT)
-            throw Dateifehler("nach tavek_conf.ini kann nicht geschrieben werden");
-        std::filesystem::create_directories(std::filesystem::path(pfad).parent_path());
+            throw DateiFehler{DateiFehler::Schritt::Erstellen, errno};
         dateiErsetzen(pfad, iniMitWert(inhalt, ordnerSchluessel::abschnitt, schluessel, ordner));
-    } catch (const DateiFehler&) {
-        throw Dateifehler("nach tavek_conf.ini kann nicht geschrieben werden");
+    } catch (const DateiFehler& f) {
+        // What is no file at all, or another user's, is said; the rest is the
+        // usual sentence.
+        const bool artFehler = f.fehlerNummer < 0 || f.fehlerNummer == EISDIR;
+        throw Dateifehler(std::string(schreibFehler) +
+                          (artFehler ? " (" + fehlerGrund(f.fehlerNummer) + ")" : ""));
     } catch (const std::filesystem::filesystem_error&) {
-        throw Dateifehler("nach tavek_conf.ini kann nicht geschrieben werden");
+        throw Dateifehler(schreibFehler);
     }
 }

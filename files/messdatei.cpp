@@ -4,12 +4,17 @@
 #include "app/zahltexte.h"
 #include "files/dateien.h"
 
+#include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <new>
+#include <optional>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -28,6 +33,13 @@ double holeAb(const char* quelle) {
 bool istDatei(const std::string& pfad) {
     struct stat s;
     return stat(pfad.c_str(), &s) == 0 && S_ISREG(s.st_mode);
+}
+
+// A name a rename can take: free, a regular file or a link.
+bool ersetzbar(const std::string& pfad) {
+    struct stat s;
+    return lstat(pfad.c_str(), &s) != 0 ? errno == ENOENT
+                                        : S_ISREG(s.st_mode) || S_ISLNK(s.st_mode);
 }
 
 bool dieselbeDatei(const std::string& a, const std::string& b) {
@@ -62,17 +74,26 @@ void messdateiSpeichern(const std::string& pfad, const TMessWerte& m) {
         // A link is followed: its target is the file kept as backup and replaced.
         const std::string& ziel = neu.ziel();
         const std::string sicherung = ordnerVon(ziel) + sicherungsName(nameVon(ziel));
-        const bool vorhanden = istDatei(ziel);
-        // A file named like its own backup ("x.BAK", or another name of the
-        // same file) would be renamed onto itself and then replaced.
-        if (vorhanden && (sicherung == ziel || dieselbeDatei(ziel, sicherung) ||
-                          std::rename(ziel.c_str(), sicherung.c_str()) != 0))
-            throw Dateifehler("Sicherungsdatei kann nicht angelegt werden.");
+        // The old content gets a second name first, so that the target is
+        // there at every moment; that name becomes the backup's after the
+        // target was replaced. A file named like its own backup ("x.BAK", or
+        // another name of the same file) would lose its backup that way.
+        std::optional<Vorhalt> alt;
+        if (istDatei(ziel)) {
+            if (sicherung == ziel || dieselbeDatei(ziel, sicherung) || !ersetzbar(sicherung))
+                throw Dateifehler("Sicherungsdatei kann nicht angelegt werden.");
+            try {
+                alt.emplace(ziel);
+            } catch (const DateiFehler&) {
+                throw Dateifehler("Sicherungsdatei kann nicht angelegt werden.");
+            }
+            if (speicherProbe.schritt) speicherProbe.schritt("gesichert");
+        }
+        neu.ersetze();
         try {
-            neu.ersetze();
+            if (alt) alt->umbenennen(sicherung);
         } catch (const DateiFehler&) {
-            if (vorhanden) std::rename(sicherung.c_str(), ziel.c_str());
-            throw;
+            throw Dateifehler("Sicherungsdatei kann nicht angelegt werden.");
         }
     } catch (const DateiFehler& f) {
         throw dateiFehler(pfad, f);
@@ -93,20 +114,35 @@ MessdateiInhalt messdateiAusBytes(std::string_view b) {
 }
 
 MessdateiInhalt messdateiLesen(const std::string& pfad) {
-    std::FILE* f = istDatei(pfad) ? std::fopen(pfad.c_str(), "rb") : nullptr;
-    if (!f) throw Dateifehler("Fehler bei Bereichsprüfung");
-    // Records go straight into the two series, a block at a time.
+    // Opened only when it is a regular file: a FIFO would block, a device never end.
+    std::uint64_t groesse = 0;
+    const int fd = leseDateiOeffnen(pfad, groesse);
+    if (fd < 0) throw Dateifehler("Fehler bei Bereichsprüfung");
+    struct Schliessen {
+        int fd;
+        ~Schliessen() { ::close(fd); }
+    } schliessen{fd};
+    speicherPruefen(pfad, groesse);
+    // Records go straight into the two series, a block at a time; a file
+    // that grows meanwhile is read up to its size when it was opened.
     MessdateiInhalt d;
-    struct stat info;
-    if (fstat(fileno(f), &info) == 0) {
-        d.x.reserve(static_cast<size_t>(info.st_size) / 16);
-        d.y.reserve(static_cast<size_t>(info.st_size) / 16);
+    try {
+        d.x.reserve(static_cast<size_t>(groesse / 16));
+        d.y.reserve(static_cast<size_t>(groesse / 16));
+    } catch (const std::bad_alloc&) {
+        speicherFehlt(pfad, groesse);
     }
     char puffer[16 * 4096];
     size_t rest = 0;
+    std::uint64_t offen = groesse;
     for (;;) {
-        const size_t n = std::fread(puffer + rest, 1, sizeof puffer - rest, f);
-        rest += n;
+        const ssize_t n =
+            offen ? ::read(fd, puffer + rest, std::min<std::uint64_t>(sizeof puffer - rest, offen))
+                  : 0;
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) throw Dateifehler("Fehler bei Bereichsprüfung");
+        rest += static_cast<size_t>(n);
+        offen -= static_cast<std::uint64_t>(n);
         const size_t ganze = rest / 16;
         for (size_t i = 0; i < ganze; ++i) {
             d.x.push_back(holeAb(puffer + 16 * i));
@@ -116,9 +152,6 @@ MessdateiInhalt messdateiLesen(const std::string& pfad) {
         rest -= 16 * ganze;
         if (n == 0) break;
     }
-    const bool fehler = std::ferror(f);
-    std::fclose(f);
-    if (fehler) throw Dateifehler("Fehler bei Bereichsprüfung");
     d.restBytes = rest;
     return d;
 }

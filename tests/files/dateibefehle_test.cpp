@@ -15,9 +15,17 @@
 #include <QPointer>
 #include <QTimer>
 #include <QtTest>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <deque>
+#include <fcntl.h>
 #include <jpeglib.h>
+#include <mutex>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -95,6 +103,40 @@ struct EchtesFenster {
         s->OpenDialog1.anfangsordner = s->SaveDialog1.anfangsordner = ordner.path() + "/";
     }
     QString pfad(const QString& name) const { return ordner.filePath(name); }
+};
+
+// Opens the FIFO's writing end when the program has not come back within
+// five seconds, so that a program blocked in opening it goes on.
+class Waechter {
+public:
+    explicit Waechter(const std::string& fifo)
+        : m_faden([this, fifo] {
+              std::unique_lock<std::mutex> sperre(m_mutex);
+              if (m_bedingung.wait_for(sperre, std::chrono::seconds(5),
+                                       [this] { return m_fertig; }))
+                  return;
+              festgehangen = true;
+              while (!m_fertig) {
+                  const int fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+                  if (fd >= 0) close(fd);
+                  m_bedingung.wait_for(sperre, std::chrono::milliseconds(10));
+              }
+          }) {}
+    ~Waechter() {
+        {
+            std::lock_guard<std::mutex> sperre(m_mutex);
+            m_fertig = true;
+        }
+        m_bedingung.notify_all();
+        m_faden.join();
+    }
+    std::atomic<bool> festgehangen = false;
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_bedingung;
+    bool m_fertig = false;
+    std::thread m_faden;
 };
 
 } // namespace
@@ -308,6 +350,84 @@ private slots:
             QCOMPARE(lies(w.pfad(datei)), messdateiBytes(m));
         else
             QCOMPARE(w.z.MessWerte.X, std::vector<double>(size_t(paare), 2.5));
+    }
+
+    // A FIFO named as input is refused at once, from the dialog and dropped
+    // on the window alike: the window never waits for a writer.
+    void fifoAlsEingabe_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("ablegen");
+        QTest::addColumn<QString>("meldung"); // %1: the file
+        QTest::newRow("Daten laden") << "rohr.mew" << false << "Fehler bei Bereichsprüfung.";
+        QTest::newRow("Import Text")
+            << "rohr.csv" << false << "Datei %1 kann nicht gelesen werden.";
+        QTest::newRow("abgelegt") << "rohr.csv" << true << "Datei %1 kann nicht gelesen werden.";
+    }
+    void fifoAlsEingabe() {
+        QFETCH(QString, name);
+        QFETCH(bool, ablegen);
+        QFETCH(QString, meldung);
+        Fenster w;
+        const QString pfad = w.pfad(name);
+        QVERIFY(mkfifo(pfad.toLocal8Bit().constData(), 0600) == 0);
+        {
+            Waechter waechter(pfad.toStdString());
+            if (ablegen) {
+                QMimeData daten;
+                daten.setUrls({QUrl::fromLocalFile(pfad)});
+                QDragEnterEvent eintritt(QPoint(300, 200), Qt::CopyAction, &daten, Qt::LeftButton,
+                                         Qt::NoModifier);
+                QCoreApplication::sendEvent(w.f, &eintritt);
+                QDropEvent ablage(QPointF(300, 200), Qt::CopyAction, &daten, Qt::LeftButton,
+                                  Qt::NoModifier);
+                QCoreApplication::sendEvent(w.f, &ablage);
+            } else {
+                w.r.dateien = {pfad};
+                (name.endsWith(".mew") ? w.t.Datenladen1 : w.t.ImportText1)->trigger();
+            }
+            QVERIFY(!waechter.festgehangen);
+        }
+        QCOMPARE(w.r.meldungen.size(), size_t(1));
+        QCOMPARE(w.r.meldungen[0].text, QString(meldung).replace("%1", pfad));
+    }
+
+    // A settings file that cannot be written does not stop a load or import
+    // half-way: the pairs are taken over and warned about, then the folder
+    // not remembered is reported.
+    void ordnerNichtGemerkt_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("inhalt");
+        QTest::addColumn<int>("warnungen");
+        TMessWerte m;
+        m.X = {1, 2};
+        m.Y = {3, 4};
+        QTest::newRow("Daten laden")
+            << "werte.mew" << QByteArray::fromStdString(messdateiBytes(m) + "12345") << 1;
+        QTest::newRow("Import Casio")
+            << "liste.cat"
+            << QByteArray("Data Type:LT\r\n%Data Record\r\n1\r\n2\r\n%End\r\n"
+                          "%Data Record\r\n3\r\n4\r\n%End\r\n")
+            << 0;
+        QTest::newRow("Import Text") << "werte.csv" << QByteArray("1;3\n2;4\n") << 0;
+    }
+    void ordnerNichtGemerkt() {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, inhalt);
+        QFETCH(int, warnungen);
+        Fenster w;
+        dateiErsetzen(w.pfad("kurvalo").toStdString(), "kein Ordner");
+        dateiErsetzen(w.pfad(name).toStdString(), inhalt.toStdString());
+        w.r.dateien = {w.pfad(name)};
+        (name.endsWith(".mew")   ? w.t.Datenladen1
+         : name.endsWith(".cat") ? w.t.ImportCasio1
+                                 : w.t.ImportText1)
+            ->trigger();
+        QCOMPARE(w.z.MessWerte.X, std::vector<double>({1, 2}));
+        QCOMPARE(w.z.MessWerte.Y, std::vector<double>({3, 4}));
+        QCOMPARE(w.hinweis(), w.hinweisText(HinweisBereit));
+        QCOMPARE(w.r.meldungen.size(), size_t(warnungen + 1));
+        QCOMPARE(w.r.meldungen.back().text,
+                 QString("nach tavek_conf.ini kann nicht geschrieben werden."));
     }
 
     void ladenAbgebrochen() {

@@ -3,6 +3,7 @@
 #include "app/fehler.h"
 #include "app/zahltexte.h"
 #include "files/bildexport.h"
+#include "files/csvexport.h"
 #include "files/dateien.h"
 #include "files/einstellungen.h"
 #include "files/listenimport.h"
@@ -15,9 +16,16 @@
 #include <cfloat>
 #include <charconv>
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <random>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -54,8 +62,8 @@ Import importiere(const std::string& bytes) {
     return i;
 }
 
-// The three ways the program replaces a file, by name.
-enum class Schreiber { Einstellungen, Messdatei, Bmp, Jpeg };
+// The ways the program replaces a file, by name.
+enum class Schreiber { Einstellungen, Messdatei, Bmp, Jpeg, Csv };
 
 TMessWerte einPaar() {
     TMessWerte m;
@@ -82,6 +90,9 @@ QString schreibeMit(Schreiber s, const std::string& pfad) {
         case Schreiber::Jpeg:
             jpegSpeichern(pfad, rgbPixel, 1, 1);
             break;
+        case Schreiber::Csv:
+            csvSpeichern(pfad, einPaar(), "x", "y", CsvDialekt::KommaDezimalpunkt);
+            break;
         }
     } catch (const Fehler& f) {
         return QString::fromUtf8(f.what());
@@ -98,6 +109,8 @@ std::string erwartet(Schreiber s, const std::string& alt) {
         return messdateiBytes(einPaar());
     case Schreiber::Bmp:
         return bmpBytes(rgbPixel, 1, 1);
+    case Schreiber::Csv:
+        return csvText(einPaar(), "x", "y", CsvDialekt::KommaDezimalpunkt);
     case Schreiber::Jpeg:
         break;
     }
@@ -119,6 +132,80 @@ void schreiberZeilen(const char* name) {
     QTest::addRow("%s Messdatei", name) << Schreiber::Messdatei;
     QTest::addRow("%s BMP", name) << Schreiber::Bmp;
     QTest::addRow("%s JPEG", name) << Schreiber::Jpeg;
+}
+
+// Makes a file of the kind `art` at `pfad`: "FIFO", "Socket", "Ordner" or
+// "Gerät" (a node like the null and zero devices, only for an administrator).
+// False when the system does not let this user make it.
+bool sonderdatei(const QString& art, const std::string& pfad) {
+    if (art == "FIFO") return mkfifo(pfad.c_str(), 0666) == 0;
+    if (art == "Ordner") return mkdir(pfad.c_str(), 0777) == 0;
+    if (art == "Gerät") return mknod(pfad.c_str(), S_IFCHR | 0666, makedev(1, 5)) == 0;
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un adresse{};
+    adresse.sun_family = AF_UNIX;
+    std::strncpy(adresse.sun_path, pfad.c_str(), sizeof adresse.sun_path - 1);
+    const bool ok = bind(fd, reinterpret_cast<sockaddr*>(&adresse), sizeof adresse) == 0;
+    close(fd);
+    return ok;
+}
+
+mode_t artVon(const std::string& pfad) {
+    struct stat s;
+    return lstat(pfad.c_str(), &s) == 0 ? s.st_mode & S_IFMT : 0;
+}
+
+void sonderdateiZeilen() {
+    QTest::addColumn<QString>("art");
+    QTest::addColumn<bool>("link");
+    for (const char* art : {"FIFO", "Socket", "Ordner", "Gerät"}) {
+        QTest::addRow("%s", art) << QString(art) << false;
+        QTest::addRow("%s hinter Link", art) << QString(art) << true;
+    }
+}
+
+// Runs `lauf` in a child process with at most 1 GiB of memory (where no
+// sanitizer needs more), stopped after `sekunden`: its exit code, or minus
+// the signal that ended it.
+int imKind(const std::function<int()>& lauf, unsigned sekunden = 10) {
+    const pid_t kind = fork();
+    if (kind == 0) {
+#ifndef __SANITIZE_ADDRESS__
+        const rlimit grenze{rlim_t(1) << 30, rlim_t(1) << 30};
+        setrlimit(RLIMIT_AS, &grenze);
+#endif
+        alarm(sekunden);
+        int code = 99;
+        try {
+            code = lauf();
+        } catch (...) {
+        }
+        _exit(code);
+    }
+    int status = 0;
+    waitpid(kind, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+}
+
+// Kills the process at the step of a save named in `toeteBei`.
+const char* toeteBei = "";
+void toeten(const char* schritt) {
+    if (std::strcmp(schritt, toeteBei) == 0) raise(SIGKILL);
+}
+
+// Whether saves use unnamed temporary files, while this lives.
+struct Unbenannt {
+    explicit Unbenannt(bool ja) { speicherProbe.unbenannt = ja; }
+    ~Unbenannt() { speicherProbe.unbenannt = true; }
+};
+
+TMessWerte vielePaare(size_t n, double start) {
+    TMessWerte m;
+    for (size_t i = 0; i < n; ++i) {
+        m.X.push_back(start + double(i));
+        m.Y.push_back(-double(i));
+    }
+    return m;
 }
 
 } // namespace
@@ -345,6 +432,7 @@ private slots:
             QCOMPARE(meldung, QString("nach tavek_conf.ini kann nicht geschrieben werden"));
             break;
         case Schreiber::Messdatei:
+        case Schreiber::Csv:
             QCOMPARE(meldung, "Datei " + pfad + " kann nicht erstellt werden (keine Berechtigung)");
             break;
         case Schreiber::Bmp:
@@ -456,6 +544,253 @@ private slots:
         QStringList bleiben{name};
         if (!zweiterName.isEmpty()) bleiben.prepend(zweiterName);
         QCOMPARE(dateienIn(dir.path()), bleiben);
+    }
+
+    // Only a regular file is replaced: a FIFO, socket, folder or device,
+    // also behind a link, is refused with its kind named and stays as it is.
+    void nurDateienErsetzt_data() {
+        QTest::addColumn<Schreiber>("schreiber");
+        QTest::addColumn<QString>("art");
+        QTest::addColumn<bool>("link");
+        const std::pair<Schreiber, const char*> schreiber[] = {
+            {Schreiber::Einstellungen, "Einstellungen"},
+            {Schreiber::Messdatei, "Messdatei"},
+            {Schreiber::Bmp, "BMP"},
+            {Schreiber::Jpeg, "JPEG"},
+            {Schreiber::Csv, "CSV"}};
+        for (const auto& [s, name] : schreiber)
+            for (const char* art : {"FIFO", "Socket", "Ordner", "Gerät"}) {
+                QTest::addRow("%s %s hinter Link", name, art) << s << QString(art) << true;
+                QTest::addRow("%s %s", name, art) << s << QString(art) << false;
+            }
+    }
+    void nurDateienErsetzt() {
+        QFETCH(Schreiber, schreiber);
+        QFETCH(QString, art);
+        QFETCH(bool, link);
+        QTemporaryDir dir;
+        const std::string ziel = dir.filePath("sonder.mew").toStdString();
+        if (!sonderdatei(art, ziel)) QSKIP("this user cannot make such a file here");
+        const mode_t vorher = artVon(ziel);
+        const std::string name = link ? dir.filePath("name.mew").toStdString() : ziel;
+        if (link) QVERIFY(symlink("sonder.mew", name.c_str()) == 0);
+        const QString grund = art == "FIFO"     ? "ist eine Pipe (FIFO), keine Datei"
+                              : art == "Socket" ? "ist ein Socket, keine Datei"
+                              : art == "Ordner" ? "ist ein Ordner"
+                                                : "ist ein Gerät, keine Datei";
+        const QString satz = schreiber == Schreiber::Einstellungen
+                                 ? QString("nach tavek_conf.ini")
+                                 : "Datei " + QString::fromStdString(name);
+        QCOMPARE(schreibeMit(schreiber, name),
+                 satz + " kann nicht geschrieben werden (" + grund + ")");
+        QCOMPARE(artVon(ziel), vorher);
+        if (link) QCOMPARE(artVon(name), mode_t(S_IFLNK));
+        QCOMPARE(tempDateien(dir.path()), QStringList());
+        QVERIFY(!QFileInfo::exists(dir.filePath("sonder.BAK")));
+    }
+
+    // Reading refuses the same before opening: a FIFO would block the
+    // program, a zero device fill its memory.
+    void nurDateienGelesen_data() { sonderdateiZeilen(); }
+    void nurDateienGelesen() {
+        QFETCH(QString, art);
+        QFETCH(bool, link);
+        QTemporaryDir dir;
+        const std::string ziel = dir.filePath("sonder.csv").toStdString();
+        if (!sonderdatei(art, ziel)) QSKIP("this user cannot make such a file here");
+        const std::string name = link ? dir.filePath("name.mew").toStdString() : ziel;
+        if (link) QVERIFY(symlink("sonder.csv", name.c_str()) == 0);
+        const int code = imKind(
+            [&] {
+                std::string inhalt;
+                if (dateiLesen(name, inhalt)) return 1;
+                if (ordnerLesen(name, "jpg")) return 2;
+                try {
+                    messdateiLesen(name);
+                    return 3;
+                } catch (const Fehler& f) {
+                    return std::string(f.what()) == "Fehler bei Bereichsprüfung" ? 0 : 4;
+                }
+            },
+            5);
+        QCOMPARE(code, 0);
+    }
+
+    // A file larger than the memory ends with a message naming its size,
+    // before anything is allocated; so does one beyond the process's limit.
+    void zuGrossFuerDenSpeicher_data() {
+        QTest::addColumn<qint64>("groesse");
+        QTest::addColumn<bool>("grenze");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("4 TB") << (qint64(4) << 40) << false << "4,0 TB";
+        QTest::newRow("über der Grenze des Prozesses") << (qint64(3) << 30) << true << "3,0 GB";
+    }
+    void zuGrossFuerDenSpeicher() {
+        QFETCH(qint64, groesse);
+        QFETCH(bool, grenze);
+        QFETCH(QString, text);
+        QTemporaryDir dir;
+        const std::string pfad = dir.filePath("riesig.mew").toStdString();
+        schreib(pfad, "");
+        QVERIFY(truncate(pfad.c_str(), groesse) == 0); // sparse: no disk space used
+        const std::string erwartet = "Nicht genug Arbeitsspeicher, um die Datei " + pfad + " (" +
+                                     text.toStdString() + ") zu lesen";
+        const auto lesen = [&] {
+            int falsch = 0;
+            try {
+                std::string inhalt;
+                dateiLesen(pfad, inhalt);
+                falsch |= 1;
+            } catch (const Fehler& f) {
+                if (f.what() != erwartet) falsch |= 2;
+            }
+            try {
+                messdateiLesen(pfad);
+                falsch |= 4;
+            } catch (const Fehler& f) {
+                if (f.what() != erwartet) falsch |= 8;
+            }
+            return falsch;
+        };
+        if (!grenze) {
+            QCOMPARE(lesen(), 0);
+            return;
+        }
+#ifdef __SANITIZE_ADDRESS__
+        QSKIP("the sanitizer needs more address space than the limit");
+#endif
+        QCOMPARE(imKind(lesen), 0);
+    }
+
+    // A save killed at any step leaves the old file in place, under its name;
+    // the next save removes what the killed one left and keeps the old
+    // content as the backup.
+    void abgebrochenesSpeichern_data() {
+        QTest::addColumn<QString>("schritt");
+        QTest::addColumn<bool>("unbenannt");
+        for (const char* schritt : {"geschrieben", "gesichert", "benannt"}) {
+            QTest::addRow("%s", schritt) << QString(schritt) << true;
+            QTest::addRow("%s mit Namen", schritt) << QString(schritt) << false;
+        }
+    }
+    void abgebrochenesSpeichern() {
+        QFETCH(QString, schritt);
+        QFETCH(bool, unbenannt);
+        QTemporaryDir dir;
+        const std::string pfad = dir.filePath("werte.mew").toStdString();
+        const TMessWerte alt = vielePaare(1000, 0), neu = vielePaare(2000, 7);
+        messdateiSpeichern(pfad, alt);
+        const std::string schrittName = schritt.toStdString();
+        const int code = imKind([&] {
+            speicherProbe.unbenannt = unbenannt;
+            toeteBei = schrittName.c_str();
+            speicherProbe.schritt = toeten;
+            messdateiSpeichern(pfad, neu);
+            return 0;
+        });
+        QCOMPARE(code, -SIGKILL);
+        QCOMPARE(lies(pfad), messdateiBytes(alt));
+        const Unbenannt art(unbenannt);
+        messdateiSpeichern(pfad, neu);
+        QCOMPARE(lies(pfad), messdateiBytes(neu));
+        QCOMPARE(lies(dir.filePath("werte.BAK").toStdString()), messdateiBytes(alt));
+        QCOMPARE(dateienIn(dir.path()), QStringList({"werte.BAK", "werte.mew"}));
+    }
+
+    // Saves killed at random moments: the file is always there and whole,
+    // and after the next save nothing else is left.
+    void killSchleife_data() {
+        QTest::addColumn<bool>("unbenannt");
+        QTest::newRow("unbenannte Dateien") << true;
+        QTest::newRow("benannte Dateien") << false;
+    }
+    void killSchleife() {
+        QFETCH(bool, unbenannt);
+        QTemporaryDir dir;
+        const std::string pfad = dir.filePath("werte.mew").toStdString();
+        const TMessWerte m = vielePaare(32768, 1);
+        const std::string bytes = messdateiBytes(m);
+        messdateiSpeichern(pfad, m);
+        std::mt19937 zufall(20);
+        std::uniform_int_distribution<int> warten(0, 20000);
+        int gefunden = 0; // left-over files seen right after a kill
+        for (int runde = 0; runde < 40; ++runde) {
+            const pid_t kind = fork();
+            if (kind == 0) {
+                speicherProbe.unbenannt = unbenannt;
+                for (;;) {
+                    try {
+                        messdateiSpeichern(pfad, m);
+                    } catch (...) {
+                        _exit(3);
+                    }
+                }
+            }
+            usleep(static_cast<useconds_t>(warten(zufall)));
+            kill(kind, SIGKILL);
+            int status = 0;
+            waitpid(kind, &status, 0);
+            QVERIFY(WIFSIGNALED(status));
+            QVERIFY2(lies(pfad) == bytes, qPrintable(QString("Runde %1").arg(runde)));
+            gefunden += static_cast<int>(tempDateien(dir.path()).size());
+        }
+        qInfo("%d left-over files seen after the kills", gefunden);
+        const Unbenannt art(unbenannt);
+        messdateiSpeichern(pfad, m);
+        QCOMPARE(dateienIn(dir.path()), QStringList({"werte.BAK", "werte.mew"}));
+    }
+
+    // Two programs remembering folders at the same time lose none of them.
+    void einstellungenGleichzeitig() {
+        QTemporaryDir dir;
+        const std::string ini = dir.filePath("kurvalo/tavek_conf.ini").toStdString();
+        const int schluessel = 100;
+        std::vector<pid_t> kinder;
+        for (const char* vorsilbe : {"a", "b"}) {
+            const pid_t kind = fork();
+            if (kind == 0) {
+                for (int i = 0; i < schluessel; ++i) {
+                    try {
+                        ordnerSpeichern(ini, vorsilbe + std::to_string(i),
+                                        "/o/" + std::to_string(i) + "/x");
+                    } catch (...) {
+                        _exit(1);
+                    }
+                }
+                _exit(0);
+            }
+            kinder.push_back(kind);
+        }
+        for (const pid_t kind : kinder) {
+            int status = 0;
+            waitpid(kind, &status, 0);
+            QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        }
+        QStringList fehlen;
+        for (const char* vorsilbe : {"a", "b"})
+            for (int i = 0; i < schluessel; ++i)
+                if (ordnerLesen(ini, vorsilbe + std::to_string(i)) !=
+                    "/o/" + std::to_string(i) + "/")
+                    fehlen << vorsilbe + QString::number(i);
+        QCOMPARE(fehlen, QStringList());
+        QCOMPARE(dateienIn(dir.filePath("kurvalo")), QStringList{"tavek_conf.ini"});
+    }
+
+    // The settings are not written through a link into another user's file.
+    void einstellungenFremderLink() {
+        QTemporaryDir dir;
+        const std::string fremd = dir.filePath("fremd").toStdString();
+        schreib(fremd, "root:x:0:0\n");
+        if (chown(fremd.c_str(), geteuid() + 1, getegid()) != 0)
+            QSKIP("only an administrator can give a file to another user");
+        QDir(dir.path()).mkdir("kurvalo");
+        const std::string ini = dir.filePath("kurvalo/tavek_conf.ini").toStdString();
+        QVERIFY(symlink(fremd.c_str(), ini.c_str()) == 0);
+        QCOMPARE(schreibeMit(Schreiber::Einstellungen, ini),
+                 QString("nach tavek_conf.ini kann nicht geschrieben werden (Verknüpfung auf die "
+                         "Datei eines anderen Benutzers)"));
+        QCOMPARE(lies(fremd), std::string("root:x:0:0\n"));
+        QCOMPARE(artVon(ini), mode_t(S_IFLNK));
     }
 
     void ladenNurLesend() {

@@ -8,6 +8,7 @@
 #include "files/dateien.h"
 
 #include <QDir>
+#include <QProcess>
 #include <QtTest>
 #include <csignal>
 #include <sys/resource.h>
@@ -133,6 +134,33 @@ private slots:
         QCOMPARE(lies(ini), alt);
         QCOMPARE(dateien(w.pfad("kurvalo")), QStringList{"tavek_conf.ini"});
         QCOMPARE(lies(w.pfad("eins.mew")).size(), size_t(16));
+    }
+
+    // The program itself, started with the signal of the size limit in its
+    // default action: it reports the write that failed instead of dying.
+    void programmUnterDateigrenze_data() {
+        QTest::addColumn<QString>("bild");
+        for (const char* bild : {"bild.png", "bild.bmp", "bild.jpg"}) QTest::newRow(bild) << bild;
+    }
+    void programmUnterDateigrenze() {
+        QFETCH(QString, bild);
+        QTemporaryDir ordner;
+        dateiErsetzen(ordner.filePath("werte.csv").toStdString(), "1;2\n2;4\n3;7\n");
+        QProcess p;
+        p.setWorkingDirectory(ordner.path());
+        p.setChildProcessModifier([] {
+            std::signal(SIGXFSZ, SIG_DFL);
+            const rlimit grenze{100, 100};
+            setrlimit(RLIMIT_FSIZE, &grenze);
+        });
+        p.start(KURVALO_PROGRAMM, {"--bild", bild, "werte.csv"});
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), 1);
+        QVERIFY2(QString::fromUtf8(p.readAllStandardError())
+                     .contains(bild + " kann nicht geschrieben werden (Datei zu groß)"),
+                 qPrintable(bild));
+        QCOMPARE(dateien(ordner.path()), QStringList{"werte.csv"});
     }
 };
 
