@@ -39,9 +39,10 @@ Rueckfragen::Antwort QtRueckfragen::frageJaNeinAbbrechen(const QString& titel,
                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, m_eltern);
     box.setDefaultButton(QMessageBox::Yes);
     box.setEscapeButton(QMessageBox::Cancel);
-    box.button(QMessageBox::Yes)->setText("Ja");
-    box.button(QMessageBox::No)->setText("Nein");
-    box.button(QMessageBox::Cancel)->setText("Abbrechen");
+    // With mnemonics: Alt+N answers without looking for the button.
+    box.button(QMessageBox::Yes)->setText("&Ja");
+    box.button(QMessageBox::No)->setText("&Nein");
+    box.button(QMessageBox::Cancel)->setText("&Abbrechen");
     const int a = box.exec();
     return a == QMessageBox::Yes  ? Antwort::Ja
            : a == QMessageBox::No ? Antwort::Nein
