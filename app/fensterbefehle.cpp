@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QGuiApplication>
@@ -98,19 +99,36 @@ void TForm1::SetupClick() {
 
 // --- Files ---
 
+bool TForm1::aenderungenSichern() {
+    bool weiter = false;
+    befehl([this, &weiter] { weiter = sitzung.aenderungenSichern(); });
+    return weiter;
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    if (!aenderungenSichern()) {
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
+}
+
 void TForm1::Datenspeichern1Click() {
-    sitzung.Datenspeichern1Click();
+    if (const auto u = sitzung.Datenspeichern1Click()) zeigeUebernahme(*u);
 }
 
 void TForm1::Datenladen1Click() {
+    if (!aenderungenSichern()) return;
     zeigeUebernahme(sitzung.Datenladen1Click());
 }
 
 void TForm1::ImportCasio1Click() {
+    if (!aenderungenSichern()) return;
     zeigeUebernahme(sitzung.ImportCasio1Click());
 }
 
 void TForm1::ImportText1Click() {
+    if (!aenderungenSichern()) return;
     zeigeUebernahme(sitzung.ImportText1Click());
 }
 
@@ -145,6 +163,7 @@ void TForm1::dropEvent(QDropEvent* event) {
                                 "Bitte legen Sie nur eine Datei auf dem Fenster ab.");
             return;
         }
+        if (!sitzung.aenderungenSichern()) return;
         if (const auto u = sitzung.dateiOeffnen(dateien.first().toStdString())) zeigeUebernahme(*u);
     });
 }

@@ -30,6 +30,7 @@ public:
 
     void meldung(Symbol symbol, const QString& titel, const QString& text) override;
     bool frageJaNein(const QString& titel, const QString& text) override;
+    Antwort frageJaNeinAbbrechen(const QString& titel, const QString& text) override;
     void zeigeModal(QDialog& dialog) override;
     std::optional<QString> dateiWaehlen(DateiDialogZustand& zustand, bool speichern) override;
     bool spaltenWaehlen(const TextDatei& datei, size_t& x, size_t& y) override;

@@ -18,6 +18,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSessionManager>
 #include <QStatusBar>
 #include <QTextDocument>
 
@@ -80,6 +81,13 @@ TForm1::TForm1(Sitzung& s, FensterRueckfragen& r, QWidget* parent)
         FussLeiste->setText(QString("Daten werden geladen: %1 %").arg(prozent));
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     };
+    // The desktop session ends: unsaved pairs first get their question, and
+    // Cancel keeps the session running where the desktop allows it.
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& sitzungEnde) {
+        if (!sitzungEnde.allowsInteraction()) return;
+        if (!aenderungenSichern()) sitzungEnde.cancel();
+        sitzungEnde.release();
+    });
     // Number texts always use the point; they never consult the locale.
     sitzung.FormActivate(SchriftInfo{QFontInfo(font()).family().toStdString(), 8});
     DisableReg();
@@ -105,6 +113,8 @@ void TForm1::createControls() {
     GridDaten->setGeometry(8, 8, 153, 233);
     connect(GridDaten, &WerteTabelle::zelleBetreten, this,
             [this] { befehl([this] { GridDatenClick(); }); });
+    connect(GridDaten->modell(), &WerteTabellenModell::getippt, this,
+            [this] { sitzung.getippt(); });
 
     ButtonOK = new QPushButton("Werte übernehmen", flaeche);
     ButtonOK->setGeometry(8, 248, 153, 25);

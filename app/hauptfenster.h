@@ -43,6 +43,8 @@ public:
     }
 
 protected:
+    // Unsaved pairs in the table are not closed away without a question.
+    void closeEvent(QCloseEvent* event) override;
     // Files dropped on the window are opened as their menu command would.
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -88,6 +90,8 @@ private:
     void Programmbeenden1Click();
     void SetupClick();
     void bildSpeichern(Bildformat format);
+    // Asks about unsaved pairs; false when nothing may go on.
+    bool aenderungenSichern();
 
     Sitzung& sitzung;
     Arbeitszustand& z;

@@ -33,6 +33,22 @@ bool QtRueckfragen::frageJaNein(const QString& titel, const QString& text) {
     return box.exec() == QMessageBox::Yes;
 }
 
+Rueckfragen::Antwort QtRueckfragen::frageJaNeinAbbrechen(const QString& titel,
+                                                         const QString& text) {
+    QMessageBox box(QMessageBox::Warning, titel, text,
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, m_eltern);
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setEscapeButton(QMessageBox::Cancel);
+    // With mnemonics: Alt+N answers without looking for the button.
+    box.button(QMessageBox::Yes)->setText("&Ja");
+    box.button(QMessageBox::No)->setText("&Nein");
+    box.button(QMessageBox::Cancel)->setText("&Abbrechen");
+    const int a = box.exec();
+    return a == QMessageBox::Yes  ? Antwort::Ja
+           : a == QMessageBox::No ? Antwort::Nein
+                                  : Antwort::Abbrechen;
+}
+
 void QtRueckfragen::zeigeModal(QDialog& dialog) {
     dialog.exec();
 }

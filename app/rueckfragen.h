@@ -32,6 +32,14 @@ public:
     virtual void meldung(Symbol symbol, const QString& titel, const QString& text) = 0;
     // A question with a warning icon, Yes and No, No as the default; true for Yes.
     virtual bool frageJaNein(const QString& titel, const QString& text) = 0;
+    enum class Antwort { Ja, Nein, Abbrechen };
+    // A question with Yes, No and Cancel, Yes as the default. A front end
+    // that cannot ask (the command line) answers Cancel: nothing happens.
+    virtual Antwort frageJaNeinAbbrechen(const QString& titel, const QString& text) {
+        (void)titel;
+        (void)text;
+        return Antwort::Abbrechen;
+    }
     // A file dialog; returns the chosen full file name, or nothing when cancelled.
     virtual std::optional<QString> dateiWaehlen(DateiDialogZustand& zustand, bool speichern) = 0;
     // The x and y column of a text file with more than two columns of

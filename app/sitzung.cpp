@@ -16,6 +16,8 @@
 #include <QFileInfo>
 #include <QStringList>
 #include <cmath>
+#include <cstring>
+#include <utility>
 
 namespace {
 
@@ -90,9 +92,41 @@ void Sitzung::FormActivate(const SchriftInfo& schrift) {
 
 // --- The value table ---
 
+namespace {
+
+QString zellenText(std::string_view t) {
+    return t.empty() ? QString("leer")
+                     : "„" + QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size())) + "“";
+}
+
+// Which row stopped the take-over, what it holds and what is left out.
+QString abbruchText(const UebernahmeAbbruch& a) {
+    const QString nicht = a.letzteZahlZeile > a.zeile
+                              ? QString("Die Zeilen %1 bis %2 werden nicht übernommen")
+                                    .arg(a.zeile)
+                                    .arg(a.letzteZahlZeile)
+                              : QString("Zeile %1 wird nicht übernommen").arg(a.zeile);
+    const QString uebernommen = a.zeile <= 1 ? QString("es wird kein Paar übernommen.")
+                                : a.zeile == 2
+                                    ? QString("übernommen wird nur das Paar der Zeile 1.")
+                                    : QString("übernommen werden die Paare der "
+                                              "Zeilen 1 bis %1.")
+                                          .arg(a.zeile - 1);
+    return QString("In Zeile %1 steht keine Zahl (x: %2, y: %3).\n%4; ")
+               .arg(a.zeile)
+               .arg(zellenText(a.xText), zellenText(a.yText), nicht) +
+           uebernommen;
+}
+
+} // namespace
+
 Uebernahme Sitzung::ButtonOKClick() {
     fitTexte.reset();
+    const bool gemeldet = std::exchange(m_abbruchGemeldet, false);
     const UebernahmeErgebnis e = WerteAusTabelle(tabelle, z.MessWerte);
+    if (e.abbruch && !gemeldet)
+        rueckfragen.meldung(Rueckfragen::Symbol::Warnung, "Werte übernehmen",
+                            abbruchText(*e.abbruch));
     if (e.erfolgreich) return {Uebergang::Bereit, e.freigabe};
     rueckfragen.meldung(Rueckfragen::Symbol::Warnung, "Datenfehler",
                         "Sie haben entweder keine Werte \r\neingegeben oder die Anzahl der\r\n"
@@ -101,19 +135,36 @@ Uebernahme Sitzung::ButtonOKClick() {
 }
 
 std::optional<Uebergang> Sitzung::Lschen1Click() {
-    if (!rueckfragen.frageJaNein("Löschen der Daten", "Sollen die Daten wirklich gelöscht werden?"))
+    // The question says how much goes: every row that holds a text.
+    const size_t n = tabelle.belegteZeilen();
+    const QString wieviel = n == 0 ? QString("Die Tabelle ist leer.")
+                            : n == 1
+                                ? QString("Das eine Wertepaar der Tabelle wird gelöscht.")
+                                : QString("Alle %1 Wertepaare der Tabelle werden gelöscht.").arg(n);
+    if (!rueckfragen.frageJaNein("Löschen der Daten",
+                                 "Sollen die Daten wirklich gelöscht werden?\n" + wieviel))
         return {};
     // Every row that holds a text, also those below the rows on screen.
     tabelle = TabellenTexte();
+    m_ungesichert = false;
     tabelleGeaendert();
     return Uebergang::Eingabe;
 }
 
 std::optional<Uebernahme> Sitzung::ZeileLschen1Click(size_t zeile) {
-    if (!rueckfragen.frageJaNein("Datenpaar löschen",
-                                 "Soll das ausgewählte Datenpaar wirklich gelöscht werden?"))
+    // The pair as the table shows it, so the user sees what goes.
+    const auto gezeigt = [this, zeile](int spalte) {
+        const std::string_view t = tabelle.text(spalte, zeile);
+        return t.empty() ? QString("(leer)")
+                         : QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size()));
+    };
+    if (!rueckfragen.frageJaNein(
+            "Datenpaar löschen",
+            "Soll das ausgewählte Datenpaar wirklich gelöscht werden?\n" +
+                QString("Zeile %1: x = %2, y = %3").arg(zeile).arg(gezeigt(0), gezeigt(1))))
         return {};
     tabelle.zeileEntfernen(zeile);
+    m_ungesichert = true;
     tabelleGeaendert();
     return ButtonOKClick();
 }
@@ -121,15 +172,17 @@ std::optional<Uebernahme> Sitzung::ZeileLschen1Click(size_t zeile) {
 void Sitzung::Sortieren1Click() {
     HeapSort(z.MessWerte);
     TabelleFormat(z.Tabelle.KommastellenX, z.Tabelle.KommastellenY);
+    if (z.MessWerte.X.size() > 1) m_ungesichert = true;
 }
 
+// The cells keep the exact numbers; the decimals only change what they show.
 void Sitzung::TabelleFormat(int KommastellenX, int KommastellenY) {
     const TMessWerte& m = z.MessWerte;
     const size_t n = m.X.size();
     tabelle.reserviere(n);
     for (size_t i = 0; i < n; ++i) {
-        tabelle.setzeText(0, i + 1, ZahlFest(m.X[i], 8, KommastellenX));
-        tabelle.setzeText(1, i + 1, ZahlFest(m.Y[i], 8, KommastellenY));
+        tabelle.setzeWert(0, i + 1, m.X[i], ZahlFest(m.X[i], 8, KommastellenX));
+        tabelle.setzeWert(1, i + 1, m.Y[i], ZahlFest(m.Y[i], 8, KommastellenY));
     }
     tabelleGeaendert();
 }
@@ -199,12 +252,64 @@ void Sitzung::ordnerMerken(const char* schluessel, const DateiDialogZustand& d) 
     }
 }
 
-void Sitzung::Datenspeichern1Click() {
+bool Sitzung::tabelleWeichtAb() const {
+    if (tabelle.letzteZeile() == 0) return false; // an empty table shows nothing else
+    TMessWerte probe;
+    try {
+        if (!WerteAusTabelle(tabelle, probe).erfolgreich) return true;
+    } catch (const Gleitkommafehler&) {
+        return true;
+    }
+    const auto gleich = [](const std::vector<double>& a, const std::vector<double>& b) {
+        return a.size() == b.size() &&
+               (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0);
+    };
+    return !gleich(probe.X, z.MessWerte.X) || !gleich(probe.Y, z.MessWerte.Y);
+}
+
+bool Sitzung::speichern(std::optional<Uebernahme>& uebernahme) {
+    if (tabelleWeichtAb()) {
+        const Rueckfragen::Antwort a = rueckfragen.frageJaNeinAbbrechen(
+            "Daten speichern", "Die Tabelle zeigt andere Werte als die zuletzt übernommenen.\n"
+                               "Sollen die Werte der Tabelle zuerst übernommen werden?\n"
+                               "(Nein speichert die zuletzt übernommenen Werte.)");
+        if (a == Rueckfragen::Antwort::Abbrechen) return false;
+        if (a == Rueckfragen::Antwort::Ja) {
+            uebernahme = ButtonOKClick();
+            if (uebernahme->uebergang != Uebergang::Bereit) return false;
+        }
+    }
     const auto name = dateiWaehlen(SaveDialog1, true, ordnerSchluessel::datenSchreiben, "mew",
                                    "Messwerte (*.mew)|*.MEW", "Messwertedatei speichern");
-    if (!name) return;
+    if (!name) return false;
     messdateiSpeichern(*name, z.MessWerte);
+    m_ungesichert = tabelleWeichtAb();
     ordnerMerken(ordnerSchluessel::datenSchreiben, SaveDialog1);
+    return true;
+}
+
+std::optional<Uebernahme> Sitzung::Datenspeichern1Click() {
+    std::optional<Uebernahme> u;
+    speichern(u);
+    return u;
+}
+
+bool Sitzung::aenderungenSichern() {
+    if (!ungesicherteAenderungen()) return true;
+    switch (rueckfragen.frageJaNeinAbbrechen(
+        "Ungesicherte Änderungen", "Die Tabelle enthält Werte, die noch nicht gespeichert sind.\n"
+                                   "Sollen sie zuerst gespeichert werden?")) {
+    case Rueckfragen::Antwort::Nein:
+        return true;
+    case Rueckfragen::Antwort::Abbrechen:
+        return false;
+    case Rueckfragen::Antwort::Ja:
+        break;
+    }
+    std::optional<Uebernahme> u;
+    const bool gespeichert = speichern(u);
+    if (u && innereUebernahme) innereUebernahme(*u);
+    return gespeichert;
 }
 
 Uebernahme Sitzung::Datenladen1Click() {
@@ -230,8 +335,8 @@ void Sitzung::messdateiEintragen(const std::string& pfad) {
     const size_t n = d.x.size();
     tabelle.reserviere(n);
     for (size_t i = 0; i < n; ++i) {
-        tabelle.setzeText(0, i + 1, tabellenText(d.x[i], 3));
-        tabelle.setzeText(1, i + 1, tabellenText(d.y[i], 3));
+        tabelle.setzeWert(0, i + 1, d.x[i], ZahlFest(d.x[i], 8, 3));
+        tabelle.setzeWert(1, i + 1, d.y[i], ZahlFest(d.y[i], 8, 3));
         // A large file takes seconds: say how far it is.
         if ((i & 0xFFFF) == 0xFFFF && n > 0x40000 && fortschritt)
             fortschritt(static_cast<int>(100 * i / n));
@@ -240,6 +345,7 @@ void Sitzung::messdateiEintragen(const std::string& pfad) {
     z.MessWerte.X = std::move(d.x);
     z.MessWerte.Y = std::move(d.y);
     m_restBytes = d.restBytes;
+    m_ungesichert = false;
 }
 
 void Sitzung::ladeWarnungen() {
@@ -256,6 +362,7 @@ void Sitzung::ladeWarnungen() {
                               : paare == 1
                                   ? QString("Übernommen wird nur das Paar davor.")
                                   : QString("Übernommen werden nur die %1 Paare davor.").arg(paare);
+        m_abbruchGemeldet = true;
         rueckfragen.meldung(Rueckfragen::Symbol::Warnung, "Daten laden",
                             "Die Datei enthält " + werte + " (NAN oder INF), in " +
                                 zeilenText(ohneZahl) + ". " + folge);
@@ -291,7 +398,8 @@ void Sitzung::listeEintragen(const std::string& pfad) {
     std::vector<std::pair<std::pair<int, size_t>, double>> werte;
     auto eintragen = [&] {
         for (const auto& [zelle, wert] : werte)
-            tabelle.setzeText(zelle.first, zelle.second, tabellenText(wert, 4));
+            tabelle.setzeWert(zelle.first, zelle.second, wert, ZahlFest(wert, 8, 4));
+        if (!werte.empty()) m_ungesichert = false;
         tabelleGeaendert();
     };
     try {
@@ -346,9 +454,10 @@ bool Sitzung::textEintragen(const std::string& pfad) {
     tabelle = TabellenTexte();
     tabelle.reserviere(p.anzahl());
     for (size_t i = 0; i < p.anzahl(); ++i) {
-        tabelle.setzeText(0, i + 1, p.xText(i));
-        tabelle.setzeText(1, i + 1, p.yText(i));
+        tabelle.setzeWert(0, i + 1, p.x[i], ZahlFest(p.x[i], 8, 3));
+        tabelle.setzeWert(1, i + 1, p.y[i], ZahlFest(p.y[i], 8, 3));
     }
+    m_ungesichert = false;
     tabelleGeaendert();
     const auto name = [&](size_t s) {
         return s < datei.namen.size() ? datei.namen[s] : std::string();
@@ -405,9 +514,20 @@ std::optional<Uebergang> Sitzung::einfuegen(size_t zeile, int spalte, std::strin
                             "Es wurde nichts eingefügt. " + QString::fromUtf8(f.what()));
         return {};
     }
-    for (size_t i = 0; i < b.zeilen.size(); ++i)
+    // Pasted numbers show like loaded ones and keep their exact values.
+    for (size_t i = 0; i < b.werte.size(); ++i)
         for (size_t s = 0; s < b.spalten; ++s)
-            tabelle.setzeText(spalte + static_cast<int>(s), zeile + i, b.zeilen[i][s]);
+            tabelle.setzeWert(spalte + static_cast<int>(s), zeile + i, b.werte[i][s],
+                              ZahlFest(b.werte[i][s], 8, 3));
+    // A header pasted at the top names the axes, as the text import does.
+    if (zeile == 1) {
+        for (size_t s = 0; s < b.spalten && s < b.namen.size(); ++s) {
+            const std::string name = QString::fromStdString(b.namen[s]).trimmed().toStdString();
+            if (name.empty()) continue;
+            (spalte + s == 0 ? z.Diagramm.XBeschriftung : z.Diagramm.YBeschriftung) = name;
+        }
+    }
+    m_ungesichert = true;
     tabelleGeaendert();
     return Uebergang::Getippt;
 }
@@ -418,7 +538,12 @@ std::string Sitzung::kopieren(size_t vonZeile, size_t bisZeile, int vonSpalte,
     for (size_t r = vonZeile; r <= bisZeile; ++r) {
         for (int s = vonSpalte; s <= bisSpalte; ++s) {
             if (s > vonSpalte) aus += '\t';
-            aus += tabelle.text(s, r);
+            // The exact number, not the rounded text the cell shows.
+            const std::optional<double> w = tabelle.wert(s, r);
+            if (w && std::isfinite(*w))
+                aus += genauerText(*w);
+            else
+                aus += tabelle.text(s, r);
         }
         aus += '\n';
     }

@@ -56,6 +56,15 @@ public:
 
     // The value table.
     Uebernahme ButtonOKClick();
+    // The user changed a cell in the table.
+    void getippt() { m_ungesichert = true; }
+    // The table holds pairs typed, pasted, sorted or deleted from since the
+    // last load, import or save.
+    bool ungesicherteAenderungen() const { return m_ungesichert && tabelle.letzteZeile() > 0; }
+    // Before the table is replaced or the program ends: with unsaved
+    // changes, asks whether to save them first. False when the user
+    // cancelled, or cancelled the saving: then nothing may go on.
+    bool aenderungenSichern();
     std::optional<Uebergang> Lschen1Click();
     std::optional<Uebernahme> ZeileLschen1Click(size_t zeile);
     void Sortieren1Click();
@@ -81,8 +90,9 @@ public:
     Zeichnung WerteZeichnen(int W, int H);
     Zeichnung KurveZeichnen(int W, int H) const;
 
-    // The files.
-    void Datenspeichern1Click();
+    // The files. Saving asks first whether to take over a table that
+    // differs from the pairs last taken over; that take-over is returned.
+    std::optional<Uebernahme> Datenspeichern1Click();
     Uebernahme Datenladen1Click();
     Uebernahme ImportCasio1Click();
     Uebernahme ImportText1Click();
@@ -98,9 +108,11 @@ public:
 
     // Pastes a block of text at the table row (from 1) and column; a block
     // that is not all numbers is refused with a message, and nothing changes.
+    // The names of a header line pasted at row 1 become the axis captions.
     std::optional<Uebergang> einfuegen(size_t zeile, int spalte, std::string_view text);
-    // The table's texts of rows vonZeile..bisZeile (from 1) and columns
-    // vonSpalte..bisSpalte, tab-separated, one line per row.
+    // The cells of rows vonZeile..bisZeile (from 1) and columns
+    // vonSpalte..bisSpalte, tab-separated, one line per row: the exact
+    // number of a cell the program wrote, the text of a typed one.
     std::string kopieren(size_t vonZeile, size_t bisZeile, int vonSpalte, int bisSpalte) const;
     // `rgb` gives the picture as packed 24-bit rows from the top; it is
     // asked only when a file was chosen.
@@ -118,6 +130,10 @@ private:
     void ordnerMerken(const char* schluessel, const DateiDialogZustand& dialog);
     std::optional<std::string> bildDateiWaehlen(Bildformat format);
     void tabelleGeaendert();
+    // The table holds texts that do not give the pairs last taken over.
+    bool tabelleWeichtAb() const;
+    // The save with its questions; false when nothing was saved.
+    bool speichern(std::optional<Uebernahme>& uebernahme);
     // The steps of the load and the list import before their take-over.
     void messdateiEintragen(const std::string& pfad);
     void ladeWarnungen();
@@ -127,4 +143,8 @@ private:
 
     Rueckfragen& rueckfragen;
     size_t m_restBytes = 0; // of the measurement file loaded last
+    // The load said already which rows hold no number: the take-over after
+    // it does not say it again.
+    bool m_abbruchGemeldet = false;
+    bool m_ungesichert = false;
 };

@@ -6,6 +6,7 @@
 #include "fuzzhilfe.h"
 #include "table/uebernahme.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -29,6 +30,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, size_t groesse)
             if (text.empty() || TextWert(text).pos != 0) break;
             ++anzahl[s];
         }
+    }
+    // A text that is no number ends both columns at its row.
+    const size_t kurz = std::min(anzahl[0], anzahl[1]);
+    for (int s = 0; s < 2; ++s) {
+        const std::string_view text = t.text(s, kurz + 1);
+        if (!text.empty() && TextWert(text).pos != 0) anzahl[0] = anzahl[1] = kurz;
     }
     const size_t n = anzahl[0] == anzahl[1] ? anzahl[0] : 0;
     for (size_t z = 1; z <= n; ++z)

@@ -9,10 +9,13 @@
 
 struct EinfuegeBlock {
     size_t spalten = 0;                           // 1 or 2
-    std::vector<std::vector<std::string>> zeilen; // the cells' texts for the table
+    std::vector<std::vector<std::string>> zeilen; // the cells' texts as written
+    std::vector<std::vector<double>> werte;       // and their numbers
+    std::vector<std::string> namen; // one per column, of a first line that holds no number
 };
 
-// Throws Datenfehler naming the line and column of the first cell that is
-// no number, or the first line with more than two columns; an empty block
-// is an error too. Nothing of a bad block is used.
+// A first line whose cells are all no numbers is a header: its texts
+// become `namen`, and it is not pasted. Throws Datenfehler naming the line and column of the first
+// cell that is no number, or the first line with more than two columns; an empty block is an error
+// too. Nothing of a bad block is used.
 EinfuegeBlock einfuegeBlock(std::string_view text);

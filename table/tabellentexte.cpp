@@ -1,5 +1,7 @@
 #include "table/tabellentexte.h"
 
+#include <charconv>
+
 void TabellenTexte::freigeben(const Zelle& z) {
     if (z.laenge == lang) m_ungenutzt += z.lagerLaenge();
 }
@@ -10,7 +12,7 @@ void TabellenTexte::aufraeumen() {
     std::string neu;
     neu.reserve(m_lager.size() - m_ungenutzt);
     for (auto& s : m_spalten) {
-        for (Zelle& z : s) {
+        for (Zelle& z : s.zellen) {
             if (z.laenge != lang) continue;
             const size_t ort = neu.size();
             neu.append(m_lager, z.lagerOrt(), z.lagerLaenge());
@@ -21,18 +23,25 @@ void TabellenTexte::aufraeumen() {
     m_ungenutzt = 0;
 }
 
-void TabellenTexte::kuerzen(std::vector<Zelle>& s) {
-    while (!s.empty() && s.back().laenge == 0) s.pop_back();
+void TabellenTexte::kuerzen(Spalte& s) {
+    while (!s.zellen.empty() && s.zellen.back().laenge == 0) {
+        s.zellen.pop_back();
+        s.werte.pop_back();
+        s.getippt.pop_back();
+    }
 }
 
-void TabellenTexte::setzeText(int spalte, size_t zeile, std::string_view text) {
-    auto& s = m_spalten[spalte];
-    if (text.empty() && zeile >= s.size()) return;
-    if (zeile == s.size())
-        s.push_back(Zelle{{}, 0}); // rows written in order
-    else if (zeile > s.size())
-        s.resize(zeile + 1, Zelle{{}, 0});
-    Zelle& z = s[zeile];
+void TabellenTexte::schreiben(int spalte, size_t zeile, std::string_view text, bool getippt,
+                              double wert) {
+    Spalte& s = m_spalten[spalte];
+    if (text.empty() && zeile >= s.zellen.size()) return;
+    if (zeile >= s.zellen.size()) {
+        // Rows are mostly written in order; a gap is filled with empty cells.
+        s.zellen.resize(zeile + 1, Zelle{{}, 0});
+        s.werte.resize(zeile + 1, 0.0);
+        s.getippt.resize(zeile + 1, true);
+    }
+    Zelle& z = s.zellen[zeile];
     freigeben(z);
     if (text.size() < sizeof z.zeichen + 1) {
         std::memcpy(z.zeichen, text.data(), text.size());
@@ -41,21 +50,52 @@ void TabellenTexte::setzeText(int spalte, size_t zeile, std::string_view text) {
         z.lagern(m_lager.size(), static_cast<unsigned>(text.size()));
         m_lager.append(text);
     }
+    s.werte[zeile] = wert;
+    s.getippt[zeile] = getippt || text.empty();
     if (text.empty()) kuerzen(s);
     aufraeumen();
 }
 
+void TabellenTexte::setzeText(int spalte, size_t zeile, std::string_view text) {
+    schreiben(spalte, zeile, text, true, 0.0);
+}
+
+void TabellenTexte::setzeWert(int spalte, size_t zeile, double wert, std::string_view text) {
+    schreiben(spalte, zeile, text, false, wert);
+}
+
+size_t TabellenTexte::belegteZeilen() const {
+    const auto& x = m_spalten[0].zellen;
+    const auto& y = m_spalten[1].zellen;
+    size_t n = 0;
+    for (size_t r = 1; r < std::max(x.size(), y.size()); ++r)
+        n += (r < x.size() && x[r].laenge) || (r < y.size() && y[r].laenge);
+    return n;
+}
+
 void TabellenTexte::zeileEntfernen(size_t zeile) {
     for (auto& s : m_spalten) {
-        if (zeile >= s.size()) continue;
-        freigeben(s[zeile]);
-        s.erase(s.begin() + static_cast<std::ptrdiff_t>(zeile));
+        if (zeile >= s.zellen.size()) continue;
+        freigeben(s.zellen[zeile]);
+        const auto stelle = static_cast<std::ptrdiff_t>(zeile);
+        s.zellen.erase(s.zellen.begin() + stelle);
+        s.werte.erase(s.werte.begin() + stelle);
+        s.getippt.erase(s.getippt.begin() + stelle);
         kuerzen(s);
     }
     aufraeumen();
 }
 
 void TabellenTexte::reserviere(size_t zeile) {
-    m_spalten[0].reserve(zeile + 1);
-    m_spalten[1].reserve(zeile + 1);
+    for (auto& s : m_spalten) {
+        s.zellen.reserve(zeile + 1);
+        s.werte.reserve(zeile + 1);
+        s.getippt.reserve(zeile + 1);
+    }
+}
+
+std::string genauerText(double wert) {
+    char puffer[32];
+    const auto r = std::to_chars(puffer, puffer + sizeof puffer, wert);
+    return std::string(puffer, r.ptr);
 }

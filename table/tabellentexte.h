@@ -1,12 +1,17 @@
 #pragma once
-// The texts of the value table: column 0 holds x, column 1 y, row 0 is the
+// The cells of the value table: column 0 holds x, column 1 y, row 0 is the
 // header row. Any row index can be written; a row never written reads empty.
-// A cell keeps a text of up to 15 characters in itself, a longer one in a
-// shared character store, so a table of a million pairs needs no allocation
-// per cell and 16 bytes a cell.
+//
+// A cell the program wrote (a load, an import, a paste, a sort, a format)
+// keeps the exact number behind its text until the user edits it: the text
+// only shows the number, rounded to the decimals of the moment. A cell the
+// user typed holds just its text. A text of up to 15 characters lies in the
+// cell itself, a longer one in a shared character store, so a table of a
+// million pairs needs no allocation per cell and 24 bytes and a bit a cell.
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,19 +19,30 @@
 class TabellenTexte {
 public:
     std::string_view text(int spalte, size_t zeile) const {
-        const auto& s = m_spalten[spalte];
-        if (zeile >= s.size()) return {};
-        const Zelle& z = s[zeile];
+        const Spalte& s = m_spalten[spalte];
+        if (zeile >= s.zellen.size()) return {};
+        const Zelle& z = s.zellen[zeile];
         if (z.laenge != lang) return {z.zeichen, z.laenge};
         return {m_lager.data() + z.lagerOrt(), z.lagerLaenge()};
     }
+    // The exact number of a cell the program wrote and nobody edited since.
+    std::optional<double> wert(int spalte, size_t zeile) const {
+        const Spalte& s = m_spalten[spalte];
+        if (zeile >= s.zellen.size() || s.getippt[zeile]) return {};
+        return s.werte[zeile];
+    }
+    // A text as the user typed it: the cell holds no number of its own.
     void setzeText(int spalte, size_t zeile, std::string_view text);
+    // A number the program writes, with the text that shows it.
+    void setzeWert(int spalte, size_t zeile, double wert, std::string_view text);
     // The highest row that holds a non-empty text in either column, 0 if none.
     size_t letzteZeile() const {
-        const size_t n = std::max(m_spalten[0].size(), m_spalten[1].size());
+        const size_t n = std::max(m_spalten[0].zellen.size(), m_spalten[1].zellen.size());
         return n ? n - 1 : 0;
     }
-    // Every row below `zeile` moves up by one; `zeile` takes the texts of the next row.
+    // The rows with a text in either cell.
+    size_t belegteZeilen() const;
+    // Every row below `zeile` moves up by one; `zeile` takes the cells of the next row.
     void zeileEntfernen(size_t zeile);
     // Room for rows up to `zeile` in both columns, for bulk writes.
     void reserviere(size_t zeile);
@@ -52,12 +68,23 @@ private:
             laenge = lang;
         }
     };
+    // Three parallel vectors, each as long as the column's last non-empty
+    // row + 1; `werte` counts only where `getippt` is false.
+    struct Spalte {
+        std::vector<Zelle> zellen;
+        std::vector<double> werte;
+        std::vector<bool> getippt;
+    };
+    void schreiben(int spalte, size_t zeile, std::string_view text, bool getippt, double wert);
     void freigeben(const Zelle& z);
-    void kuerzen(std::vector<Zelle>& s);
+    void kuerzen(Spalte& s);
     void aufraeumen();
 
-    // Each column is as long as its last non-empty row + 1.
-    std::vector<Zelle> m_spalten[2];
+    Spalte m_spalten[2];
     std::string m_lager;    // texts of more than 15 characters, one after another
     size_t m_ungenutzt = 0; // characters in m_lager no cell refers to any more
 };
+
+// The shortest text that reads back as exactly `wert`: what the cell editor,
+// the tooltip and a copy show of a number the program wrote.
+std::string genauerText(double wert);

@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <cmath>
 
 WerteTabellenModell::WerteTabellenModell(TabellenTexte& texte, QObject* parent)
     : QAbstractTableModel(parent), m_texte(texte), m_zeilen(sollZeilen()) {}
@@ -40,17 +41,46 @@ int WerteTabellenModell::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : 2;
 }
 
+namespace {
+
+// The exact text of a finite number the program wrote into the cell.
+std::optional<std::string> genauerZellenText(const TabellenTexte& t, int spalte, size_t zeile) {
+    const std::optional<double> w = t.wert(spalte, zeile);
+    if (!w || !std::isfinite(*w)) return {};
+    return genauerText(*w);
+}
+
+} // namespace
+
+// The cell shows its text; the editor and the tooltip the exact number
+// behind it, so that editing starts from the measured value.
 QVariant WerteTabellenModell::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) return {};
-    const std::string_view t = m_texte.text(index.column(), static_cast<size_t>(index.row()) + 1);
+    if (!index.isValid()) return {};
+    const int spalte = index.column();
+    const size_t zeile = static_cast<size_t>(index.row()) + 1;
+    if (role == Qt::EditRole || role == Qt::ToolTipRole) {
+        if (const auto genau = genauerZellenText(m_texte, spalte, zeile))
+            return QString::fromStdString(*genau);
+        if (role == Qt::ToolTipRole) return {};
+    } else if (role != Qt::DisplayRole) {
+        return {};
+    }
+    const std::string_view t = m_texte.text(spalte, zeile);
     return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size()));
 }
 
 bool WerteTabellenModell::setData(const QModelIndex& index, const QVariant& value, int role) {
     if (!index.isValid() || role != Qt::EditRole) return false;
+    const int spalte = index.column();
+    const size_t zeile = static_cast<size_t>(index.row()) + 1;
     const QByteArray text = value.toString().toUtf8();
-    setzeZelle(index.column(), static_cast<size_t>(index.row()) + 1,
-               std::string_view(text.constData(), static_cast<size_t>(text.size())));
+    const std::string_view neu(text.constData(), static_cast<size_t>(text.size()));
+    // An editor closed on the number as it was offered changes nothing: the
+    // cell keeps its exact value and its text.
+    const auto genau = genauerZellenText(m_texte, spalte, zeile);
+    if (genau ? neu == *genau : neu == m_texte.text(spalte, zeile)) return true;
+    setzeZelle(spalte, zeile, neu);
+    emit getippt();
     return true;
 }
 
@@ -196,7 +226,13 @@ bool WerteTabelle::eventFilter(QObject* objekt, QEvent* event) {
 
 void WerteTabelle::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::RightButton) {
-        event->accept(); // the pop-up menu opens without moving the current cell
+        // The pop-up menu works on the cell pointed at, as in spreadsheets.
+        const QModelIndex i = indexAt(event->position().toPoint());
+        if (i.isValid() && i != currentIndex()) {
+            setCurrentIndex(i);
+            emit zelleBetreten();
+        }
+        event->accept();
         return;
     }
     QTableView::mousePressEvent(event);
@@ -208,5 +244,9 @@ void WerteTabelle::mousePressEvent(QMouseEvent* event) {
 void WerteTabelle::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
     const QModelIndex vorher = currentIndex();
     QTableView::closeEditor(editor, hint);
+    // Return commits the cell and goes on in the order of entry, x, y, the
+    // next row's x, as Tab does; the next key typed opens that cell.
+    if (hint == QAbstractItemDelegate::SubmitModelCache)
+        setCurrentIndex(moveCursor(MoveNext, Qt::NoModifier));
     if (currentIndex() != vorher) emit zelleBetreten();
 }

@@ -39,6 +39,10 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
+signals:
+    // The user changed a cell's text in its editor.
+    void getippt();
+
 private:
     int sollZeilen() const;
     TabellenTexte& m_texte;

@@ -29,6 +29,8 @@ struct Fenster {
         QStringList offen = r.unerwartet;
         if (!r.antworten.empty())
             offen << QString("%1 Antworten unbenutzt").arg(r.antworten.size());
+        if (!r.dreiwegAntworten.empty())
+            offen << QString("%1 Dreiwegantworten unbenutzt").arg(r.dreiwegAntworten.size());
         if (!r.dialogSkripte.empty())
             offen << QString("%1 Dialogskripte unbenutzt").arg(r.dialogSkripte.size());
         if (!r.dateien.empty()) offen << QString("%1 Dateinamen unbenutzt").arg(r.dateien.size());

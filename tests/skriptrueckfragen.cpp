@@ -17,6 +17,18 @@ bool SkriptRueckfragen::frageJaNein(const QString& titel, const QString& text) {
     return a;
 }
 
+Rueckfragen::Antwort SkriptRueckfragen::frageJaNeinAbbrechen(const QString& titel,
+                                                             const QString& text) {
+    fragen << titel + "|" + text;
+    if (dreiwegAntworten.empty()) {
+        unerwartet << "Frage: " + text;
+        return Antwort::Abbrechen;
+    }
+    const Antwort a = dreiwegAntworten.front();
+    dreiwegAntworten.pop_front();
+    return a;
+}
+
 void SkriptRueckfragen::zeigeModal(QDialog& dialog) {
     if (dialogSkripte.empty()) {
         unerwartet << "Dialog: " + dialog.windowTitle();

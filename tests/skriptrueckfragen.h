@@ -17,8 +17,9 @@ struct SkriptRueckfragen : FensterRueckfragen {
         QString text;
     };
     std::vector<Meldung> meldungen;
-    QStringList fragen;                                      // "title|text" of every question
-    std::deque<bool> antworten;                              // answers to questions, in order
+    QStringList fragen;                   // "title|text" of every question
+    std::deque<bool> antworten;           // answers to questions, in order
+    std::deque<Antwort> dreiwegAntworten; // answers to questions with Cancel, in order
     std::deque<std::function<void(QDialog&)>> dialogSkripte; // run instead of exec()
     std::deque<std::optional<QString>> dateien;              // answers to file dialogs
     int filterWahl = -1;                          // the filter the next file dialog chooses, if any
@@ -34,6 +35,7 @@ struct SkriptRueckfragen : FensterRueckfragen {
 
     void meldung(Symbol symbol, const QString& titel, const QString& text) override;
     bool frageJaNein(const QString& titel, const QString& text) override;
+    Antwort frageJaNeinAbbrechen(const QString& titel, const QString& text) override;
     void zeigeModal(QDialog& dialog) override;
     std::optional<QString> dateiWaehlen(DateiDialogZustand& zustand, bool speichern) override;
     bool spaltenWaehlen(const TextDatei& datei, size_t& x, size_t& y) override;

@@ -127,11 +127,14 @@ private slots:
         QTest::mouseClick(t->horizontalHeader()->viewport(), Qt::LeftButton, {}, QPoint(20, 9));
         QCOMPARE(w.hinweis(), w.hinweisText(HinweisStart));
 
+        // A right click makes the cell under the pointer current, as a
+        // move of the current cell does.
         const QRect zelle = t->visualRect(t->model()->index(2, 1));
         QTest::mouseClick(t->viewport(), Qt::RightButton, {}, zelle.center());
-        QCOMPARE(w.hinweis(), w.hinweisText(HinweisStart));
-        QCOMPARE(t->currentIndex().row(), 0);
+        QCOMPARE(w.hinweis(), w.hinweisText(HinweisEingabe));
+        QCOMPARE(t->aktuelleZeile(), size_t(3));
 
+        w.f->zeigeHinweis(HinweisBereit);
         QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, zelle.center());
         QCOMPARE(w.hinweis(), w.hinweisText(HinweisEingabe));
         QCOMPARE(t->aktuelleZeile(), size_t(3));
@@ -161,6 +164,43 @@ private slots:
         QCOMPARE(w.r.meldungen[0].titel, QString("Kurvalo"));
         QCOMPARE(w.r.meldungen[0].text, QString("Gleitkommadivision durch Null."));
         QCOMPARE(w.r.meldungen[1].text, QString("Sicherungsdatei kann nicht angelegt werden."));
+    }
+
+    // Typed pairs are not closed or loaded away without the question.
+    void ungesicherteAenderungen() {
+        Fenster w;
+        w.f->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.f));
+        QAbstractItemModel* m = w.t.GridDaten->model();
+        m->setData(m->index(0, 0), "1");
+        m->setData(m->index(0, 1), "10");
+        const QString frage = "Ungesicherte Änderungen|Die Tabelle enthält Werte, die noch nicht "
+                              "gespeichert sind.\nSollen sie zuerst gespeichert werden?";
+
+        using A = Rueckfragen::Antwort;
+        w.r.dreiwegAntworten = {A::Abbrechen};
+        w.t.Programmbeenden1->trigger();
+        QVERIFY(w.f->isVisible());
+        QCOMPARE(w.r.fragen, QStringList{frage});
+
+        w.r.dreiwegAntworten = {A::Abbrechen};
+        w.t.Datenladen1->trigger(); // no file dialog
+        QCOMPARE(w.text(0, 1), QString("1"));
+
+        // Yes: the save, with its own question about the take-over, then the load.
+        w.r.dreiwegAntworten = {A::Ja, A::Ja};
+        w.r.dateien = {w.pfad("gesichert.mew"), w.pfad("gesichert.mew")};
+        w.t.Datenladen1->trigger();
+        QCOMPARE(w.r.fragen.size(), 4);
+        QVERIFY(w.r.fragen[3].startsWith("Daten speichern|"));
+        QCOMPARE(w.z.MessWerte.X, std::vector<double>({1}));
+        QCOMPARE(w.text(0, 1), QString("1.000"));
+        QCOMPARE(w.hinweis(), w.hinweisText(HinweisBereit));
+
+        // Loaded pairs are safe: closing asks nothing.
+        w.t.Programmbeenden1->trigger();
+        QVERIFY(!w.f->isVisible());
+        QCOMPARE(w.r.fragen.size(), 4);
     }
 
     void programmBeenden() {

@@ -180,7 +180,7 @@ private slots:
         zeile("leere Messdatei", {"--bild", "aus.png", "leer.mew"}, 1, "", datenfehler, false);
         zeile("Messdatei mit NAN", {"--bild", "aus.png", "nan.mew"}, 1, "",
               "Daten laden: Die Datei enthält einen Wert, der keine Zahl ist (NAN oder INF), in "
-              "Zeile 2. Deshalb wird nichts übernommen.\n" +
+              "Zeile 1. Deshalb wird nichts übernommen.\n" +
                   datenfehler,
               false);
         zeile("keine Listen", {"--bild", "aus.png", "matrix.cat"}, 1, "",
@@ -211,7 +211,7 @@ private slots:
         const auto pfad = [&](const char* n) { return d.filePath(n); };
         messdatei(pfad("gerade.mew"), {{0, 0}, {2.5, 5}, {10, 20}});
         messdatei(pfad("leer.mew"), {});
-        messdatei(pfad("nan.mew"), {{1, 1}, {NAN, 2}, {3, 3}});
+        messdatei(pfad("nan.mew"), {{NAN, 1}, {2, 2}, {3, 3}});
         messdatei(pfad("neg.mew"), {{-1, 1}, {2, 3}, {3, 5}});
         messdatei(pfad("gleich.mew"), {{2, 1}, {2, 3}, {2, 5}});
         dateiErsetzen(pfad("listen.cat").toStdString(),

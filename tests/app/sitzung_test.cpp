@@ -4,8 +4,10 @@
 #include "app/sitzung.h"
 #include "files/messdatei.h"
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cstring>
 #include <deque>
 
 namespace {
@@ -13,7 +15,9 @@ namespace {
 // Answers from a script; every message is recorded.
 struct Antworten : Rueckfragen {
     QStringList meldungen;
+    QStringList fragen; // "title|text" of the questions with Cancel
     std::deque<bool> ja;
+    std::deque<Antwort> dreiweg;
     std::deque<QString> dateien;
     void meldung(Symbol, const QString& titel, const QString& text) override {
         meldungen << titel + "|" + text;
@@ -24,13 +28,22 @@ struct Antworten : Rueckfragen {
         ja.pop_front();
         return a;
     }
+    Antwort frageJaNeinAbbrechen(const QString& titel, const QString& text) override {
+        if (dreiweg.empty()) qFatal("unerwartete Frage: %s", qPrintable(text));
+        fragen << titel + "|" + text;
+        const Antwort a = dreiweg.front();
+        dreiweg.pop_front();
+        return a;
+    }
     bool spaltenWaehlen(const TextDatei&, size_t&, size_t&) override {
         qFatal("unerwartete Spaltenwahl");
     }
     std::optional<QString> dateiWaehlen(DateiDialogZustand& d, bool) override {
         if (dateien.empty()) qFatal("unerwarteter Dateidialog");
-        d.dateiname = dateien.front();
+        const QString name = dateien.front();
         dateien.pop_front();
+        if (name.isEmpty()) return {}; // cancelled
+        d.dateiname = name;
         return d.dateiname;
     }
 };
@@ -157,6 +170,155 @@ private slots:
         QCOMPARE(zweiter.z.MessWerte.Y, std::vector<double>({7, 1e300}));
         QCOMPARE(zweiter.s.tabelle.text(0, 1), std::string_view("0.100"));
         QVERIFY(zweiter.r.meldungen.isEmpty());
+    }
+
+    // Values that no text of a few decimals holds: the table shows them
+    // rounded, the take-over gets them back bit for bit after any sequence
+    // of formats and sorts, and a copy gives their shortest exact texts.
+    void formatAendertKeineWerte() {
+        const std::vector<double> x = {0.1 + 0.2, 1.0 / 3, 1e-7, 2.0 / 3};
+        const std::vector<double> y = {12345.678901234567, -0.5000000000000001, 0.9, 7e22};
+        TMessWerte m;
+        m.X = x;
+        m.Y = y;
+        Lauf l;
+        messdateiSpeichern(l.ordner.filePath("genau.mew").toStdString(), m);
+        QCOMPARE(l.s.datenLaden(l.ordner.filePath("genau.mew").toStdString()).uebergang,
+                 Uebergang::Bereit);
+        QCOMPARE(l.s.tabelle.text(0, 1), std::string_view("0.300"));
+        const auto bitgleich = [&](const std::vector<double>& a, const std::vector<double>& b) {
+            return a.size() == b.size() && std::memcmp(a.data(), b.data(), 8 * a.size()) == 0;
+        };
+        QVERIFY(bitgleich(l.z.MessWerte.X, x));
+        for (int stellen : {1, 0, 6, 3}) {
+            l.s.TabelleFormat(stellen, stellen);
+            l.s.ButtonOKClick();
+            QVERIFY(bitgleich(l.z.MessWerte.X, x));
+            QVERIFY(bitgleich(l.z.MessWerte.Y, y));
+        }
+        l.s.TabelleFormat(1, 0);
+        QCOMPARE(l.s.tabelle.text(0, 2), std::string_view("0.3"));
+        QCOMPARE(l.s.tabelle.text(1, 3), std::string_view("1"));
+        l.z.Tabelle.KommastellenX = 2;
+        l.s.Sortieren1Click();
+        QCOMPARE(l.s.tabelle.text(0, 1), std::string_view("0.00"));
+        l.s.ButtonOKClick();
+        QCOMPARE(l.z.MessWerte.X, std::vector<double>({1e-7, 0.1 + 0.2, 1.0 / 3, 2.0 / 3}));
+        QCOMPARE(l.s.kopieren(1, 2, 0, 1),
+                 std::string("1e-07\t0.9\n0.30000000000000004\t12345.678901234567\n"));
+        // A typed cell is read from its text, the other cells keep their values.
+        l.s.tabelle.setzeText(0, 2, "0.3");
+        l.s.ButtonOKClick();
+        QCOMPARE(l.z.MessWerte.X[1], 0.3);
+        QCOMPARE(l.z.MessWerte.X[2], 1.0 / 3);
+        QCOMPARE(l.s.kopieren(2, 2, 0, 0), std::string("0.3\n"));
+        QVERIFY(l.r.meldungen.isEmpty());
+    }
+
+    // Imports and pastes show their numbers like a load and keep them exact.
+    void einfuegenUndImportGenau() {
+        Lauf l;
+        QVERIFY(l.s.einfuegen(1, 0, "0,123456789\t2\n3\t4\n"));
+        QCOMPARE(l.s.tabelle.text(0, 1), std::string_view("0.123"));
+        l.s.ButtonOKClick();
+        QCOMPARE(l.z.MessWerte.X, std::vector<double>({0.123456789, 3}));
+
+        QFile f(l.ordner.filePath("werte.csv"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("t;s\n1,0000000001;22,25\n2;4\n");
+        f.close();
+        QCOMPARE(l.s.textImportieren(f.fileName().toStdString()).uebergang, Uebergang::Bereit);
+        QCOMPARE(l.s.tabelle.text(0, 1), std::string_view("1.000"));
+        QCOMPARE(l.s.tabelle.text(1, 1), std::string_view("22.250"));
+        QCOMPARE(l.z.MessWerte.X, std::vector<double>({1.0000000001, 2}));
+    }
+
+    // The rows below a cell that is no number are not dropped silently.
+    void abbruchGemeldet() {
+        Lauf l;
+        l.paare({{"1", "10"}, {"2", "20"}, {"8.08.1", "80"}, {"4", "40"}, {"5", "50"}});
+        const Uebernahme u = l.s.ButtonOKClick();
+        QCOMPARE(u.uebergang, Uebergang::Bereit);
+        QCOMPARE(l.z.MessWerte.X, std::vector<double>({1, 2}));
+        QCOMPARE(l.r.meldungen,
+                 QStringList{"Werte übernehmen|In Zeile 3 steht keine Zahl (x: „8.08.1“, y: "
+                             "„80“).\nDie Zeilen 3 bis 5 werden nicht übernommen; übernommen "
+                             "werden die Paare der Zeilen 1 bis 2."});
+    }
+
+    // Typed, pasted, sorted or deleted pairs are not replaced or closed away
+    // without the question; a load, an import and a save make them safe.
+    void ungesicherteAenderungen() {
+        Lauf l;
+        QVERIFY(l.s.aenderungenSichern()); // nothing to lose: no question
+        l.paare({{"1", "10"}, {"2", "20"}});
+        l.s.getippt();
+        QVERIFY(l.s.ungesicherteAenderungen());
+
+        l.r.dreiweg = {Rueckfragen::Antwort::Abbrechen};
+        QVERIFY(!l.s.aenderungenSichern());
+        QCOMPARE(l.r.fragen,
+                 QStringList{"Ungesicherte Änderungen|Die Tabelle enthält Werte, die noch "
+                             "nicht gespeichert sind.\nSollen sie zuerst gespeichert werden?"});
+        l.r.dreiweg = {Rueckfragen::Antwort::Nein};
+        QVERIFY(l.s.aenderungenSichern());
+        QVERIFY(l.s.ungesicherteAenderungen()); // No goes on, the pairs are still unsaved
+
+        // Yes: the pairs were never taken over, so the save asks for that too.
+        l.r.dreiweg = {Rueckfragen::Antwort::Ja, Rueckfragen::Antwort::Ja};
+        l.r.dateien = {l.ordner.filePath("sicher.mew")};
+        QVERIFY(l.s.aenderungenSichern());
+        QCOMPARE(QFileInfo(l.ordner.filePath("sicher.mew")).size(), 32);
+        QVERIFY(!l.s.ungesicherteAenderungen());
+
+        // A cancelled save dialog does not go on.
+        l.s.Sortieren1Click();
+        QVERIFY(l.s.ungesicherteAenderungen());
+        l.r.dreiweg = {Rueckfragen::Antwort::Ja};
+        l.r.dateien = {QString()};
+        QVERIFY(!l.s.aenderungenSichern());
+        QVERIFY(l.s.ungesicherteAenderungen());
+
+        // A load makes the table safe again; deleting all leaves nothing to lose.
+        l.r.dateien = {l.ordner.filePath("sicher.mew")};
+        l.s.Datenladen1Click();
+        QVERIFY(!l.s.ungesicherteAenderungen());
+        QVERIFY(l.s.einfuegen(3, 0, "5\t6"));
+        QVERIFY(l.s.ungesicherteAenderungen());
+        l.r.ja = {true};
+        l.s.Lschen1Click();
+        QVERIFY(!l.s.ungesicherteAenderungen());
+    }
+
+    // Saving what the table shows: a table that differs from the last
+    // take-over brings the question first.
+    void speichernNachUebernahmeFrage_data() {
+        QTest::addColumn<int>("antwort");
+        QTest::addColumn<qint64>("bytes"); // -1: no file
+        QTest::newRow("Ja") << int(Rueckfragen::Antwort::Ja) << qint64(64);
+        QTest::newRow("Nein") << int(Rueckfragen::Antwort::Nein) << qint64(0);
+        QTest::newRow("Abbrechen") << int(Rueckfragen::Antwort::Abbrechen) << qint64(-1);
+    }
+    void speichernNachUebernahmeFrage() {
+        QFETCH(int, antwort);
+        QFETCH(qint64, bytes);
+        Lauf l;
+        l.paare({{"1", "10"}, {"2", "20"}, {"3", "30"}, {"4", "40"}});
+        l.r.dreiweg = {Rueckfragen::Antwort(antwort)};
+        const QString name = l.ordner.filePath("vier.mew");
+        if (bytes >= 0) l.r.dateien = {name};
+        const auto u = l.s.Datenspeichern1Click();
+        QCOMPARE(l.r.fragen.size(), 1);
+        QVERIFY(l.r.fragen[0].startsWith("Daten speichern|"));
+        QCOMPARE(QFile::exists(name), bytes >= 0);
+        if (bytes >= 0) QCOMPARE(QFileInfo(name).size(), bytes);
+        QCOMPARE(bool(u), antwort == int(Rueckfragen::Antwort::Ja));
+        // Saved what was taken over: the next save asks nothing.
+        if (u) {
+            l.r.dateien = {name + "2"};
+            l.s.Datenspeichern1Click();
+            QCOMPARE(l.r.fragen.size(), 1);
+        }
     }
 };
 

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """The whole program in a real X session: pairs typed key by key, the
-take-over, a fit, the plot and the curve, deleting pairs after a click and
-after a sort, pasting into a cell, saving the measurement file and exporting
+take-over, a fit, the plot and the curve, deleting pairs by a right click
+after a click and after a sort, pasting into a cell, formatting and sorting
+without losing digits, entering pairs with Return, the question before
+unsaved pairs are closed or loaded away, saving the measurement file and exporting
 the picture; a file named at the start, the picture as PNG, SVG and PDF and
 printed through the real dialogs; then the saved bytes and the exported
 pixels are checked. The fit details are opened from the menu and copied, a
@@ -189,8 +191,8 @@ def arbeitsablauf(p, ordner):
 
 
 def zeilen_loeschen(p, ordner):
-    def loeschen():
-        p.zelle(0, 5, taste=3)  # the right click does not move the current cell
+    def loeschen(zeile):
+        p.zelle(0, zeile, taste=3)  # the right click makes the cell current
         p.ersten_eintrag_waehlen()  # "Zeile Löschen"
         p.ja("Datenpaar löschen")
 
@@ -204,16 +206,17 @@ def zeilen_loeschen(p, ordner):
     melden("  tippe die Paare x = %s mit y = 10 x" % x)
     paare_tippen(p, [(v, 10 * v) for v in x])
     p.knopf("Werte übernehmen")
-    melden("  klicke Zeile 4, dann zweimal \u201eZeile Löschen\u201c: Zeilen 4 und 5 gehen")
-    p.zelle(0, 4)
-    loeschen()
-    loeschen()
+    melden("  klicke Zeile 1, dann zweimal rechts auf Zeile 4, \u201eZeile Löschen\u201c: "
+           "Zeilen 4 und 5 gehen")
+    p.zelle(0, 1)
+    loeschen(4)
+    loeschen(4)
     speichern("nach_klick.mew", [(3.0, 30.0), (1.0, 10.0), (2.0, 20.0), (4.0, 40.0)])
 
-    melden("  klicke Zeile 3, \u201eSortieren\u201c, dann \u201eZeile Löschen\u201c: Zeile 3 geht")
-    p.zelle(0, 3)
+    melden("  \u201eSortieren\u201c, dann rechts auf Zeile 3, \u201eZeile Löschen\u201c: "
+           "Zeile 3 geht")
     p.menue("Tabelle", 1)  # "Sortieren"
-    loeschen()
+    loeschen(3)
     speichern("nach_sortieren.mew", [(1.0, 10.0), (2.0, 20.0), (4.0, 40.0)])
 
     melden("  tippe gleich danach 8 und 80: sie landen in Zeile 3")
@@ -262,6 +265,66 @@ def block_einfuegen(p, ordner):
           "Zwischenablage enthält %r" % erwartet, pruefen=p.laeuft)
 
 
+def formatieren(p, ordner):
+    """Formatting and sorting change what the cells show, never the numbers:
+    after each the take-over gives the typed pairs bit for bit."""
+    paare = [("3,14159265358979", "2,718281828459045"), ("0,1", "0,30000000000000004"),
+             ("1,23456789e-7", "-9876,54321")]
+    melden("  tippe drei Paare mit mehr Stellen, als die Tabelle zeigt")
+    paare_tippen(p, paare)
+    p.knopf("Werte übernehmen")
+    melden("  \u201eFormatieren\u201c mit 1 und 0 Kommastellen, \u201eSortieren\u201c, "
+           "\u201eWerte übernehmen\u201c")
+    p.menue("Tabelle", 2)  # "Formatieren"
+    p.dialog("Tabelle formatieren")
+    p.tasten("ctrl+a")
+    p.tippen("1")
+    p.tasten("Tab", "ctrl+a")
+    p.tippen("0")
+    p.tasten("Tab", "space")  # "OK"
+    p.geschlossen("Tabelle formatieren")
+    p.knopf("Werte übernehmen")
+    p.menue("Tabelle", 1)  # "Sortieren"
+    p.knopf("Werte übernehmen")
+    pfad = os.path.join(ordner, "genau.mew")
+    p.menue("Datei", 0)  # "Daten speichern"
+    p.datei_waehlen("Messwertedatei speichern", pfad)
+    zahlen = sorted((float(x.replace(",", ".")), float(y.replace(",", "."))) for x, y in paare)
+    messdatei_pruefen(pfad, zahlen)
+
+
+def return_eingabe(p, ordner):
+    melden("  tippe 1 Return 10 Return 2 Return 20 Return")
+    for wert in ("1", "10", "2", "20"):
+        p.tippen(wert)
+        p.tasten("Return")
+    p.knopf("Werte übernehmen")
+    pfad = os.path.join(ordner, "return.mew")
+    p.menue("Datei", 0)  # "Daten speichern"
+    p.datei_waehlen("Messwertedatei speichern", pfad)
+    messdatei_pruefen(pfad, [(1.0, 10.0), (2.0, 20.0)])
+
+
+def ungesichert(p, ordner):
+    melden("  tippe zwei Paare, \u201eProgramm beenden\u201c: die Frage kommt, Abbrechen")
+    paare_tippen(p, [("1", "10"), ("2", "20")])
+    p.menue("Datei", 5)  # "Programm beenden"
+    p.dialog("Ungesicherte Änderungen")
+    p.tasten("Escape")
+    p.geschlossen("Ungesicherte Änderungen")
+    p.laeuft()
+    if not p.sichtbar("Messwertdarstellung und Regression"):
+        raise Fehlschlag("das Hauptfenster ist nach \u201eAbbrechen\u201c nicht mehr sichtbar")
+    melden("  \u201eDaten laden\u201c: die Frage kommt wieder, Abbrechen lädt nichts")
+    p.menue("Datei", 1)  # "Daten laden"
+    p.dialog("Ungesicherte Änderungen")
+    p.tasten("Escape")
+    p.geschlossen("Ungesicherte Änderungen")
+    if p.sichtbar("Messwertedatei öffnen"):
+        raise Fehlschlag("nach \u201eAbbrechen\u201c öffnet sich doch der Dateidialog")
+    p.ungesichert = True  # the end answers "Nein"
+
+
 # The details of the line through (1, 1) and (3, 2), as "Kopieren" puts them
 # on the clipboard: no degrees of freedom, so no standard errors.
 DETAILS_TEXT = (
@@ -305,6 +368,7 @@ def details(p, ordner):
                          % (DETAILS_TEXT, text))
     p.tasten("Escape")
     p.geschlossen("Details der Regression")
+    p.ungesichert = True
 
 
 def text_import(p, ordner):
@@ -405,6 +469,9 @@ SZENARIEN = {
     "zeilen_loeschen": zeilen_loeschen,
     "einfuegen": einfuegen,
     "block_einfuegen": block_einfuegen,
+    "formatieren": formatieren,
+    "return_eingabe": return_eingabe,
+    "ungesichert": ungesichert,
     "details": details,
     "text_import": text_import,
     "dokumente": dokumente,

@@ -33,6 +33,8 @@ BILD_LINKS, BILD_OBEN = 176, 8
 HERVORGEHOBEN = (48, 140, 198)
 # Menus in the order of the menu bar; the keyboard walks them from "Datei".
 MENUES = ("Datei", "Tabelle", "Regression", "Bild", "Einstellungen")
+# The question before unsaved pairs are closed or loaded away.
+UNGESICHERT = "Ungesicherte Änderungen"
 # "Programm beenden", the last entry of "Datei".
 MENUES_DATEI_ENDE = 5
 
@@ -159,6 +161,7 @@ class Programm:
             self.prozess = subprocess.Popen([programm, *argumente], env=umgebung, cwd=heim,
                                             stdout=log, stderr=subprocess.STDOUT)
         self.ablage = None
+        self.ungesichert = False  # the table holds pairs not saved since they were typed
         self.fenster = warte(lambda: self.sichtbar(HAUPTFENSTER), "Hauptfenster sichtbar",
                              pruefen=self.laeuft)
         self.fokussieren()
@@ -352,12 +355,20 @@ class Programm:
 
     def beenden(self):
         """Closes the program through "Datei" > "Programm beenden" and expects
-        a clean exit."""
+        a clean exit. With `ungesichert` set the table holds unsaved pairs: the
+        question about them comes first and is answered "Nein"."""
         self.menue("Datei", MENUES_DATEI_ENDE)
-        try:
-            code = self.prozess.wait(WARTEZEIT)
-        except subprocess.TimeoutExpired:
-            raise Fehlschlag("das Programm endet nicht nach \u201eProgramm beenden\u201c")
+        if self.ungesichert:
+            self.dialog(UNGESICHERT)
+            self.tasten("alt+n")
+        ende = time.monotonic() + WARTEZEIT
+        while self.prozess.poll() is None:
+            if not self.ungesichert and self.sichtbar(UNGESICHERT):
+                raise Fehlschlag("unerwartete Frage \u201e%s\u201c beim Beenden" % UNGESICHERT)
+            if time.monotonic() > ende:
+                raise Fehlschlag("das Programm endet nicht nach \u201eProgramm beenden\u201c")
+            time.sleep(0.1)
+        code = self.prozess.returncode
         if code != 0:
             raise Fehlschlag("das Programm endet mit Code %d:\n%s" % (code, self.protokoll_ende()))
 

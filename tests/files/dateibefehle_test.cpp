@@ -172,8 +172,8 @@ private slots:
         QVERIFY(v.r.meldungen.empty());
         QCOMPARE(v.r.dateiDialoge[0].titel, QString("Messwertedatei öffnen"));
         QVERIFY(v.r.dateiDialoge[0].anfangsordner.isEmpty()); // keys are independent
-        QCOMPARE(v.text(0, 1), QString("4e-04"));
-        QCOMPARE(v.text(0, 2), QString("12.3456789"));
+        QCOMPARE(v.text(0, 1), QString("0.000"));
+        QCOMPARE(v.text(0, 2), QString("12.346"));
         QCOMPARE(v.text(1, 2), QString("-0.500"));
         QCOMPARE(v.z.MessWerte.X, std::vector<double>({0.0004, 12.3456789, 1e300, 4, 5}));
         QCOMPARE(v.hinweis(), v.hinweisText(HinweisBereit));
@@ -249,8 +249,8 @@ private slots:
             << "1 2 nan 4"
             << "1 2 3 4"
             << anfang + "einen Wert, der keine Zahl ist (NAN oder INF), in Zeile 3. "
-                        "Deshalb wird nichts übernommen."
-            << 0;
+                        "Übernommen werden nur die 2 Paare davor."
+            << 2;
         QTest::newRow("x und y in Zeile 3")
             << "1 2 nan 4"
             << "1 2 inf 4"
@@ -261,8 +261,8 @@ private slots:
             << "1 nan 3 4 5"
             << "1 2 3 4 -inf"
             << anfang + "2 Werte, die keine Zahlen sind (NAN oder INF), in den Zeilen 2 und 5. "
-                        "Deshalb wird nichts übernommen."
-            << 0;
+                        "Übernommen wird nur das Paar davor."
+            << 1;
         QTest::newRow("erste Zeile")
             << "-inf 2"
             << "nan 2"
@@ -500,7 +500,7 @@ private slots:
         QCOMPARE(w.r.meldungen[0].titel, QString("Fehler beim Öffnen"));
         QCOMPARE(w.r.meldungen[0].text,
                  QString("Kein gültiges Datenformat - Andere Datei öffnen!"));
-        QCOMPARE(w.text(0, 1), QString("1.23456789"));
+        QCOMPARE(w.text(0, 1), QString("1.2346"));
         QCOMPARE(w.text(0, 2), QString("2.0000"));
         QCOMPARE(w.text(1, 2), QString("40.0000"));
         QCOMPARE(w.z.MessWerte.X, std::vector<double>({1.23456789, 2, 7}));

@@ -66,8 +66,8 @@ private slots:
         QCOMPARE(w.r.spaltenVorwahl, (std::vector<std::pair<size_t, size_t>>{{0, 1}}));
         QCOMPARE(w.z.MessWerte.X, std::vector<double>({0, 0.5, 1}));
         QCOMPARE(w.z.MessWerte.Y, std::vector<double>({20, 21, 22.25}));
-        QCOMPARE(w.text(0, 3), QString("1.0"));
-        QCOMPARE(w.text(1, 3), QString("22.25"));
+        QCOMPARE(w.text(0, 3), QString("1.000"));
+        QCOMPARE(w.text(1, 3), QString("22.250"));
         QVERIFY(w.text(0, 4).isEmpty());
         QCOMPARE(w.z.Diagramm.XBeschriftung, std::string("Time (s)"));
         QCOMPARE(w.z.Diagramm.YBeschriftung, std::string("Temp (°C)"));
@@ -119,7 +119,7 @@ private slots:
         w.r.dateien = {schreiben(w, "calc.csv", "\xEF\xBB\xBFx;y\r\n\"1,5\";2\r\n3;\"4,25\"\r\n")};
         w.t.ImportText1->trigger();
         QCOMPARE(w.z.MessWerte.X, std::vector<double>({1.5, 3}));
-        QCOMPARE(w.text(1, 2), QString("4.25"));
+        QCOMPARE(w.text(1, 2), QString("4.250"));
 
         w.r.dateien = {schreiben(w, "eine.txt", "a\n1\n2\n")};
         w.t.ImportText1->trigger();
@@ -127,7 +127,7 @@ private slots:
         QCOMPARE(w.r.meldungen[0].symbol, Rueckfragen::Symbol::Stopp);
         QCOMPARE(w.r.meldungen[0].text,
                  QString("Die Datei enthält keine zwei Spalten mit Zahlen."));
-        QCOMPARE(w.text(0, 1), QString("1.5"));
+        QCOMPARE(w.text(0, 1), QString("1.500"));
         QCOMPARE(w.z.MessWerte.X, std::vector<double>({1.5, 3}));
     }
 
@@ -177,8 +177,8 @@ private slots:
         t->setCurrentIndex(t->model()->index(1, 0)); // row 2
         QGuiApplication::clipboard()->setText("1,5\t2\r\n3\t4,25\r\n");
         w.t.Einfuegen1->trigger();
-        QCOMPARE(w.text(0, 2), QString("1.5"));
-        QCOMPARE(w.text(1, 3), QString("4.25"));
+        QCOMPARE(w.text(0, 2), QString("1.500"));
+        QCOMPARE(w.text(1, 3), QString("4.250"));
         QCOMPARE(w.text(0, 1), QString("1"));
         QCOMPARE(w.hinweis(), w.hinweisText(HinweisEingabe));
         QVERIFY(!w.t.Regression1->menuAction()->isEnabled());
@@ -188,14 +188,14 @@ private slots:
         QCOMPARE(w.r.meldungen.size(), size_t(1));
         QCOMPARE(w.r.meldungen[0].text,
                  QString("Es wurde nichts eingefügt. Zeile 2, Spalte 2 ist keine Zahl: 'x'"));
-        QCOMPARE(w.text(0, 2), QString("1.5"));
+        QCOMPARE(w.text(0, 2), QString("1.500"));
 
         // One column goes into the column of the current cell.
         t->setCurrentIndex(t->model()->index(0, 1));
         QGuiApplication::clipboard()->setText("5\n6\n");
         w.t.Einfuegen1->trigger();
-        QCOMPARE(w.text(1, 1), QString("5"));
-        QCOMPARE(w.text(1, 2), QString("6"));
+        QCOMPARE(w.text(1, 1), QString("5.000"));
+        QCOMPARE(w.text(1, 2), QString("6.000"));
         QCOMPARE(w.text(0, 1), QString("1"));
     }
 

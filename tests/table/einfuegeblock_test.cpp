@@ -38,6 +38,29 @@ private slots:
         QCOMPARE(zeilen.join('|'), zellen);
     }
 
+    // A first line of names above the numbers is a header, not a row.
+    void kopfzeile_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("namen");
+        QTest::addColumn<int>("zeilen");
+        QTest::newRow("zwei Namen") << "Zeit t in s\tWeg s in m\n1\t2\n3\t4\n"
+                                    << "Zeit t in s|Weg s in m" << 2;
+        QTest::newRow("ein Name") << "\"U in V\"\n1,5\n"
+                                  << "U in V" << 1;
+        QTest::newRow("keine Kopfzeile") << "1;2\n"
+                                         << "" << 1;
+    }
+    void kopfzeile() {
+        QFETCH(QString, text);
+        const EinfuegeBlock b = einfuegeBlock(text.toStdString());
+        QStringList namen;
+        for (const std::string& n : b.namen) namen << QString::fromStdString(n);
+        QTEST(namen.join('|'), "namen");
+        QTEST(int(b.zeilen.size()), "zeilen");
+        QCOMPARE(b.werte.size(), b.zeilen.size());
+        QCOMPARE(b.werte.back().back(), std::stod(b.zeilen.back().back()));
+    }
+
     void abgelehnt_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("meldung");
@@ -48,6 +71,10 @@ private slots:
                                          "eine oder zwei.";
         QTest::newRow("ungleiche Zeilen") << "1\t2\n3\n"
                                           << "Zeile 2 hat 1 Spalten, die Zeilen davor 2.";
+        QTest::newRow("nur eine Textzeile") << "x\ty\n"
+                                            << "Zeile 1, Spalte 1 ist keine Zahl: 'x'";
+        QTest::newRow("Text unter der Kopfzeile") << "x\ty\n1\tzwei\n"
+                                                  << "Zeile 2, Spalte 2 ist keine Zahl: 'zwei'";
         QTest::newRow("leer") << "\n\n"
                               << "Die Zwischenablage enthält keine Zahlen.";
         QTest::newRow("Tausenderpunkt") << "1.234,5\n"

@@ -126,8 +126,9 @@ private slots:
         w.t.ButtonOK->click();
         w.r.antworten = {ja};
         w.t.Lschen1->trigger();
-        QCOMPARE(w.r.fragen,
-                 QStringList{"Löschen der Daten|Sollen die Daten wirklich gelöscht werden?"});
+        QCOMPARE(w.r.fragen, QStringList{"Löschen der Daten|Sollen die Daten wirklich gelöscht "
+                                         "werden?\nAlle 3 Wertepaare der Tabelle werden "
+                                         "gelöscht."});
         QCOMPARE(w.text(0, 1).isEmpty(), ja);
         QCOMPARE(w.text(0, 400).isEmpty(), ja);
         QCOMPARE(w.t.GridDaten->model()->rowCount(), ja ? 254 : 401);
@@ -150,9 +151,9 @@ private slots:
 
         w.r.antworten = {true};
         w.t.ZeileLschen1->trigger();
-        QCOMPARE(
-            w.r.fragen.last(),
-            QString("Datenpaar löschen|Soll das ausgewählte Datenpaar wirklich gelöscht werden?"));
+        QCOMPARE(w.r.fragen.last(),
+                 QString("Datenpaar löschen|Soll das ausgewählte Datenpaar wirklich gelöscht "
+                         "werden?\nZeile 2: x = 2, y = 20"));
         QCOMPARE(w.text(0, 2), QString("3"));
         QCOMPARE(w.text(1, 2), QString("30"));
         QVERIFY(w.text(0, 3).isEmpty());
@@ -303,6 +304,103 @@ private slots:
         t->modell()->massenAenderung([](TabellenTexte& tt) { tt = TabellenTexte(); });
         QCOMPARE(t->currentIndex(), t->model()->index(253, 1));
         QVERIFY(w.r.unerwartet.isEmpty());
+    }
+
+    // Return commits a cell and moves on as Tab does: x, y, next row's x.
+    void returnGehtWeiter() {
+        Fenster w;
+        zeigen(w);
+        WerteTabelle* t = w.t.GridDaten;
+        t->setFocus();
+        t->setCurrentIndex(t->model()->index(0, 0));
+        for (const QString wert : {"1", "10", "2", "20"}) {
+            for (QChar c : wert) QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QCoreApplication::processEvents(); // the editor commits through a queued call
+        }
+        QCOMPARE(t->currentIndex(), t->model()->index(2, 0));
+        w.t.ButtonOK->click();
+        QCOMPARE(w.z.MessWerte.X, std::vector<double>({1, 2}));
+        QCOMPARE(w.z.MessWerte.Y, std::vector<double>({10, 20}));
+        QVERIFY(w.s->ungesicherteAenderungen());
+    }
+
+    // The cell shows the number rounded; its editor and tooltip the exact
+    // number, and closing the editor unchanged keeps that number.
+    void editorZeigtGenauenWert() {
+        Fenster w;
+        zeigen(w);
+        QVERIFY(w.s->einfuegen(1, 0, "0.30000000000000004\t1e-7"));
+        QCOMPARE(w.text(0, 1), QString("0.300"));
+        QAbstractItemModel* m = w.t.GridDaten->model();
+        QCOMPARE(m->data(m->index(0, 0), Qt::EditRole).toString(), QString("0.30000000000000004"));
+        QCOMPARE(m->data(m->index(0, 1), Qt::ToolTipRole).toString(), QString("1e-07"));
+        QCOMPARE(m->data(m->index(0, 1), Qt::DisplayRole).toString(), QString("0.000"));
+        QVERIFY(!m->data(m->index(1, 0), Qt::ToolTipRole).isValid());
+
+        WerteTabelle* t = w.t.GridDaten;
+        t->setFocus();
+        t->setCurrentIndex(m->index(0, 1));
+        t->edit(t->currentIndex());
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QVERIFY(editor);
+        QCOMPARE(editor->text(), QString("1e-07"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QCOMPARE(w.text(1, 1), QString("0.000"));
+        w.t.ButtonOK->click();
+        QCOMPARE(w.z.MessWerte.X, std::vector<double>({0.1 + 0.2}));
+        QCOMPARE(w.z.MessWerte.Y, std::vector<double>({1e-7}));
+    }
+
+    // A right click makes the cell under the pointer current: "Zeile
+    // Löschen" deletes that pair and names it in its question.
+    void rechtsklickLoescht() {
+        Fenster w;
+        zeigen(w);
+        QVERIFY(w.s->einfuegen(1, 0, "0\t0\n1\t10\n2\t20\n3\t30\n4\t40\n5\t50"));
+        WerteTabelle* t = w.t.GridDaten;
+        QTest::mouseClick(t->viewport(), Qt::LeftButton, {},
+                          t->visualRect(t->model()->index(0, 0)).center());
+        QTest::mouseClick(t->viewport(), Qt::RightButton, {},
+                          t->visualRect(t->model()->index(4, 1)).center());
+        QCOMPARE(t->aktuelleZeile(), size_t(5));
+        w.r.antworten = {true};
+        w.t.ZeileLschen1->trigger();
+        QCOMPARE(w.r.fragen, QStringList{"Datenpaar löschen|Soll das ausgewählte Datenpaar "
+                                         "wirklich gelöscht werden?\nZeile 5: x = 4.000, y = "
+                                         "40.000"});
+        QCOMPARE(w.z.MessWerte.X, std::vector<double>({0, 1, 2, 3, 5}));
+    }
+
+    // A block with a header line pasted at row 1 names the axes.
+    void einfuegenMitKopfzeile_data() {
+        QTest::addColumn<int>("zeile");
+        QTest::addColumn<int>("spalte");
+        QTest::addColumn<QString>("x");
+        QTest::addColumn<QString>("y");
+        QTest::newRow("zwei Spalten oben") << 1 << 0 << "Zeit t in s"
+                                           << "Weg s in m";
+        QTest::newRow("y-Spalte oben") << 1 << 1 << "x"
+                                       << "Zeit t in s";
+        QTest::newRow("weiter unten") << 3 << 0 << "x"
+                                      << "y";
+    }
+    void einfuegenMitKopfzeile() {
+        QFETCH(int, zeile);
+        QFETCH(int, spalte);
+        Fenster w;
+        zeigen(w);
+        const QString block =
+            spalte == 0 ? "Zeit t in s\tWeg s in m\n1\t2\n3\t4\n" : "Zeit t in s\n1\n3\n";
+        QGuiApplication::clipboard()->setText(block);
+        w.t.GridDaten->setCurrentIndex(w.t.GridDaten->model()->index(zeile - 1, spalte));
+        w.t.Einfuegen1->trigger();
+        QVERIFY(w.r.meldungen.empty());
+        QCOMPARE(w.text(spalte, zeile), QString("1.000"));
+        QCOMPARE(w.text(spalte, zeile + 1), QString("3.000"));
+        QTEST(QString::fromStdString(w.z.Diagramm.XBeschriftung), "x");
+        QTEST(QString::fromStdString(w.z.Diagramm.YBeschriftung), "y");
     }
 
     // No paste route bypasses the key filter while a cell is being edited.

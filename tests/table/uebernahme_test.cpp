@@ -4,6 +4,7 @@
 #include "table/uebernahme.h"
 
 #include <QtTest>
+#include <cmath>
 
 namespace {
 
@@ -88,6 +89,72 @@ private slots:
         QTEST(e.freigabe.potenz, "potenz");
         QTEST(e.freigabe.exponentiell, "exponentiell");
         QTEST(e.freigabe.logarithmisch, "logarithmisch");
+    }
+
+    // A text that is no number ends both columns; numbers at or below its
+    // row make the take-over say where it stopped.
+    void abbruch_data() {
+        QTest::addColumn<QStringList>("zeilen");
+        QTest::addColumn<int>("paare");      // -1: the take-over fails
+        QTest::addColumn<int>("zeile");      // 0: nothing to say
+        QTest::addColumn<int>("letzteZahl"); // the last row left out with a number
+        QTest::newRow("Tippfehler in x") << QStringList{"1|10", "8.08.1|20", "3|30"} << 1 << 2 << 3;
+        QTest::newRow("Zahl nur daneben") << QStringList{"1|10", "a|20"} << 1 << 2 << 2;
+        QTest::newRow("Tippfehler in y, x länger")
+            << QStringList{"1|10", "2|2-0", "3|"} << 1 << 2 << 3;
+        QTest::newRow("gleich in der ersten Zeile") << QStringList{"x|y", "1|2"} << -1 << 1 << 2;
+        QTest::newRow("Text ohne Zahl darunter")
+            << QStringList{"1|10", "2|20", "a|"} << 2 << 0 << 0;
+        QTest::newRow("leere Zeile bleibt still") << QStringList{"1|2", "|", "5|6"} << 1 << 0 << 0;
+        QTest::newRow("kürzere Spalte bleibt Datenfehler")
+            << QStringList{"1|1", "2|", "3|3"} << -1 << 0 << 0;
+    }
+    void abbruch() {
+        QFETCH(QStringList, zeilen);
+        QFETCH(int, paare);
+        QFETCH(int, zeile);
+        TMessWerte m;
+        const UebernahmeErgebnis e = WerteAusTabelle(tabelle(zeilen), m);
+        QCOMPARE(e.erfolgreich, paare > 0);
+        QCOMPARE(int(m.X.size()), std::max(paare, 0));
+        QCOMPARE(int(e.abbruch ? e.abbruch->zeile : 0), zeile);
+        if (!e.abbruch) return;
+        QTEST(int(e.abbruch->letzteZahlZeile), "letzteZahl");
+        QCOMPARE(QString::fromStdString(e.abbruch->xText), zeilen[zeile - 1].section('|', 0, 0));
+        QCOMPARE(QString::fromStdString(e.abbruch->yText), zeilen[zeile - 1].section('|', 1, 1));
+    }
+
+    // A cell the program wrote gives its exact number, whatever its text
+    // shows, until it is typed over; a non-finite number ends the count.
+    void genaueWerte() {
+        TabellenTexte t;
+        t.setzeWert(0, 1, 0.1 + 0.2, "0.3");
+        t.setzeWert(1, 1, 2.0 / 3, "1");
+        t.setzeWert(0, 2, 5, "5.000");
+        t.setzeText(1, 2, "7");
+        t.setzeWert(0, 3, std::nan(""), "NAN");
+        t.setzeWert(1, 3, 1, "1.000");
+        t.setzeWert(0, 4, 4, "4.000");
+        t.setzeWert(1, 4, 4, "4.000");
+        TMessWerte m;
+        const UebernahmeErgebnis e = WerteAusTabelle(t, m);
+        QCOMPARE(m.X, std::vector<double>({0.1 + 0.2, 5}));
+        QCOMPARE(m.Y, std::vector<double>({2.0 / 3, 7}));
+        QVERIFY(e.abbruch && e.abbruch->zeile == 3 && e.abbruch->letzteZahlZeile == 4);
+        QVERIFY(!t.wert(1, 2));
+
+        // Typed over, deleted, moved up: the numbers go with their cells.
+        t.setzeText(0, 1, "0.3");
+        QVERIFY(!t.wert(0, 1));
+        t.zeileEntfernen(3);
+        QCOMPARE(t.wert(0, 3), std::optional<double>(4));
+        QCOMPARE(t.text(0, 3), std::string_view("4.000"));
+        t.setzeWert(1, 4, 9, "");
+        QCOMPARE(t.letzteZeile(), size_t(3)); // an empty text is an empty cell
+        QVERIFY(!t.wert(1, 4));
+        WerteAusTabelle(t, m);
+        QCOMPARE(m.X, std::vector<double>({0.3, 5, 4}));
+        QCOMPARE(t.belegteZeilen(), size_t(3));
     }
 
     void mehrPaareHaengenNullenAn() {
