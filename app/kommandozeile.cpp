@@ -2,6 +2,7 @@
 
 #include "app/fehler.h"
 #include "app/zahltexte.h"
+#include "diagram/beschriftung.h"
 #include "diagram/diagrammmalen.h"
 #include "files/bildformate.h"
 #include "files/textimport.h"
@@ -210,6 +211,12 @@ Aufruf aufrufLesen(const QStringList& argumente) {
     }
     if (p.isSet("x-beschriftung")) a.xBeschriftung = p.value("x-beschriftung").toStdString();
     if (p.isSet("y-beschriftung")) a.yBeschriftung = p.value("y-beschriftung").toStdString();
+    for (const auto& [name, text] : {std::pair{"x", a.xBeschriftung}, {"y", a.yBeschriftung}}) {
+        if (text && hatSteuerzeichen(*text))
+            return falsch(QString("--%1-beschriftung: ein Steuerzeichen (Zeilenumbruch, Tabulator, "
+                                  "Escape …) ist in einer Beschriftung nicht erlaubt.")
+                              .arg(name));
+    }
     for (const auto& [name, ziel] :
          {std::pair{"x-schritt", &a.xSchritt}, {"y-schritt", &a.ySchritt}}) {
         if (!p.isSet(name)) continue;

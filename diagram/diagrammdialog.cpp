@@ -2,6 +2,7 @@
 
 #include "app/fehler.h"
 #include "app/zahltexte.h"
+#include "diagram/beschriftung.h"
 #include "diagram/schrift.h"
 
 #include <QCheckBox>
@@ -135,8 +136,9 @@ void TForm2::zeigeSchrift() {
 }
 
 void TForm2::ButtonOKClick() {
-    e.XBeschriftung = EditXBeschriftung->text().toStdString();
-    e.YBeschriftung = EditYBeschriftung->text().toStdString();
+    // A pasted line break or escape has no place in a caption: dropped.
+    e.XBeschriftung = ohneSteuerzeichen(EditXBeschriftung->text().toStdString());
+    e.YBeschriftung = ohneSteuerzeichen(EditYBeschriftung->text().toStdString());
     if (!CheckBoxSkal->isChecked()) {
         try {
             e.XSkal = alsDouble(TextZahl(EditxSkal->text().toStdString()));

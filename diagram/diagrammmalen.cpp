@@ -35,7 +35,7 @@ struct RasterMaler {
     }
     void operator()(const zeichen::Text& t) {
         mal.text(alsQPoint(t.ref), t.ausrichtung, QString::fromStdString(t.text), schrift,
-                 textfarbe);
+                 textfarbe, t.imBild);
     }
     void operator()(const zeichen::Kurve& k) {
         const QColor f = alsQColor(k.farbe);

@@ -134,10 +134,17 @@ QRect Malflaeche::textBox(QPoint ref, Ausrichtung ausrichtung, const QString& te
     return textKasten(ref, ausrichtung, text, schrift, &m_bild);
 }
 
+QRect imBildHalten(QRect box, int breite) {
+    if (box.right() >= breite) box.moveRight(breite - 1);
+    if (box.left() < 0) box.moveLeft(0);
+    return box;
+}
+
 QRect Malflaeche::text(QPoint ref, Ausrichtung ausrichtung, const QString& text,
-                       const QFont& schrift, QColor farbe) {
+                       const QFont& schrift, QColor farbe, bool imBild) {
     if (text.isEmpty()) return {};
-    const QRect box = textBox(ref, ausrichtung, text, schrift);
+    QRect box = textBox(ref, ausrichtung, text, schrift);
+    if (imBild) box = imBildHalten(box, static_cast<int>(m_breite));
     QPainter p(&m_bild);
     p.setRenderHint(QPainter::TextAntialiasing, false);
     p.fillRect(box, Qt::white);

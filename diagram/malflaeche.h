@@ -27,6 +27,10 @@ QFont rasterSchrift(const SchriftInfo& schrift);
 QRect textKasten(QPoint ref, Ausrichtung ausrichtung, const QString& text, const QFont& schrift,
                  const QPaintDevice* geraet);
 
+// The box moved sideways just enough to lie within columns 0 .. breite - 1;
+// a box wider than that starts at column 0.
+QRect imBildHalten(QRect box, int breite);
+
 class Malflaeche {
 public:
     explicit Malflaeche(QImage& bild);
@@ -46,10 +50,11 @@ public:
     template <class Mitte> void kreise(size_t n, Mitte mitte, QColor rand);
     // The 2 x 2 dot covering columns x - 1, x and rows y - 1, y.
     void punkt(long long x, long long y, QColor farbe);
-    // Draws `text` with its box placed at `ref` by the alignment, on a
-    // white background; returns the box. An empty text draws nothing.
+    // Draws `text` with its box placed at `ref` by the alignment (and with
+    // `imBild` kept within the picture's columns), on a white background;
+    // returns the box. An empty text draws nothing.
     QRect text(QPoint ref, Ausrichtung ausrichtung, const QString& text, const QFont& schrift,
-               QColor farbe);
+               QColor farbe, bool imBild = false);
     // Where `text` would stand, without drawing it.
     QRect textBox(QPoint ref, Ausrichtung ausrichtung, const QString& text,
                   const QFont& schrift) const;

@@ -108,12 +108,49 @@ PlotGeometrie plotGeometrie(const TMessWerte& m, int W, int H, bool automatisch,
     return g;
 }
 
+int nachkommaFuer(double s, int mindestens) {
+    // The step as the settings dialog shows it, 15 digits at most.
+    const std::string t = ZahlAllgemein(std::fabs(s), 15);
+    const size_t e = t.find('E');
+    const std::string mantisse = t.substr(0, e);
+    const size_t punkt = mantisse.find('.');
+    long stellen = punkt == std::string::npos ? 0 : static_cast<long>(mantisse.size() - punkt - 1);
+    if (e != std::string::npos) stellen -= std::stol(t.substr(e + 1));
+    return static_cast<int>(std::max<long>(stellen, mindestens));
+}
+
+std::string strichText(const StrichAchse& a, long double index) {
+    const Ext wert = index * a.s + Ext(0); // 0 rather than -0
+    return a.nachkomma > 18 ? ZahlAllgemein(wert, 15) : ZahlFest(wert, a.genauigkeit, a.nachkomma);
+}
+
+namespace {
+
+// Labels in fixed format keep at least 7 significant digits, more where the
+// integer digits of the largest label and the decimals of the step need
+// them; from 10^7 on they are scientific with 7 digits, as before.
+int genauigkeitFuer(double min, double max, double s, int nachkomma) {
+    const Ext groesste = std::max(std::fabs(Ext(min)), std::fabs(Ext(max))) + std::fabs(Ext(s));
+    const int vorKomma = groesste >= 1 ? static_cast<int>(std::floor(std::log10(groesste))) + 1 : 1;
+    if (vorKomma > 7 || nachkomma > 18) return 7;
+    return std::clamp(vorKomma + nachkomma, 7, 18);
+}
+
+StrichAchse strichAchse(double min, double max, double s, int unten, int oben, int mindestens,
+                        bool absteigend) {
+    const int nachkomma = nachkommaFuer(s, mindestens);
+    return {min,  max,       s,          unten,
+            oben, nachkomma, absteigend, genauigkeitFuer(min, max, s, nachkomma)};
+}
+
+} // namespace
+
 StrichAchse xStrichAchse(const PlotRahmen& r, double XSkal, int W) {
-    return {r.XMin, r.XMax, XSkal, 20, W - 10, 1, false};
+    return strichAchse(r.XMin, r.XMax, XSkal, 20, W - 10, 1, false);
 }
 
 StrichAchse yStrichAchse(const PlotRahmen& r, double YSkal, int H) {
-    return {r.YMin, r.YMax, YSkal, 10, H, 2, true};
+    return strichAchse(r.YMin, r.YMax, YSkal, 10, H, 2, true);
 }
 
 std::vector<Teilstrich> teilstriche(const StrichAchse& a,
@@ -145,8 +182,12 @@ std::vector<Teilstrich> teilstriche(const StrichAchse& a,
     const Ext letzter =
         letzterMit(erster, ende, ab, erster, [&](Ext i) { return !dahinter(pix(i)); });
 
+    // Labels run monotonically: a label equal to the one before (only where
+    // a step is finer than 18 digits show) is left out, tick and all.
     const auto zeichne = [&](Ext i, long long p) {
-        aus.push_back({p, ZahlFest(i * s, 7, a.nachkomma), i});
+        std::string text = strichText(a, i);
+        if (!aus.empty() && aus.back().text == text) return;
+        aus.push_back({p, std::move(text), i});
     };
     if (std::fabs(letzter - erster) <= 100000) {
         for (Ext i = erster;; i = naechster(i, ab)) {

@@ -47,14 +47,25 @@ inline long long punktZeile(long double y, const PlotRahmen& r) {
 // The tick loop of one axis: every index i from rnd(min / s) up to
 // rnd(max / s) (x, left to right) or from rnd(max / s) down to rnd(min / s)
 // (y, top to bottom) whose pixel(i * s) lies strictly between `unten` and
-// `oben` gets a tick labelled ZahlFest(i * s, 7, nachkomma). Where |i| is
-// 2^64 or more the indices are the integers a long double holds.
+// `oben` gets a tick labelled strichText(i). Where |i| is 2^64 or more the
+// indices are the integers a long double holds.
 struct StrichAchse {
     double min, max, s;
     int unten, oben;
     int nachkomma;
     bool absteigend;
+    int genauigkeit = 7;
 };
+
+// The decimals of the labels for a step s: as many as the step shows with
+// 15 significant digits, at least `mindestens` (1 on x, 2 on y), so that
+// neighbouring ticks never share a label.
+int nachkommaFuer(double s, int mindestens);
+
+// The label of the tick with index i: ZahlFest(i * s, genauigkeit,
+// nachkomma), never "-0"; with more than the 18 decimals that format has,
+// the general format with 15 digits.
+std::string strichText(const StrichAchse& a, long double index);
 StrichAchse xStrichAchse(const PlotRahmen& r, double XSkal, int W);
 StrichAchse yStrichAchse(const PlotRahmen& r, double YSkal, int H);
 

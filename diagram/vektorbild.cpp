@@ -22,6 +22,7 @@ QPointF mitte(Bildpunkt p) {
 
 struct VektorMaler {
     QPainter& p;
+    int breite;     // of the picture
     QFont gemessen; // the font as the raster measures it
     QFont schrift;  // the same size on the painter's device
     QColor textfarbe;
@@ -65,8 +66,8 @@ struct VektorMaler {
     void operator()(const zeichen::Text& t) {
         if (t.text.empty()) return;
         const QString text = QString::fromStdString(t.text);
-        const QRect box =
-            textKasten({t.ref.x, t.ref.y}, t.ausrichtung, text, gemessen, &rasterBezug());
+        QRect box = textKasten({t.ref.x, t.ref.y}, t.ausrichtung, text, gemessen, &rasterBezug());
+        if (t.imBild) box = imBildHalten(box, breite);
         p.fillRect(box, Qt::white);
         p.setFont(schrift);
         p.setPen(textfarbe);
@@ -107,7 +108,7 @@ void vektorMalen(QPainter& p, const Zeichnung& zeichnung, QSize groesse) {
     const QRectF flaeche(QPointF(0, 0), groesse);
     p.setClipRect(flaeche, Qt::IntersectClip);
     p.fillRect(flaeche, Qt::white);
-    VektorMaler maler{p, {}, {}, {}};
+    VektorMaler maler{p, groesse.width(), {}, {}, {}};
     for (const Zeichen& e : zeichnung.elemente) std::visit(maler, e);
     p.restore();
 }

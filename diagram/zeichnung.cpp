@@ -1,5 +1,7 @@
 #include "diagram/zeichnung.h"
 
+#include "diagram/beschriftung.h"
+
 #include <algorithm>
 
 void Zeichnung::anhaengen(Zeichnung&& teil) {
@@ -40,8 +42,12 @@ Zeichnung plotZeichnung(const PlotGeometrie& g, const TMessWerte& m, const Diagr
     e.push_back(Linie{{x0, 5}, {x0, H + 10}, schwarz});
     e.push_back(Dreieck{{x0, 5}, {x0 - 5, 15}, {x0 + 5, 15}, schwarz});
     e.push_back(Schrift{d.Schrift});
-    e.push_back(Text{{W, y0 + 5}, Ausrichtung::RechtsOben, d.XBeschriftung});
-    e.push_back(Text{{x0 - 8, 5}, Ausrichtung::RechtsOben, d.YBeschriftung});
+    // Captions from any source (the dialog, the command line, a file's
+    // header) are drawn without control characters.
+    e.push_back(
+        Text{{W, y0 + 5}, Ausrichtung::RechtsOben, ohneSteuerzeichen(d.XBeschriftung), true});
+    e.push_back(
+        Text{{x0 - 8, 5}, Ausrichtung::RechtsOben, ohneSteuerzeichen(d.YBeschriftung), true});
     for (const Teilstrich& t : g.xStriche) {
         const int c = static_cast<int>(t.pos);
         e.push_back(Linie{{c, y0}, {c, y0 + 10}, schwarz});

@@ -46,11 +46,13 @@ struct Schrift {
     SchriftInfo schrift;
 };
 // A text on an opaque white box placed at `ref` by the alignment. An empty
-// text draws nothing.
+// text draws nothing. A text `imBild` is moved sideways just enough to stay
+// within the picture's columns, its start first where it is wider.
 struct Text {
     Bildpunkt ref;
     Ausrichtung ausrichtung;
     std::string text;
+    bool imBild = false;
 };
 // The fit curve: per dot the 2 x 2 pixels of columns spalte - 1, spalte and
 // rows zeile - 1, zeile.

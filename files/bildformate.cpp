@@ -47,9 +47,29 @@ std::string pngBytes(const QImage& raster) {
     });
 }
 
+namespace {
+
+// XML 1.0 has no way to write C0 controls other than tab and line ends, not
+// even as references: each becomes U+FFFD, so that every parser reads the
+// picture.
+std::string xmlGueltig(std::string svg) {
+    std::string aus;
+    aus.reserve(svg.size());
+    for (const char c : svg) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x20 && b != '\t' && b != '\n' && b != '\r')
+            aus += "\xEF\xBF\xBD";
+        else
+            aus += c;
+    }
+    return aus;
+}
+
+} // namespace
+
 std::string svgBytes(const Diagrammbild& bild) {
     const QSize groesse = bild.raster.size();
-    return imSpeicher([&](QIODevice& puffer) {
+    return xmlGueltig(imSpeicher([&](QIODevice& puffer) {
         QSvgGenerator svg;
         svg.setOutputDevice(&puffer);
         svg.setSize(groesse);
@@ -60,7 +80,7 @@ std::string svgBytes(const Diagrammbild& bild) {
         QPainter p(&svg);
         vektorMalen(p, bild.zeichnung, groesse);
         p.end();
-    });
+    }));
 }
 
 std::string pdfBytes(const Diagrammbild& bild) {

@@ -6,6 +6,8 @@
 #include "regression/spaltensumme.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <utility>
 
 // With x = 2^ex X, X = Sx + u and y = 2^ey Y, Y = Sy + v, the kernels sum
@@ -20,12 +22,14 @@ namespace {
 }
 
 // An exact quotient; 0/0 is an invalid operation, as in the closing formulas.
+// A coefficient beyond the range of a double ends the fit before anything is
+// stored, so that no stale or zeroed coefficient meets the texts.
 double teileExakt(const mpz_class& z, const mpz_class& n, long exponent) {
     if (n == 0) {
         throw Gleitkommafehler(z == 0 ? Gleitkommafehler::Art::Ungueltig
                                       : Gleitkommafehler::Art::DivisionDurchNull);
     }
-    return alsDouble(quotient(z, n, exponent));
+    return koeffizientPruefen(quotient(z, n, exponent), z != 0);
 }
 
 // The deviations of pair i in grid steps, in L limbs.
@@ -121,6 +125,16 @@ mpz_class mitte(const Raster& r) {
 
 } // namespace
 
+const char* const unterlaufText =
+    "Ein Koeffizient liegt so nahe an 0, dass er nicht als Zahl gespeichert werden kann "
+    "(Betrag unter 2.2E-308); die Werte sind für eine Regression zu weit gespreizt";
+
+double koeffizientPruefen(long double exakt, bool nichtNull) {
+    const double d = alsDouble(exakt);
+    if (nichtNull && std::fabs(d) < std::numeric_limits<double>::min()) throw Fehler(unterlaufText);
+    return d;
+}
+
 bool exakteGerade(const TMessWerte& m, double& slope, double& intercept, double& r) {
     const RasterPaar g = raster(m.XReg, m.YReg, true);
     if (!g.x.passt || !g.y.passt) return false;
@@ -132,8 +146,10 @@ bool exakteGerade(const TMessWerte& m, double& slope, double& intercept, double&
     const long ex = g.x.exponent, ey = g.y.exponent;
     const mpz_class sx = mitte(g.x), sy = mitte(g.y);
     if (dx == 0) ungueltig(); // all x equal
-    slope = teileExakt(dxy, dx, ey - ex);
-    intercept = teileExakt(s.uu * s.v - s.u * s.uv - sx * dxy + sy * dx, dx, ey);
+    const double steigung = teileExakt(dxy, dx, ey - ex);
+    const double achse = teileExakt(s.uu * s.v - s.u * s.uv - sx * dxy + sy * dx, dx, ey);
+    slope = steigung;
+    intercept = achse;
     if (dy == 0) ungueltig(); // all y equal: r is 0/0
     const double betrag = wurzelQuotient(dxy * dxy, dx * dy);
     r = dxy < 0 ? -betrag : betrag;
@@ -169,8 +185,11 @@ bool exakteParabel(const TMessWerte& m, double& a, double& b, double& c) {
     // Y = A X^2 + (B - 2 A Sx) X + (A Sx^2 - B Sx + C + Sy).
     const long ex = g.x.exponent, ey = g.y.exponent;
     const mpz_class sx = mitte(g.x), sy = mitte(g.y);
-    c = teileExakt((sx * detA - detB) * sx + detC + sy * det, det, ey);
-    b = teileExakt(detB - 2 * sx * detA, det, ey - ex);
-    a = teileExakt(detA, det, ey - 2 * ex);
+    const double cc = teileExakt((sx * detA - detB) * sx + detC + sy * det, det, ey);
+    const double bb = teileExakt(detB - 2 * sx * detA, det, ey - ex);
+    const double aa = teileExakt(detA, det, ey - 2 * ex);
+    c = cc;
+    b = bb;
+    a = aa;
     return true;
 }

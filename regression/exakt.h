@@ -11,3 +11,14 @@
 bool exakteGerade(const TMessWerte& m, double& slope, double& intercept, double& r);
 bool exakteUrsprungsgerade(const TMessWerte& m, double& a);
 bool exakteParabel(const TMessWerte& m, double& a, double& b, double& c);
+
+// A coefficient as it is stored. `exakt` is the value in extended precision
+// or already rounded to double; `nichtNull` says that the true value is not
+// 0. Beyond the double range it is the overflow error; so close to 0 that a
+// double keeps not all of its digits (below the smallest normal double) it
+// is an error that says so: a zero or a subnormal would give a wrong
+// equation and curve without a word.
+double koeffizientPruefen(long double exakt, bool nichtNull);
+
+// The text of that error.
+extern const char* const unterlaufText;

@@ -1,6 +1,7 @@
 #include "regression/fitdetails.h"
 
 #include "app/fehler.h"
+#include "regression/exaktedetails.h"
 #include "regression/tquantil.h"
 
 #include <algorithm>
@@ -173,6 +174,25 @@ Kennzahl bestimmtheit(std::string bezeichnung, Ext rss, Ext summe, std::string g
     return {std::move(bezeichnung), std::nullopt, "nicht definiert: " + std::move(grund)};
 }
 
+Kennzahl zahlOderGrund(std::string bezeichnung, std::optional<double> wert, std::string grund) {
+    if (wert) return {std::move(bezeichnung), *wert, ""};
+    return {std::move(bezeichnung), std::nullopt, "nicht definiert: " + std::move(grund)};
+}
+
+// The residual standard deviation σ, the t quantile it needs, or why both
+// are absent.
+void reststreuung(FitDetails& d, std::optional<Ext> sigma, const Modell& m) {
+    d.reststandardabweichung.bezeichnung =
+        std::string("Reststandardabweichung") + (m.lnY ? " in ln(y)" : "");
+    if (d.freiheitsgrade > 0) {
+        d.reststandardabweichung.wert = double(*sigma);
+        d.tQuantil = tQuantil(0.975, double(d.freiheitsgrade));
+    } else {
+        d.ohneFehlerGrund = "keine Freiheitsgrade (n = p)";
+        d.reststandardabweichung.grund = d.ohneFehlerGrund;
+    }
+}
+
 // A stored coefficient as the model names it.
 struct Zuordnung {
     const char* name;
@@ -253,10 +273,10 @@ Vektor gradient(const Ausgleich& a, int i) {
 }
 
 // The coefficients in the model's terms with their standard errors and
-// intervals (given σ, that is n - p > 0) and the notes on those formed
-// on the logarithmic scale.
-void koeffizienten(FitDetails& d, const FitErgebnis& fit, const Ausgleich& a,
-                   std::optional<Ext> sigma) {
+// intervals (given per stored coefficient, absent when n - p = 0) and the
+// notes on those formed on the logarithmic scale.
+void koeffizienten(FitDetails& d, const FitErgebnis& fit,
+                   const std::array<std::optional<Ext>, 3>& standardfehler) {
     const std::array<double, 3> gespeichert = {fit.KoeffA, fit.KoeffB, fit.KoeffC};
     for (const Zuordnung& z : zuordnung(fit.RegTyp)) {
         KoeffizientDetails k;
@@ -265,10 +285,9 @@ void koeffizienten(FitDetails& d, const FitErgebnis& fit, const Ausgleich& a,
         k.fehlerBezug = z.logarithmisch ? "ln(" + k.name + ")" : k.name;
         const Ext wert = gespeichert[z.gespeichert];
         k.wert = z.logarithmisch ? std::exp(wert) : wert;
-        if (sigma) {
-            const Ext fehler = *sigma * laenge(a.l, gradient(a, z.gespeichert), a.p);
-            const Ext halbe = Ext(*d.tQuantil) * fehler;
-            k.standardfehler = double(fehler);
+        if (const auto& fehler = standardfehler[z.gespeichert]; fehler && d.tQuantil) {
+            const Ext halbe = Ext(*d.tQuantil) * *fehler;
+            k.standardfehler = double(*fehler);
             k.untereGrenze = z.logarithmisch ? std::exp(wert - halbe) : wert - halbe;
             k.obereGrenze = z.logarithmisch ? std::exp(wert + halbe) : wert + halbe;
             if (z.logarithmisch) {
@@ -279,6 +298,52 @@ void koeffizienten(FitDetails& d, const FitErgebnis& fit, const Ausgleich& a,
         }
         d.koeffizienten.push_back(std::move(k));
     }
+}
+
+// The figures from the exact solution, for kernel inputs on a binary grid;
+// false when they lie on none.
+bool exaktBerechnen(FitDetails& d, const FitErgebnis& fit, const Modell& m,
+                    const std::vector<double>& u, const std::vector<double>& v,
+                    const std::vector<double>& x, const std::vector<double>& y) {
+    const Basis basis = m.art == Art::Gerade     ? Basis::Gerade
+                        : m.art == Art::Ursprung ? Basis::Ursprung
+                                                 : Basis::Parabel;
+    const std::optional<ExakteKennzahlen> e = exakteKennzahlen(basis, u, v);
+    if (!e) return false;
+    const size_t n = u.size();
+    const Zentrum yZentrum = zentrum(y);
+    Ext syy = 0;
+    __float128 rssY = 0;
+    d.paare.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        if (m.lnY) {
+            // y - exp(…) in 113 bits: the digits that cancel are kept.
+            const __float128 angepasst = expq(e->angepasst[i]);
+            const __float128 residuum = static_cast<__float128>(y[i]) - angepasst;
+            d.paare[i] = {x[i], y[i], double(angepasst), double(residuum)};
+            rssY += residuum * residuum;
+        } else {
+            d.paare[i] = {x[i], y[i], double(e->angepasst[i]), e->residuum[i]};
+        }
+        const Ext dy = yZentrum.zentriert(y[i]);
+        syy += dy * dy;
+    }
+    const char* yName = m.lnY ? "ln(y)" : "y";
+    d.bestimmtheit.push_back(
+        m.art == Art::Ursprung
+            ? zahlOderGrund(m.bestimmtheit, e->bestimmtheitUnzentriert, "alle y gleich 0")
+            : zahlOderGrund(m.bestimmtheit, e->bestimmtheitZentriert,
+                            std::string("alle ") + yName + " gleich"));
+    d.bestimmtheit.push_back(
+        m.lnY ? bestimmtheit("R² in y", Ext(rssY), syy, "alle y gleich")
+              : zahlOderGrund("R² in y", e->bestimmtheitZentriert, "alle y gleich"));
+    std::array<std::optional<Ext>, 3> standardfehler;
+    for (size_t k = 0; k < 3; ++k) {
+        if (e->standardfehler[k]) standardfehler[k] = *e->standardfehler[k];
+    }
+    reststreuung(d, e->sigma ? std::optional<Ext>(*e->sigma) : std::nullopt, m);
+    koeffizienten(d, fit, standardfehler);
+    return true;
 }
 
 } // namespace
@@ -300,15 +365,16 @@ FitDetails fitDetails(const FitErgebnis& fit, const std::vector<double>& x,
                          : "Für dieses Modell sind mindestens " + std::to_string(m.p) +
                                " verschiedene x nötig.");
     }
-    const Ausgleich a = ausgleich(m, u, v);
-    const Rahmen& r = a.rahmen;
-
     FitDetails d;
     d.modell = fit.RegTyp;
     d.gleichungsform = m.form;
     d.n = n;
     d.p = m.p;
     d.freiheitsgrade = static_cast<long long>(n) - m.p;
+    if (exaktBerechnen(d, fit, m, u, v, x, y)) return d;
+
+    const Ausgleich a = ausgleich(m, u, v);
+    const Rahmen& r = a.rahmen;
 
     // Residuals on the kernel's scale, then in y.
     const Zentrum yZentrum = zentrum(y);
@@ -333,17 +399,13 @@ FitDetails fitDetails(const FitErgebnis& fit, const std::vector<double>& x,
         m.art == Art::Ursprung ? "alle y gleich 0" : std::string("alle ") + yName + " gleich"));
     d.bestimmtheit.push_back(bestimmtheit("R² in y", rssY, syy, "alle y gleich"));
 
-    d.reststandardabweichung.bezeichnung =
-        std::string("Reststandardabweichung") + (m.lnY ? " in ln(y)" : "");
     std::optional<Ext> sigma;
+    std::array<std::optional<Ext>, 3> standardfehler;
     if (d.freiheitsgrade > 0) {
         sigma = std::sqrt(rss / d.freiheitsgrade);
-        d.reststandardabweichung.wert = double(*sigma);
-        d.tQuantil = tQuantil(0.975, double(d.freiheitsgrade));
-    } else {
-        d.ohneFehlerGrund = "keine Freiheitsgrade (n = p)";
-        d.reststandardabweichung.grund = d.ohneFehlerGrund;
+        for (int k = 0; k < m.p; ++k) standardfehler[k] = *sigma * laenge(a.l, gradient(a, k), a.p);
     }
-    koeffizienten(d, fit, a, sigma);
+    reststreuung(d, sigma, m);
+    koeffizienten(d, fit, standardfehler);
     return d;
 }

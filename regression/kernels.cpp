@@ -20,6 +20,11 @@ using Ext = long double;
     throw Gleitkommafehler(Gleitkommafehler::Art::Ungueltig);
 }
 
+double koeffizient(Ext v) {
+    if (std::isnan(v)) ungueltig();
+    return koeffizientPruefen(v, v != 0);
+}
+
 // Mean of the shifted series and whether it holds at least `noetig` distinct values.
 struct Verschiebung {
     double x0 = 0, y0 = 0; // the first pair
@@ -74,10 +79,12 @@ void LineareRegression(const TMessWerte& m, double& slope, double& intercept, do
         cxx += u * u;
         cyy += w * w;
     }
-    slope = alsDouble(teile(cxy, cxx));
+    const double steigung = koeffizient(teile(cxy, cxx));
     const Ext xQuer = v.x0 + v.mx;
     const Ext yQuer = v.y0 + v.my;
-    intercept = alsDouble(yQuer - Ext(slope) * xQuer);
+    const double achse = koeffizient(yQuer - Ext(steigung) * xQuer);
+    slope = steigung;
+    intercept = achse;
     r = alsDouble(teile(cxy, std::sqrt(cxx * cyy)));
 }
 
@@ -90,7 +97,7 @@ void UrsprungsRegression(const TMessWerte& m, double& a) {
         sxy += x * m.YReg[i];
         sxx += x * x;
     }
-    a = alsDouble(teile(sxy, sxx));
+    a = koeffizient(teile(sxy, sxx));
 }
 
 void PolynomRegression(const TMessWerte& m, double& a, double& b, double& c) {
@@ -142,7 +149,10 @@ void PolynomRegression(const TMessWerte& m, double& a, double& b, double& c) {
     // y = A x^2 + (B - 2 A xc) x + (A xc^2 - B xc + C + yc).
     const Ext xc = v.x0 + v.mx;
     const Ext yc = v.y0 + v.my;
-    c = alsDouble((A * xc - B) * xc + C + yc);
-    b = alsDouble(B - 2 * A * xc);
-    a = alsDouble(A);
+    const double cc = koeffizient((A * xc - B) * xc + C + yc);
+    const double bb = koeffizient(B - 2 * A * xc);
+    const double aa = koeffizient(A);
+    c = cc;
+    b = bb;
+    a = aa;
 }

@@ -96,6 +96,10 @@ private slots:
               "--bild a.gif: unbekanntes Bildformat; erwartet .png, .svg, .pdf, .jpg oder .bmp");
         zeile("Bild ohne Endung", {"--bild", "bild", "m.mew"}, A::Falsch,
               "--bild bild: unbekanntes Bildformat; erwartet .png, .svg, .pdf, .jpg oder .bmp");
+        zeile("Beschriftung mit Steuerzeichen",
+              {"--bild", "a.svg", "--y-beschriftung", "Kraft\x1b[31m F", "m.mew"}, A::Falsch,
+              "--y-beschriftung: ein Steuerzeichen (Zeilenumbruch, Tabulator, Escape …) ist in "
+              "einer Beschriftung nicht erlaubt.");
         zeile("Schritt mit Komma", {"--bild", "a.png", "--x-schritt", "0,5", "m.mew"}, A::Falsch,
               "--x-schritt 0,5: keine Zahl (der Dezimaltrenner ist der Punkt).");
         zeile("Schritt leer", {"--bild", "a.png", "--y-schritt", "", "m.mew"}, A::Falsch,

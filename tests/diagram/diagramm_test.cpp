@@ -199,6 +199,21 @@ private slots:
         QVERIFY(w.r.unerwartet.isEmpty());
     }
 
+    // A caption holds no control characters: a pasted escape sequence, tab
+    // or line break is dropped when the settings are confirmed.
+    void beschriftungOhneSteuerzeichen() {
+        Fenster w;
+        w.r.dialogSkripte.push_back([&](QDialog&) {
+            TForm2& d = w.p->Form2;
+            d.EditXBeschriftung->setText(QString::fromUtf8("\x1b[31mWeg\ts in m\x7f"));
+            d.EditYBeschriftung->setText(QString::fromUtf8("Kraft\u0085 F\x01 in N"));
+            d.ButtonOK->click();
+        });
+        w.t.SetuoDiagramm->trigger();
+        QCOMPARE(w.z.Diagramm.XBeschriftung, std::string("[31mWegs in m"));
+        QCOMPARE(w.z.Diagramm.YBeschriftung, std::string("Kraft F in N"));
+    }
+
     void ungueltigerSchritt() {
         Fenster w;
         w.r.dialogSkripte.push_back([&](QDialog& dialog) {
@@ -239,6 +254,50 @@ private slots:
         });
         w.t.SetuoDiagramm->trigger();
         QCOMPARE(w.z.Diagramm.XSkal, 0.06);
+    }
+
+    // A caption wider than the room beside its axis is moved just enough
+    // to start at the picture's left edge ("Kraft F in N" showed as "raft F
+    // in N"); one wider than the picture starts there too instead of losing
+    // its start. Without ticks (negative steps) nothing covers the captions:
+    // they show exactly as the text drawn alone with its box at column 0.
+    void beschriftungImBild_data() {
+        QTest::addColumn<QString>("xText");
+        QTest::addColumn<QString>("yText");
+        QTest::addColumn<bool>("yAchse"); // check the y caption, else the x caption
+        QTest::newRow("y-Beschriftung breiter als der Platz links") << "Weg s in m"
+                                                                    << "Kraft F in N" << true;
+        QTest::newRow("x-Beschriftung breiter als das Bild")
+            << QString("Auslenkung der Feder aus der Ruhelage in Metern ").repeated(3) << "y"
+            << false;
+    }
+    void beschriftungImBild() {
+        QFETCH(QString, xText);
+        QFETCH(QString, yText);
+        QFETCH(bool, yAchse);
+        Fenster w;
+        w.z.Diagramm.XBeschriftung = xText.toStdString();
+        w.z.Diagramm.YBeschriftung = yText.toStdString();
+        w.z.Diagramm.SkalAutomatisch = false;
+        w.z.Diagramm.XSkal = w.z.Diagramm.YSkal = -1;
+        w.paare({{"1", "1"}, {"10", "20"}});
+        w.t.ButtonOK->click();
+        w.t.ButtonWerte->click();
+        QVERIFY(w.r.meldungen.empty());
+        const QImage& b = w.t.Bild->raster();
+        const QString text = yAchse ? yText : xText;
+        const int oben = yAchse ? 5 : int(w.s->WertePlotten(557, 468).y0) + 5;
+
+        QImage allein(b.size(), b.format());
+        allein.fill(Qt::white);
+        Malflaeche m(allein);
+        const QFont schrift = rasterSchrift(w.z.Diagramm.Schrift);
+        const QRect box = m.textBox({0, oben}, Ausrichtung::RechtsOben, text, schrift);
+        const QRect ziel = m.text({-box.left(), oben}, Ausrichtung::RechtsOben, text, schrift,
+                                  alsQColor(w.z.Diagramm.Schrift.farbe))
+                               .intersected(allein.rect());
+        QCOMPARE(ziel.left(), 0);
+        QCOMPARE(b.copy(ziel), allein.copy(ziel));
     }
 
     // Font and colours take effect when confirmed in their dialogs, also

@@ -128,8 +128,11 @@ std::string pruefe(const Achse& achse, const std::vector<Teilstrich>& t) {
     const StrichAchse& a = achse.a;
     const long double s = a.s;
     for (size_t n = 0; n < t.size(); ++n) {
+        if (n > 0 && t[n].text == t[n - 1].text) return "zwei Striche mit demselben Text";
+        if (t[n].text.starts_with("-") && t[n].text.find_first_not_of("-0.") == std::string::npos)
+            return "negative Null";
         if (n + 1 < t.size() && t[n + 1].pos == t[n].pos) continue;
-        if (t[n].text != ZahlFest(t[n].index * s, 7, a.nachkomma)) return "falscher Text";
+        if (t[n].text != strichText(a, t[n].index)) return "falscher Text";
     }
     const long double u = std::nearbyint(static_cast<long double>(a.min) / s);
     const long double o = std::nearbyint(static_cast<long double>(a.max) / s);
@@ -266,6 +269,79 @@ private slots:
         for (const auto& t : g.yStriche) QVERIFY(t.pos > 10 && t.pos < 468);
     }
 
+    // Labels carry the decimals the step needs, at least 1 on x and 2 on y:
+    // a spring stretched by 5 to 35 mm, currents of 1.2 to 4.9 mA and times
+    // of 0.05 to 0.6 s each gave labels that repeated one text ("0.0",
+    // "0.00", "0.1 0.1 0.2"). The steps stay the automatic ones.
+    void beschriftungNachSchritt_data() {
+        QTest::addColumn<Reihe>("x");
+        QTest::addColumn<Reihe>("y");
+        QTest::addColumn<QStringList>("xTexte");
+        QTest::addColumn<QStringList>("yTexte");
+        QTest::newRow("Feder in m")
+            << Reihe{0.005, 0.015, 0.025, 0.035} << Reihe{0.1, 0.3, 0.5, 0.7}
+            << QStringList{"0.000", "0.004", "0.008", "0.012", "0.016",
+                           "0.020", "0.024", "0.028", "0.032"}
+            << QStringList{"0.64", "0.56", "0.48", "0.40", "0.32",
+                           "0.24", "0.16", "0.08", "0.00", "-0.08"};
+        QTest::newRow("Stromstärke in A")
+            << Reihe{1, 2, 3, 4} << Reihe{0.0012, 0.0025, 0.0037, 0.0049}
+            << QStringList{"0.0", "0.4", "0.8", "1.2", "1.6", "2.0", "2.4", "2.8", "3.2", "3.6"}
+            << QStringList{"0.0045", "0.0040", "0.0035", "0.0030", "0.0025", "0.0020",
+                           "0.0015", "0.0010", "0.0005", "0.0000", "-0.0005"};
+        QTest::newRow("Zeit in s")
+            << Reihe{0.05, 0.2, 0.4, 0.6} << Reihe{1, 2, 3, 4}
+            << QStringList{"0.00", "0.07", "0.14", "0.21", "0.28", "0.35", "0.42", "0.49", "0.56"}
+            << QStringList{"3.60", "3.20", "2.80", "2.40", "2.00", "1.60",
+                           "1.20", "0.80", "0.40", "0.00", "-0.40"};
+        QTest::newRow("alles negativ, keine -0")
+            << Reihe{-5, -1} << Reihe{-0.004, -0.001}
+            << QStringList{"-4.8", "-4.2", "-3.6", "-3.0", "-2.4", "-1.8", "-1.2", "-0.6", "0.0"}
+            << QStringList{"0.0000",  "-0.0004", "-0.0008", "-0.0012", "-0.0016", "-0.0020",
+                           "-0.0024", "-0.0028", "-0.0032", "-0.0036", "-0.0040"};
+        QTest::newRow("Beispiel, wie festgelegt")
+            << Reihe{0, 10} << Reihe{0, 20}
+            << QStringList{"0.0", "1.1", "2.2", "3.3", "4.4", "5.5", "6.6", "7.7", "8.8", "9.9"}
+            << QStringList{"19.80", "17.60", "15.40", "13.20", "11.00", "8.80",
+                           "6.60",  "4.40",  "2.20",  "0.00",  "-2.20"};
+    }
+    void beschriftungNachSchritt() {
+        QFETCH(Reihe, x);
+        QFETCH(Reihe, y);
+        QFETCH(QStringList, xTexte);
+        QFETCH(QStringList, yTexte);
+        const PlotGeometrie g = plotGeometrie(paare(x, y), 557, 468, true, 1, 1);
+        const auto texte = [](const std::vector<Teilstrich>& s) {
+            QStringList t;
+            for (const Teilstrich& strich : s) t << QString::fromStdString(strich.text);
+            return t;
+        };
+        QCOMPARE(texte(g.xStriche), xTexte);
+        QCOMPARE(texte(g.yStriche), yTexte);
+    }
+
+    // Fixed steps: as many decimals as the step shows; one finer than 18
+    // decimals can show is labelled in the general format.
+    void nachkomma_data() {
+        QTest::addColumn<double>("schritt");
+        QTest::addColumn<int>("mindestens");
+        QTest::addColumn<int>("nachkomma");
+        QTest::newRow("1 auf x") << 1.0 << 1 << 1;
+        QTest::newRow("2.5 auf y") << 2.5 << 2 << 2;
+        QTest::newRow("0.025 auf x") << 0.025 << 1 << 3;
+        QTest::newRow("0.07 auf x") << 0.07 << 1 << 2;
+        QTest::newRow("5E-5 auf y") << 5e-5 << 2 << 5;
+        QTest::newRow("1.25E-7 auf x") << 1.25e-7 << 1 << 9;
+        QTest::newRow("negativ") << -0.125 << 1 << 3;
+        QTest::newRow("3E299") << 3e299 << 1 << 1;
+    }
+    void nachkomma() {
+        QFETCH(double, schritt);
+        QFETCH(int, mindestens);
+        QFETCH(int, nachkomma);
+        QCOMPARE(nachkommaFuer(schritt, mindestens), nachkomma);
+    }
+
     // Skipping the indices outside the picture leaves exactly the ticks of
     // the loop over every index.
     void wieVolleSchleife_data() {
@@ -281,12 +357,14 @@ private slots:
         for (long double j = std::nearbyint(r.XMin / schritt);
              j <= std::nearbyint(r.XMax / schritt); ++j) {
             const long long c = rnd((j * schritt - r.XMin) * r.XFaktor) + 10;
-            if (c > 20 && c < 547) x.push_back({c, ZahlFest(j * schritt, 7, 1)});
+            if (c > 20 && c < 547)
+                x.push_back({c, ZahlFest(j * schritt + 0.0L, 7, nachkommaFuer(schritt, 1))});
         }
         for (long double k = std::nearbyint(r.YMax / schritt);
              k >= std::nearbyint(r.YMin / schritt); --k) {
             const long long z = rnd((r.YMax - k * schritt) * r.YFaktor) + 10;
-            if (z > 10 && z < 468) y.push_back({z, ZahlFest(k * schritt, 7, 2)});
+            if (z > 10 && z < 468)
+                y.push_back({z, ZahlFest(k * schritt + 0.0L, 7, nachkommaFuer(schritt, 2))});
         }
         QCOMPARE(positionen(g.xStriche), positionen(x));
         QCOMPARE(positionen(g.yStriche), positionen(y));

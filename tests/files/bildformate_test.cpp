@@ -161,6 +161,34 @@ private slots:
         gleicheTinte(w.t.Bild->raster(), svgBild(daten, QSize(557, 468)));
     }
 
+    // Captions with control characters (from a file's header, say) and
+    // XML's own characters give an SVG that an XML parser reads; the
+    // captions show without the control characters.
+    void svgMitSteuerzeichen_data() {
+        QTest::addColumn<QString>("beschriftung");
+        QTest::addColumn<QString>("gezeigt");
+        QTest::newRow("Escape") << "\x1b[31mWeg s in m"
+                                << "[31mWeg s in m";
+        QTest::newRow("NUL, Tabulator, Zeilenumbruch")
+            << QString::fromUtf8("F\0\t\nin N", 9) << "Fin N";
+        QTest::newRow("C1 und DEL") << QString::fromUtf8("t\u0085 in\x7f s") << "t in s";
+        QTest::newRow("XML-Zeichen") << "<a> & \"b\""
+                                     << "<a> & \"b\"";
+    }
+    void svgMitSteuerzeichen() {
+        QFETCH(QString, beschriftung);
+        QFETCH(QString, gezeigt);
+        Fenster w;
+        w.z.Diagramm.YBeschriftung = beschriftung.toStdString();
+        kurveZeichnen(w);
+        w.r.dateien = {w.pfad("bild.svg")};
+        w.t.AlsSVGSpeichern1->trigger();
+        QVERIFY(w.r.meldungen.empty());
+        const SvgInhalt s = svgLesen(lies(w.pfad("bild.svg")));
+        QCOMPARE(s.fehler, QString());
+        QVERIFY2(s.texte.contains(gezeigt), qPrintable(s.texte.join('|')));
+    }
+
     // The PDF is one page of the picture's size with selectable texts, and
     // rendered at the picture's size it agrees with the raster.
     void pdf() {

@@ -53,7 +53,56 @@ const long double sigma = d * std::sqrt(2.0L);
 const long double seAchse = sigma * std::sqrt(0.7L);
 const long double t975 = t2(0.975L);
 
+// A set of details.txt (see referenz.py): model, pairs and per figure the
+// texts of the exact values.
+struct DetailsSatz {
+    int modell = 0;
+    Reihe x, y;
+    std::map<QString, QStringList> texte; // "se", "sigma", "r2", "angepasst", "residuen"
+};
+
+std::vector<std::pair<QString, DetailsSatz>> liesDetails() {
+    std::vector<std::pair<QString, DetailsSatz>> saetze;
+    QFile f(QString(KURVALO_DATEN) + "/details.txt");
+    if (!f.open(QIODevice::ReadOnly)) qFatal("cannot read details.txt");
+    for (const QByteArray& roh : f.readAll().split('\n')) {
+        const QString zeile = QString::fromUtf8(roh).trimmed();
+        if (zeile.isEmpty() || zeile.startsWith('#')) continue;
+        if (zeile.startsWith("* ")) {
+            saetze.push_back({zeile.mid(2), {}});
+            continue;
+        }
+        QStringList t = zeile.split(' ', Qt::SkipEmptyParts);
+        DetailsSatz& satz = saetze.back().second;
+        if (t[0] == "modell") {
+            satz.modell = t[1].toInt();
+        } else if (t[0][0].isLetter()) {
+            const QString art = t.takeFirst();
+            satz.texte[art] = t;
+        } else {
+            paarLesen(t, satz.x, satz.y);
+        }
+    }
+    return saetze;
+}
+
+// Compares the printed texts with the exact ones; a text marked '~' lies at
+// a rounding boundary and may be either neighbour.
+QString vergleiche(const QString& was, const QStringList& texte, const QStringList& soll) {
+    if (texte.size() != soll.size()) return was + ": Anzahl";
+    for (qsizetype i = 0; i < soll.size(); ++i) {
+        if (soll[i].startsWith('~')) continue;
+        if (texte[i] != soll[i])
+            return QString("%1 %2: %3 statt %4").arg(was).arg(i).arg(texte[i], soll[i]);
+    }
+    return {};
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(DetailsSatz)
+
+namespace {} // namespace
 
 class FitDetailsTest : public QObject {
     Q_OBJECT
@@ -188,6 +237,37 @@ private slots:
         }
         QVERIFY(geprueft >= 3);
         qInfo("relative errors: %s", qPrintable(bericht.join(", ")));
+    }
+
+    // Every figure the details print equals the text of the exactly computed
+    // value: data on a model give standard errors, residual SD and residuals
+    // of exactly 0 (y = 2x² - 3x + 1 on -3..5 printed an SE of 3.5E-20 and
+    // residuals of 8.7E-19), and y - exp(…) of the models on ln y keeps its
+    // digits (a perfect power law printed 4.748978988E-14 for 4.749407875E-14).
+    void gedruckteZahlen_data() {
+        QTest::addColumn<DetailsSatz>("satz");
+        for (const auto& [name, satz] : liesDetails()) QTest::newRow(qPrintable(name)) << satz;
+    }
+    void gedruckteZahlen() {
+        QFETCH(DetailsSatz, satz);
+        const FitDetails d = anpassen(satz.modell, satz.x, satz.y);
+        const auto zahl = [](const auto& v) { return QString::fromStdString(fitDetailsZahl(*v)); };
+        QStringList se, angepasst, residuen;
+        for (const KoeffizientDetails& k : d.koeffizienten) se << zahl(k.standardfehler);
+        for (const PaarDetails& p : d.paare) {
+            angepasst << zahl(&p.angepasst);
+            residuen << zahl(&p.residuum);
+        }
+        const std::map<QString, QStringList> gedruckt = {
+            {"se", se},
+            {"sigma", {zahl(d.reststandardabweichung.wert)}},
+            {"r2", {zahl(d.bestimmtheit[0].wert)}},
+            {"angepasst", angepasst},
+            {"residuen", residuen}};
+        for (const auto& [was, texte] : gedruckt) {
+            const QString fehler = vergleiche(was, texte, satz.texte.at(was));
+            QVERIFY2(fehler.isEmpty(), qPrintable(fehler));
+        }
     }
 
     // Data on the model: residuals, standard errors and 1 - R² are exactly 0.
@@ -431,9 +511,10 @@ private slots:
         QTest::newRow("Parabel, zwei x")
             << 6 << Reihe{1, 1, 2, 2} << Reihe{1, 2, 3, 4}
             << "Für dieses Modell sind mindestens 3 verschiedene x nötig.";
-        // Three distinct x, two of them a rounding step apart.
+        // Three distinct x, two of them a rounding step apart, and so far
+        // from a common binary grid that the exact way is closed.
         QTest::newRow("Parabel, x zu dicht")
-            << 6 << Reihe{0.0234375, 3724, 3724.0000000000005} << Reihe{1, 2, 3}
+            << 6 << Reihe{1e-30, 3724, 3724.0000000000005} << Reihe{1, 2, 3}
             << "Die x-Werte liegen zu dicht beieinander, um die Koeffizienten zu bestimmen.";
         QTest::newRow("Ursprungsgerade, x = 0") << 2 << Reihe{0, 0} << Reihe{1, 2} << ursprung;
         QTest::newRow("Ursprungsgerade, leer") << 2 << Reihe{} << Reihe{} << ursprung;

@@ -1,5 +1,6 @@
 #include "app/fehler.h"
 #include "app/zahltexte.h"
+#include "regression/exakt.h"
 #include "regression/kernels.h"
 
 #include "datensatz.h"
@@ -290,6 +291,47 @@ private slots:
         QCOMPARE(ZahlAllgemein(c, 10), std::string("1"));
         UrsprungsRegression(paare({1e-30, 1, 2}, {3e-30, 3, 6}), a);
         QCOMPARE(ZahlAllgemein(a, 10), std::string("3"));
+    }
+
+    // A coefficient that no double holds ends the fit with a message and
+    // stores nothing: an underflow would print "y = 0 x + 0" and draw a
+    // wrong curve. 1e-30 beside 1 takes the extended path, the others the
+    // exact one.
+    void koeffizientAusserhalb_data() {
+        QTest::addColumn<int>("kern"); // 1 line, 2 origin, 6 parabola
+        QTest::addColumn<Reihe>("x");
+        QTest::addColumn<Reihe>("y");
+        QTest::addColumn<bool>("ueberlauf"); // else the underflow message
+        const Reihe gross{1e300, 2e300, 3e300}, klein{1e-300, 2e-300, 3.5e-300};
+        QTest::newRow("Gerade, Steigung unter dem Zahlbereich") << 1 << gross << klein << false;
+        QTest::newRow("Ursprungsgerade, unter dem Zahlbereich") << 2 << gross << klein << false;
+        QTest::newRow("Parabel, a unter dem Zahlbereich") << 6 << gross << klein << false;
+        QTest::newRow("Gerade, Steigung über dem Zahlbereich") << 1 << klein << gross << true;
+        QTest::newRow("Ursprungsgerade, über dem Zahlbereich") << 2 << klein << gross << true;
+        QTest::newRow("Gerade, subnormale Steigung")
+            << 1 << Reihe{1, 2, 3} << Reihe{0, 1e-310, 2.5e-310} << false;
+        QTest::newRow("Gerade abseits des Rasters, unter dem Zahlbereich")
+            << 1 << Reihe{1e-30, 1e200, 2e200, 3e200} << Reihe{1e-200, 2e-200, 3e-200, 5e-200}
+            << false;
+    }
+    void koeffizientAusserhalb() {
+        QFETCH(int, kern);
+        QFETCH(Reihe, x);
+        QFETCH(Reihe, y);
+        QFETCH(bool, ueberlauf);
+        const TMessWerte m = paare(x, y);
+        double a = leer, b = leer, c = leer;
+        QString meldung;
+        try {
+            if (kern == 1) LineareRegression(m, a, b, c);
+            if (kern == 2) UrsprungsRegression(m, a);
+            if (kern == 6) PolynomRegression(m, a, b, c);
+        } catch (const Fehler& e) {
+            meldung = QString::fromUtf8(e.what());
+        }
+        QCOMPARE(meldung, QString::fromUtf8(ueberlauf ? "Gleitkommaüberlauf" : unterlaufText));
+        QCOMPARE(a, leer);
+        QCOMPARE(b, leer);
     }
 
     // Every coefficient text equals the text of the exact least-squares

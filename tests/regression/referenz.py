@@ -381,3 +381,93 @@ def schlechte_saetze(anzahl):
 
 schreibe_saetze("zufall.txt", "Random sets with a fixed seed (whole, decimal, ill-conditioned)",
                 ganze_saetze(900) + dezimale_saetze(200) + schlechte_saetze(240))
+
+
+# ---------------------------------------------------------------------------
+# The printed figures of the fit details on data that lie exactly or nearly
+# exactly on a model: standard errors (in the order the details list the
+# coefficients), the residual standard deviation, the model's own R², and per
+# pair the fitted y and the residual, as texts with 10 digits. The kernel
+# inputs are the doubles the program fits (logarithms rounded to double);
+# y - exp(...) of the models on ln y is taken in 60 digits.
+
+def ln_double(q):
+    getcontext().prec = 60
+    w = Fraction(float(Decimal(q.numerator).ln() - Decimal(q.denominator).ln()))
+    getcontext().prec = 50
+    return w
+
+
+def exp_dezimal(q):
+    getcontext().prec = 60
+    w = (Decimal(q.numerator) / Decimal(q.denominator)).exp()
+    getcontext().prec = 50
+    return Fraction(w)
+
+
+def details_texte(modell, xs, ys):
+    lnx, lny = modell in (3, 5), modell in (3, 4)
+    u = [ln_double(x) for x in xs] if lnx else xs
+    v = [ln_double(y) for y in ys] if lny else ys
+    eins = lambda t: Fraction(1)
+    linear = lambda t: t
+    quadrat = lambda t: t * t
+    if modell == 2:
+        basis, koeff = [linear], [ursprung(u, v)]
+    elif modell == 6:
+        basis, koeff = [quadrat, linear, eins], list(parabel(u, v))
+    else:
+        basis, koeff = [linear, eins], list(gerade(u, v)[:2])
+    sd, rsd, r2, _ = kennzahlen(u, v, basis, koeff, modell != 2)
+    # The details list a before b; for the lines on transformed data a is the
+    # intercept (or its exponential) and b the slope.
+    if modell in (3, 4, 5):
+        sd = [sd[1], sd[0]]
+    text10 = lambda q: text(Fraction(q) if isinstance(q, Decimal) else q, 10)
+    angepasst, residuen = [], []
+    for t, w, y in zip(u, v, ys):
+        f = sum(k * b(t) for k, b in zip(koeff, basis))
+        wert = exp_dezimal(f) if lny else f
+        angepasst.append(text10(wert))
+        residuen.append(text10(y - wert) if lny else text10(w - f))
+    return [f"modell {modell}",
+            "se " + " ".join(text10(s) if s != 0 else "0" for s in sd),
+            "sigma " + (text10(rsd) if rsd != 0 else "0"),
+            "r2 " + text10(r2),
+            "angepasst " + " ".join(angepasst),
+            "residuen " + " ".join(residuen)]
+
+
+def schreibe_details(name, saetze):
+    zeilen = ["# Printed figures of the fit details, from tests/regression/referenz.py.",
+              "# Per set: '* name', 'modell N', the pairs 'x y', then the texts of the",
+              "# standard errors, the residual SD, the model's R², the fitted y and the",
+              "# residuals. '~' marks a value near a rounding boundary of its text."]
+    for satz, modell, paare in saetze:
+        zeilen.append(f"* {satz}")
+        zeilen += [f"{x} {y}" for x, y in paare]
+        zeilen += details_texte(modell, [exakt(x) for x, _ in paare],
+                                [exakt(y) for _, y in paare])
+    pfad = pathlib.Path(__file__).parent / "daten" / name
+    pfad.write_text("\n".join(zeilen) + "\n")
+
+
+parabel_23 = [(x, 2 * x * x - 3 * x + 1) for x in range(-3, 6)]
+schreibe_details("details.txt", [
+    ("Parabel y = 2x^2 - 3x + 1 auf -3..5", 6, parabel_23),
+    ("Gerade durch die Parabel", 1, parabel_23),
+    ("Ursprungsgerade durch die Parabel", 2, parabel_23),
+    ("Gerade y = 3x - 7", 1, [(x, 3 * x - 7) for x in (-2, 0, 1, 4, 5, 9)]),
+    ("Ursprungsgerade y = 0.3x", 2,
+     [(f"0.{i}", dezimal_text(Fraction(3 * i, 100), 2)) for i in range(1, 10)]),
+    ("Potenz y = 2 x^1.5 auf 1..10", 3, [(x, repr(2 * x ** 1.5)) for x in range(1, 11)]),
+    ("Potenz y = 3 x^2 auf 1..8", 3, [(x, 3 * x * x) for x in range(1, 9)]),
+    ("Exponentiell y = 5 * 2^x auf 0..7", 4, [(x, 5 * 2 ** x) for x in range(0, 8)]),
+    ("Exponentiell y = 2 * 1.5^x auf 0..9", 4, [(x, repr(2 * 1.5 ** x)) for x in range(0, 10)]),
+    ("Logarithmisch y = 1 + 2 ln(x) auf 1..6", 5,
+     [(x, repr(1 + 2 * math.log(x))) for x in range(1, 7)]),
+    ("Gerade mit Streuung", 1,
+     [("0.5", "1.31"), ("1.0", "2.07"), ("1.5", "2.52"), ("2.0", "3.38"), ("2.5", "3.61")]),
+    ("Parabel mit Streuung", 6,
+     [("0.5", "1.31"), ("1.0", "2.07"), ("1.5", "2.52"), ("2.0", "3.38"), ("2.5", "3.61")]),
+])
