@@ -211,10 +211,12 @@ Bewertung bewerte(const Probe& p, char dezimal) {
         }
     }
     const size_t zeilen = arten.size() - b.erster;
-    for (size_t j = 0; j < spalten; ++j) b.spalten.push_back(spaltenArt(zahlen[j], texte[j], zeilen));
+    for (size_t j = 0; j < spalten; ++j)
+        b.spalten.push_back(spaltenArt(zahlen[j], texte[j], zeilen));
     b.zweiSpalten = std::count_if(b.spalten.begin(), b.spalten.end(),
                                   [](Art a) { return a != Art::Text; }) >= 2;
-    b.fest = (p.trenner == '\t' || p.trenner == ';') && spalten >= 2 && 10 * regulaere >= 9 * zeilen;
+    b.fest =
+        (p.trenner == '\t' || p.trenner == ';') && spalten >= 2 && 10 * regulaere >= 9 * zeilen;
     if (b.erster == 0)
         b.kopf = Bewertung::Kopf::Keiner;
     else if (p.saetze[b.erster - 1].felder == spalten)
@@ -302,8 +304,7 @@ std::vector<size_t> TextDatei::zahlenSpalten() const {
     return s;
 }
 
-bool zahlLesen(std::string_view t, char dezimal, std::string& text, double& wert,
-               bool gruppen) {
+bool zahlLesen(std::string_view t, char dezimal, std::string& text, double& wert, bool gruppen) {
     if (gruppen && dezimal == ',' && t.find('.') != std::string_view::npos) {
         if (!gruppenpunkte(t)) return false;
         std::string ohne;
@@ -393,7 +394,8 @@ TextDatei textDateiLesen(std::string_view bytes) {
 
     const auto& saetze = beste->saetze;
     if (b.erster > 0 && saetze[b.erster - 1].felder == spalten.size())
-        for (const Feld& f : beste->feldListe(saetze[b.erster - 1])) d.namen.push_back(kopfName(feldText(f)));
+        for (const Feld& f : beste->feldListe(saetze[b.erster - 1]))
+            d.namen.push_back(kopfName(feldText(f)));
     for (size_t i = b.erster; i < std::min(saetze.size(), b.erster + vorschauZeilen); ++i) {
         std::vector<std::string> zeile;
         for (const Feld& f : beste->feldListe(saetze[i])) zeile.push_back(feldText(f));
@@ -449,7 +451,8 @@ TextPaare textPaare(const TextDatei& d, size_t xSpalte, size_t ySpalte,
             }
         }
         // Now and then: every 65,536 rows, and every 8 MiB of long rows.
-        if (fortschritt && ((zeilen & 0xFFFF) == 0 || z.position() - gemeldet > (size_t(8) << 20))) {
+        if (fortschritt &&
+            ((zeilen & 0xFFFF) == 0 || z.position() - gemeldet > (size_t(8) << 20))) {
             gemeldet = z.position();
             fortschritt(gemeldet, d.text.size());
         }
@@ -461,13 +464,11 @@ TextPaare textPaare(const TextDatei& d, size_t xSpalte, size_t ySpalte,
 std::string spaltenMangel(const TextDatei& d, size_t spalte) {
     const std::string nummer = "Spalte " + std::to_string(spalte + 1);
     if (spalte >= d.spalten())
-        return nummer + " gibt es nicht: die Datei hat " + std::to_string(d.spalten()) +
-               " Spalten";
+        return nummer + " gibt es nicht: die Datei hat " + std::to_string(d.spalten()) + " Spalten";
     if (d.numerisch[spalte]) return {};
-    const std::string name =
-        spalte < d.namen.size() && !d.namen[spalte].empty()
-            ? nummer + " („" + zitat(d.namen[spalte], 40) + "“)"
-            : nummer;
+    const std::string name = spalte < d.namen.size() && !d.namen[spalte].empty()
+                                 ? nummer + " („" + zitat(d.namen[spalte], 40) + "“)"
+                                 : nummer;
     // Clock times and dates look like numbers to a user, not to the import.
     static const std::regex uhrzeit(R"(.*\b\d{1,2}:\d{2}(:\d{2}([.,]\d+)?)?\b.*)");
     static const std::regex datum(R"(.*\b\d{1,4}[-./]\d{1,2}[-./]\d{1,4}\b.*)");

@@ -77,16 +77,24 @@ QByteArray utf16(const QString& text, bool le) {
 // An oscilloscope's CSV export: 18 lines of settings in the first three
 // columns beside the time and the voltage of 2,500 samples.
 QByteArray oszilloskop() {
-    const char* einstellungen[18][3] = {
-        {"Record Length", "2.500000e+03", "Points"}, {"Sample Interval", "4.000000e-07", "s"},
-        {"Trigger Point", "1.250000000000e+03", "Samples"}, {"", "", ""},
-        {"", "", ""}, {"", "", ""},
-        {"Source", "CH1", ""}, {"Vertical Units", "V", ""},
-        {"Vertical Scale", "5.000000e-01", ""}, {"Vertical Offset", "0.000000e+00", ""},
-        {"Horizontal Units", "s", ""}, {"Horizontal Scale", "1.000000e-04", ""},
-        {"Pt Fmt", "Y", ""}, {"Yzero", "0.000000e+00", ""},
-        {"Probe Atten", "1.000000e+01", ""}, {"Model Number", "TDS2012B", ""},
-        {"Serial Number", "C012345", ""}, {"Firmware Version", "FV:v22.11", ""}};
+    const char* einstellungen[18][3] = {{"Record Length", "2.500000e+03", "Points"},
+                                        {"Sample Interval", "4.000000e-07", "s"},
+                                        {"Trigger Point", "1.250000000000e+03", "Samples"},
+                                        {"", "", ""},
+                                        {"", "", ""},
+                                        {"", "", ""},
+                                        {"Source", "CH1", ""},
+                                        {"Vertical Units", "V", ""},
+                                        {"Vertical Scale", "5.000000e-01", ""},
+                                        {"Vertical Offset", "0.000000e+00", ""},
+                                        {"Horizontal Units", "s", ""},
+                                        {"Horizontal Scale", "1.000000e-04", ""},
+                                        {"Pt Fmt", "Y", ""},
+                                        {"Yzero", "0.000000e+00", ""},
+                                        {"Probe Atten", "1.000000e+01", ""},
+                                        {"Model Number", "TDS2012B", ""},
+                                        {"Serial Number", "C012345", ""},
+                                        {"Firmware Version", "FV:v22.11", ""}};
     QByteArray t;
     for (int i = 0; i < 2500; ++i) {
         const auto* e = i < 18 ? einstellungen[i] : einstellungen[3];
@@ -205,8 +213,7 @@ private slots:
             << "." << utf8 << QStringList{"t", "U"} << "11" << QStringList{"1.000", "2.000"}
             << QStringList{"0.5", "1.25"} << 0 << 0 << "";
         QTest::newRow("Tab, Text mit Leerzeichen vor Zahl, ohne Kopf")
-            << QByteArray("Halle 2\t12.5\t3.4\nHalle 3\t13.1\t3.9\nHalle 10\t14.0\t4.4\n")
-            << "\t"
+            << QByteArray("Halle 2\t12.5\t3.4\nHalle 3\t13.1\t3.9\nHalle 10\t14.0\t4.4\n") << "\t"
             << "." << utf8 << QStringList{} << "011" << QStringList{"12.5", "13.1", "14.0"}
             << QStringList{"3.4", "3.9", "4.4"} << 0 << 0 << "";
         QTest::newRow("Semikolon, Text mit Leerzeichen vor Zahl")
@@ -215,14 +222,16 @@ private slots:
             << QStringList{"3.4", "3.9", "4.4"} << 0 << 0 << "";
         QTest::newRow("UTF-16 LE, Tabs, Dezimalkomma")
             << utf16("Zeit in s\tSpannung in µV\r\n0,5\t1,25\r\n1\t-2,5\r\n", true) << "\t"
-            << "," << int(Kodierung::Utf16Le) << QStringList{"Zeit in s", "Spannung in µV"}
-            << "11" << QStringList{"0.5", "1"} << QStringList{"1.25", "-2.5"} << 0 << 0 << "";
+            << "," << int(Kodierung::Utf16Le) << QStringList{"Zeit in s", "Spannung in µV"} << "11"
+            << QStringList{"0.5", "1"} << QStringList{"1.25", "-2.5"} << 0 << 0 << "";
         QTest::newRow("UTF-16 BE")
             << utf16("x;y in €\n1;2,5\n", false) << ";"
             << "," << int(Kodierung::Utf16Be) << QStringList{"x", "y in €"} << "11"
             << QStringList{"1"} << QStringList{"2.5"} << 0 << 0 << "";
         QTest::newRow("NUL und Steuerzeichen eines Loggers")
-            << QByteArray("t\x1B[1m\tU\r\n0.5\x00\t1.25\x00\r\n\x00\x00""1.0\t\x07-2.5\r\n", 34)
+            << QByteArray("t\x1B[1m\tU\r\n0.5\x00\t1.25\x00\r\n\x00\x00"
+                          "1.0\t\x07-2.5\r\n",
+                          34)
             << "\t"
             << "." << utf8 << QStringList{"t [1m", "U"} << "11" << QStringList{"0.5", "1.0"}
             << QStringList{"1.25", "-2.5"} << 0 << 0 << "";
@@ -447,8 +456,8 @@ private slots:
                               "Dezimalstellen abtrennt oder Tausender gruppiert: keine Zahl der "
                               "Datei entscheidet es. Bitte mit Dezimalkomma oder ohne "
                               "Tausenderpunkte speichern";
-        QTest::newRow("Semikolon") << QByteArray("Kraft;Weg\n1.000;2.500\n2;3.750\n")
-                                   << offen.arg("1.000").arg(2);
+        QTest::newRow("Semikolon")
+            << QByteArray("Kraft;Weg\n1.000;2.500\n2;3.750\n") << offen.arg("1.000").arg(2);
         QTest::newRow("Tab, ohne Kopf")
             << QByteArray("5\t7\n-12.345\t2\n") << offen.arg("-12.345").arg(2);
         QTest::newRow("Komma") << QByteArray("x,y\n100.000,1\n") << offen.arg("100.000").arg(2);
@@ -550,7 +559,9 @@ private slots:
         QTest::newRow("ESC") << QByteArray("\x1B[2J\x1B]0;x\x07") << "\\x1B[2J\\x1B]0;x\\x07";
         QTest::newRow("NUL, DEL, Zeilenenden")
             << QByteArray("a\0b\x7F\r\n", 6) << "a\\x00b\\x7F\\r\\n";
-        QTest::newRow("C1") << QByteArray("a\xC2\x85\xC2\x9B" "b\xC2\xA0") << "a\\u0085\\u009Bb\u00A0";
+        QTest::newRow("C1") << QByteArray("a\xC2\x85\xC2\x9B"
+                                          "b\xC2\xA0")
+                            << "a\\u0085\\u009Bb\u00A0";
         QTest::newRow("kein UTF-8") << QByteArray("\xFF\xC3(") << "\\xFF\\xC3(";
         QTest::newRow("lang") << QByteArray(200, 'a') << QString(80, 'a') + "…";
         QTest::newRow("lang mit Umlauten")
