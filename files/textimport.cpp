@@ -164,7 +164,7 @@ struct Bewertung {
 // (18 lines beside 2,500) are no column of measurements.
 Art spaltenArt(size_t zahlen, size_t texte, size_t zeilen) {
     if (zahlen == 0) return texte ? Art::Text : Art::Leer;
-    return zahlen > 2 * texte && 8 * zahlen >= zeilen ? Art::Zahl : Art::Text;
+    return zahlen >= 2 * texte && 8 * zahlen >= zeilen ? Art::Zahl : Art::Text;
 }
 
 Bewertung bewerte(const Probe& p, char dezimal) {
