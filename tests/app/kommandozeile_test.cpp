@@ -202,6 +202,9 @@ private slots:
         zeile("--spalten auf Text", {"--bild", "aus.png", "--spalten", "2,4", "zeit.csv"}, 1, "",
               "Kurvalo: --spalten 2,4: Spalte 4 („Ort“) enthält keine Zahlen.\n", false);
         zeile("BMP", {"--bild", "aus.bmp", "gerade.mew"}, 0, "", "", true);
+        zeile("Liste mit Steuerzeichen und langem Wert", {"--bild", "aus.png", "bunt.cat"}, 1, "",
+              "Kurvalo: '\\x1B[31m" + QString(75, 'a') + "…' ist kein gültiger Gleitkommawert.\n",
+              false);
         zeile("Datei fehlt", {"--bild", "aus.png", "fehlt.mew"}, 1, "",
               "Kurvalo: Die Datei fehlt.mew gibt es nicht.\n", false);
         zeile("leere Messdatei", {"--bild", "aus.png", "leer.mew"}, 1, "", datenfehler, false);
@@ -249,6 +252,9 @@ private slots:
         dateiErsetzen(pfad("messung.csv").toStdString(),
                       "\"t\";\"s\";\"v\"\n0;0;0\n2,5;NaN;5\n10;10;20\n");
         dateiErsetzen(pfad("zwei.csv").toStdString(), "a;b\n1;2\n2;4\n3;6\n");
+        dateiErsetzen(pfad("bunt.cat").toStdString(),
+                      "Data Type:LT\r\n%Data Record\r\n\x1B[31m" + std::string(500, 'a') +
+                          "\\EE01\r\n%End\r\n%Data Record\r\n3\r\n%End\r\n");
         dateiErsetzen(pfad("zeit.csv").toStdString(),
                       "Zeit;U;I;Ort\n12:30:01;1;2;Halle 2\n12:30:02;2;4;Halle 3\n");
         const Lauf l = kurvalo(argumente, d.path());
@@ -258,7 +264,7 @@ private slots:
         const QStringList bilder = QDir(d.path()).entryList({"aus.*"});
         QCOMPARE(bilder.size(), bild ? 1 : 0);
         // Nothing else was left behind, no temporary file and no settings.
-        QCOMPARE(QDir(d.path()).entryList(QDir::Files).size(), 10 + bilder.size());
+        QCOMPARE(QDir(d.path()).entryList(QDir::Files).size(), 11 + bilder.size());
     }
 
     // Captions given on the command line win over the CSV header's.
