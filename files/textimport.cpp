@@ -241,8 +241,8 @@ void offeneSpaltenKlaeren(const TextDatei& d, const Probe& p, std::vector<Art>& 
 }
 
 // Where the probe shows points that may group digits ("1.000") and nothing
-// else tells the decimal mark, the rows after it decide; a file where none
-// does is refused rather than read with a guess.
+// else tells the decimal mark, the separator or the rows after it decide;
+// a file where none does is refused rather than read with a guess.
 char dezimalKlaeren(const TextDatei& d, const Probe& p, size_t erster) {
     size_t punkt = 0, komma = 0, offen = 0;
     std::string beispiel;
@@ -270,6 +270,9 @@ char dezimalKlaeren(const TextDatei& d, const Probe& p, size_t erster) {
     for (size_t i = erster; i < p.saetze.size(); ++i)
         for (const Feld& f : p.feldListe(p.saetze[i])) zaehlen(f, p.saetze[i].zeile);
     if (offen == 0 || (punkt && komma)) return d.dezimal;
+    // Where the comma separates the fields, a number without quotes has no
+    // decimal comma: the point is the decimal point.
+    if (d.trenner == ',' && !komma) return '.';
     Zerleger z(d.text, d.trenner, p.weiterPos, p.weiterZeile);
     Datensatz s;
     while (!punkt && !komma && z.naechster(s))

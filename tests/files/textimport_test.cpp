@@ -208,6 +208,10 @@ private slots:
             << QByteArray("1.000\t2\n2.000\t4,5\n") << "\t"
             << "," << utf8 << QStringList{} << "11" << QStringList{"1000", "2000"}
             << QStringList{"2", "4.5"} << 0 << 0 << "";
+        QTest::newRow("Komma trennt: der Punkt ist Dezimalpunkt")
+            << QByteArray("x,y\n100.000,1\n-8.925,2.375\n") << ","
+            << "." << utf8 << QStringList{"x", "y"} << "11" << QStringList{"100.000", "-8.925"}
+            << QStringList{"1", "2.375"} << 0 << 0 << "";
         QTest::newRow("Punkt mit drei Stellen neben Dezimalpunkt")
             << QByteArray("t,U\n1.000,0.5\n2.000,1.25\n") << ","
             << "." << utf8 << QStringList{"t", "U"} << "11" << QStringList{"1.000", "2.000"}
@@ -460,7 +464,7 @@ private slots:
             << QByteArray("Kraft;Weg\n1.000;2.500\n2;3.750\n") << offen.arg("1.000").arg(2);
         QTest::newRow("Tab, ohne Kopf")
             << QByteArray("5\t7\n-12.345\t2\n") << offen.arg("-12.345").arg(2);
-        QTest::newRow("Komma") << QByteArray("x,y\n100.000,1\n") << offen.arg("100.000").arg(2);
+        QTest::newRow("Leerzeichen") << QByteArray("1.125 2.250\n") << offen.arg("1.125").arg(1);
     }
     void mehrdeutigerPunkt() {
         QFETCH(QByteArray, inhalt);
