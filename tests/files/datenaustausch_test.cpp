@@ -14,6 +14,7 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QMimeData>
+#include <QProgressDialog>
 #include <QTableWidget>
 #include <QUrl>
 #include <QtTest>
@@ -115,6 +116,29 @@ private slots:
         QCOMPARE(w.r.meldungen[0].text,
                  "1 Zeilen ohne Zahlenpaar wurden übersprungen, zuerst Zeile 3:\n [31mrot;" +
                      QString(71, 'a') + "…");
+    }
+
+    // A long import can be cancelled while it runs; the table stays.
+    void textImportAbbrechen() {
+        Fenster w;
+        w.paare({{"9", "8"}});
+        QByteArray gross = "x;y\n";
+        gross += QByteArray("1;2\n").repeated(9 << 18);
+        w.r.dateien = {schreiben(w, "gross.csv", gross)};
+        bool abgebrochen = false;
+        QTimer::singleShot(0, [&] {
+            auto* d = w.f->findChild<QProgressDialog*>("importFortschritt");
+            QVERIFY(d);
+            d->cancel();
+            abgebrochen = true;
+        });
+        w.t.ImportText1->trigger();
+        QVERIFY(abgebrochen);
+        QCOMPARE(w.r.meldungen.size(), size_t(1));
+        QCOMPARE(w.r.meldungen[0].text,
+                 QString("Der Import wurde abgebrochen; die Tabelle ist unverändert."));
+        QCOMPARE(w.text(0, 1), QString("9"));
+        QVERIFY(w.z.MessWerte.X.empty());
     }
 
     // The column choice shows the names and first rows and offers the
