@@ -159,12 +159,13 @@ struct Bewertung {
     }
 };
 
-// A column holds numbers when they clearly outweigh its texts and fill a
-// real share of the rows: a few settings beside an oscilloscope's data
-// (18 lines beside 2,500) are no column of measurements.
+// A column holds numbers when they clearly outweigh its texts (at least two
+// to one) and fill a real share of the rows (one in sixteen: a sensor
+// sampled at a tenth of the rate still counts): a few settings beside an
+// oscilloscope's data (18 lines beside 2,500) are no column of measurements.
 Art spaltenArt(size_t zahlen, size_t texte, size_t zeilen) {
     if (zahlen == 0) return texte ? Art::Text : Art::Leer;
-    return zahlen >= 2 * texte && 8 * zahlen >= zeilen ? Art::Zahl : Art::Text;
+    return zahlen >= 2 * texte && 16 * zahlen >= zeilen ? Art::Zahl : Art::Text;
 }
 
 Bewertung bewerte(const Probe& p, char dezimal) {

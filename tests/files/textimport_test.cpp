@@ -537,6 +537,25 @@ private slots:
         QCOMPARE(p.y[49], 1.96);
     }
 
+    // Numbers make a column only where they fill a real share of the rows.
+    void spaltenAnteil_data() {
+        QTest::addColumn<int>("jedeNte"); // a value in column 3 in every n-th row
+        QTest::addColumn<int>("nurOben"); // ... of the first rows only
+        QTest::addColumn<QString>("numerisch");
+        QTest::newRow("Einstellungen oben") << 1 << 6 << "110";
+        QTest::newRow("jeder zehnte Wert") << 10 << 300 << "111";
+        QTest::newRow("jeder dreißigste Wert") << 30 << 300 << "110";
+    }
+    void spaltenAnteil() {
+        QFETCH(int, jedeNte);
+        QFETCH(int, nurOben);
+        QByteArray t = "t,U,Wert\n";
+        for (int i = 0; i < 300; ++i)
+            t += QByteArray::number(i) + ",1.5," +
+                 (i % jedeNte == 0 && i < nurOben ? QByteArray::number(i) : QByteArray()) + "\n";
+        QTEST(numerischMuster(textDateiLesen(ueberDatei(t))), "numerisch");
+    }
+
     // A row longer than the bound is skipped like any bad row, quoted
     // briefly; the good pairs around it stay.
     void langeZeilen_data() {
