@@ -1,6 +1,8 @@
 #pragma once
 // Errors the user sees in the common error report.
 
+#include "files/zitat.h"
+
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -15,7 +17,7 @@ struct Fehler : std::runtime_error {
 // A text that should be a number is none.
 struct Datenfehler : Fehler {
     static Datenfehler keineZahl(const std::string& text) {
-        return Datenfehler("'" + text + "' ist kein gültiger Gleitkommawert");
+        return Datenfehler("'" + zitat(text) + "' ist kein gültiger Gleitkommawert");
     }
     using Fehler::Fehler;
 };

@@ -24,7 +24,9 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QScopeGuard>
 
 void TForm1::zeigeUebernahme(const Uebernahme& u) {
     if (u.freigabe) {
@@ -129,6 +131,19 @@ void TForm1::ImportCasio1Click() {
 
 void TForm1::ImportText1Click() {
     if (!aenderungenSichern()) return;
+    // A long import shows its progress and can be cancelled; the table
+    // stays as it was.
+    QProgressDialog abbruch("Import Text/CSV …", "Abbrechen", 0, 100, this);
+    abbruch.setObjectName("importFortschritt");
+    abbruch.setWindowModality(Qt::WindowModal);
+    abbruch.reset(); // shown by the first steps of a long import, not by a timer before
+    const std::function<void(int)> vorher = std::exchange(sitzung.fortschritt, [&](int prozent) {
+        if (vorher) vorher(prozent);
+        abbruch.setValue(prozent);
+        if (abbruch.wasCanceled())
+            throw Datenfehler("Der Import wurde abgebrochen; die Tabelle ist unverändert");
+    });
+    const auto zurueck = qScopeGuard([&] { sitzung.fortschritt = vorher; });
     zeigeUebernahme(sitzung.ImportText1Click());
 }
 

@@ -5,7 +5,9 @@
 #include "diagram/beschriftung.h"
 #include "diagram/diagrammmalen.h"
 #include "files/bildformate.h"
+#include "files/dateien.h"
 #include "files/textimport.h"
+#include "files/zitat.h"
 #include "regression/fitdetailstext.h"
 #include "regression/modelle.h"
 
@@ -18,6 +20,9 @@
 #include <QGuiApplication>
 #include <QRegularExpression>
 #include <QTextStream>
+#include <cerrno>
+#include <cstdio>
+#include <new>
 
 namespace {
 
@@ -94,14 +99,16 @@ public:
         return d.dateiname;
     }
     // The columns given with --spalten, else the first two numeric ones.
+    // They hold also for a file with just two columns of numbers.
     std::optional<std::pair<size_t, size_t>> spalten;
+    bool spaltenVorgegeben() const override { return spalten.has_value(); }
     bool spaltenWaehlen(const TextDatei& t, size_t& x, size_t& y) override {
         if (!spalten) return true;
         for (const size_t s : {spalten->first, spalten->second}) {
-            if (s >= t.spalten() || !t.numerisch[s])
-                throw Datenfehler(QString("--spalten: Spalte %1 der Datei enthält keine Zahlen.")
-                                      .arg(s + 1)
-                                      .toStdString());
+            const std::string mangel = spaltenMangel(t, s);
+            if (!mangel.empty())
+                throw Datenfehler("--spalten " + std::to_string(spalten->first + 1) + "," +
+                                  std::to_string(spalten->second + 1) + ": " + mangel);
         }
         x = spalten->first;
         y = spalten->second;
@@ -109,12 +116,28 @@ public:
     }
 
 private:
-    // The texts break their lines with CR LF for a message box.
+    // The texts break their lines with CR LF for a message box; what the
+    // terminal would act on (ESC and the like) is shown escaped.
     static QString einzeilig(QString text) {
-        return text.replace("\r\n", " ").replace("\n", " ").replace("  ", " ");
+        text.replace("\r\n", " ").replace("\n", " ").replace("  ", " ");
+        return QString::fromStdString(zitat(text.toStdString(), SIZE_MAX));
     }
     QTextStream& m_fehler;
 };
+
+// The report reached standard output, else a message and false: a full
+// disk or a closed pipe loses it.
+bool ausgabeGeschrieben(QTextStream& aus, Rueckfragen& r) {
+    errno = 0;
+    aus.flush();
+    if (aus.status() == QTextStream::Ok) return true;
+    const int grund = errno;
+    r.meldung(Rueckfragen::Symbol::Stopp, "Kurvalo",
+              "Die Ausgabe konnte nicht geschrieben werden" +
+                  (grund ? " (" + QString::fromStdString(fehlerGrund(grund)) + ")" : QString()) +
+                  ".");
+    return false;
+}
 
 QString bericht(const ModellTexte& t) {
     return QString::fromStdString(t.gleichung) + "\n" +
@@ -319,28 +342,35 @@ int stapelLauf(const Aufruf& a, QTextStream& aus, QTextStream& fehler) {
                    << " ist nicht installiert." << Qt::endl;
             return 2;
         }
-        d.Schrift.name = *a.schrift;
     }
-    if (a.schriftGroesse) d.Schrift.punkte = *a.schriftGroesse;
-    if (a.xBeschriftung) d.XBeschriftung = *a.xBeschriftung;
-    if (a.yBeschriftung) d.YBeschriftung = *a.yBeschriftung;
-    if (a.xSchritt || a.ySchritt) {
-        d.SkalAutomatisch = false;
-        d.XSkal = a.xSchritt.value_or(1);
-        d.YSkal = a.ySchritt.value_or(1);
-    }
-    if (a.farbePunkte) d.FarbeDP = *a.farbePunkte;
-    if (a.farbeKurve) d.FarbeK = *a.farbeKurve;
+    // What the command line gives wins over what the file brings (the
+    // captions of a CSV header): set again after the import.
+    const auto einstellen = [&] {
+        if (a.schrift) d.Schrift.name = *a.schrift;
+        if (a.schriftGroesse) d.Schrift.punkte = *a.schriftGroesse;
+        if (a.xBeschriftung) d.XBeschriftung = *a.xBeschriftung;
+        if (a.yBeschriftung) d.YBeschriftung = *a.yBeschriftung;
+        if (a.xSchritt || a.ySchritt) {
+            d.SkalAutomatisch = false;
+            d.XSkal = a.xSchritt.value_or(1);
+            d.YSkal = a.ySchritt.value_or(1);
+        }
+        if (a.farbePunkte) d.FarbeDP = *a.farbePunkte;
+        if (a.farbeKurve) d.FarbeK = *a.farbeKurve;
+    };
+    einstellen();
 
     if (!QFileInfo(a.eingabe).isFile()) {
         r.meldung(Rueckfragen::Symbol::Stopp, "Kurvalo",
                   QString("Die Datei %1 gibt es nicht.").arg(a.eingabe));
         return 1;
     }
+    bool ausgabeFehler = false;
     try {
         r.datei = a.eingabe;
         const Uebernahme u = (s.*eingabeart(a.eingabe)->befehl)();
         if (r.gemeldet || u.uebergang != Uebergang::Bereit) return 1;
+        einstellen();
         if (a.modell) {
             const ModellEintrag& m = *modellZuTag(a.modell);
             if (!modellErlaubt(m, *u.freigabe)) {
@@ -349,9 +379,9 @@ int stapelLauf(const Aufruf& a, QTextStream& aus, QTextStream& fehler) {
             }
             aus << bericht(s.RegressionsAufruf(a.modell));
             if (a.details) aus << "\n" << QString::fromStdString(fitDetailsText(s.Details()));
-            aus.flush();
+            ausgabeFehler = !ausgabeGeschrieben(aus, r);
         }
-        if (a.bild.isEmpty()) return 0;
+        if (a.bild.isEmpty()) return ausgabeFehler ? 1 : 0;
         Diagrammbild bild(QSize(BildBreite, BildHoehe));
         bild.malen(s.WerteZeichnen(BildBreite, BildHoehe));
         if (a.modell) bild.malen(s.KurveZeichnen(BildBreite, BildHoehe));
@@ -374,11 +404,16 @@ int stapelLauf(const Aufruf& a, QTextStream& aus, QTextStream& fehler) {
         }
     } catch (const Abbruch&) {
         return 1;
+    } catch (const std::bad_alloc&) {
+        r.meldung(Rueckfragen::Symbol::Stopp, "Kurvalo",
+                  QString::fromStdString(
+                      speicherMangel(a.eingabe.toStdString(), QFileInfo(a.eingabe).size())));
+        return 1;
     } catch (const std::exception& e) {
         fehlerBerichtZeigen(r, e);
         return 1;
     }
-    return r.gemeldet ? 1 : 0;
+    return r.gemeldet || ausgabeFehler ? 1 : 0;
 }
 
 int stapelStarten(int argc, char** argv, const Aufruf& aufruf) {
@@ -393,5 +428,10 @@ int stapelStarten(int argc, char** argv, const Aufruf& aufruf) {
     });
     QGuiApplication app(argc, argv);
     QTextStream aus(stdout), fehler(stderr);
-    return stapelLauf(aufruf, aus, fehler);
+    const int status = stapelLauf(aufruf, aus, fehler);
+    if (std::fflush(stdout) != 0 && status == 0) {
+        fehler << "Kurvalo: Die Ausgabe konnte nicht geschrieben werden." << Qt::endl;
+        return 1;
+    }
+    return status;
 }

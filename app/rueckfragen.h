@@ -45,6 +45,9 @@ public:
     // The x and y column of a text file with more than two columns of
     // numbers; `x` and `y` come preselected. False when cancelled.
     virtual bool spaltenWaehlen(const TextDatei& datei, size_t& x, size_t& y) = 0;
+    // True where the columns are given beforehand (the command line's
+    // --spalten): spaltenWaehlen is then asked for every text file.
+    virtual bool spaltenVorgegeben() const { return false; }
 };
 
 // The common error report: a stop icon, OK, the caption "Kurvalo" and the

@@ -9,6 +9,7 @@
 #include "files/listenimport.h"
 #include "files/messdatei.h"
 #include "files/textimport.h"
+#include "files/zitat.h"
 #include "regression/heapsort.h"
 #include "table/einfuegeblock.h"
 #include "table/uebernahme.h"
@@ -438,14 +439,19 @@ Uebernahme Sitzung::textImportieren(const std::string& pfad) {
     return ButtonOKClick();
 }
 
-bool Sitzung::textEintragen(const std::string& pfad) {
+bool Sitzung::textEintragen(const std::string& pfad) try {
     std::string bytes;
     if (!dateiLesen(pfad, bytes)) throw Dateifehler("Datei " + pfad + " kann nicht gelesen werden");
     const TextDatei datei = textDateiLesen(bytes);
     bytes = std::string(); // the text lives on in `datei`
     const std::vector<size_t> zahlen = datei.zahlenSpalten();
     size_t x = zahlen[0], y = zahlen[1];
-    if (datei.numerischeSpalten > 2 && !rueckfragen.spaltenWaehlen(datei, x, y)) return false;
+    if ((datei.numerischeSpalten > 2 || rueckfragen.spaltenVorgegeben()) &&
+        !rueckfragen.spaltenWaehlen(datei, x, y))
+        return false;
+    for (const size_t s : {x, y})
+        if (const std::string mangel = spaltenMangel(datei, s); !mangel.empty())
+            throw Datenfehler(mangel);
     const bool gross = datei.text.size() > (size_t(8) << 20);
     const TextPaare p = textPaare(datei, x, y, [this, gross](size_t gelesen, size_t gesamt) {
         if (gross && fortschritt && gesamt) fortschritt(static_cast<int>(100 * gelesen / gesamt));
@@ -473,6 +479,11 @@ bool Sitzung::textEintragen(const std::string& pfad) {
                 .arg(QString::fromStdString(p.ersteUebersprungene)));
     }
     return true;
+} catch (const std::bad_alloc&) {
+    // Before "std::bad_alloc." could reach the user.
+    const auto groesse = QFileInfo(QString::fromStdString(pfad)).size();
+    throw Datenfehler(
+        speicherMangel(pfad, static_cast<std::uintmax_t>(std::max<qint64>(groesse, 0))));
 }
 
 void Sitzung::DatenExportieren1Click() {

@@ -16,7 +16,7 @@ bool liestSichAlsZahl(std::string_view name) {
     while (!name.empty() && (name.back() == ' ' || name.back() == '\t')) name.remove_suffix(1);
     std::string t;
     double w;
-    return zahlLesen(name, '.', t, w) || zahlLesen(name, ',', t, w);
+    return zahlLesen(name, '.', t, w) || zahlLesen(name, ',', t, w, true);
 }
 
 // Captions are always quoted: read with any separator, a header then

@@ -3,10 +3,12 @@
 #include "app/fehler.h"
 #include "app/zahltexte.h"
 #include "files/textzerleger.h"
+#include "files/zitat.h"
 
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <regex>
 #include <stdexcept>
 #include <tuple>
 
@@ -37,7 +39,45 @@ Art feldArt(const Feld& f, char dezimal, std::string& puffer) {
     if (inhalt.empty() || istNaN(inhalt)) return Art::Leer;
     puffer.clear();
     double wert;
-    return zahlLesen(inhalt, dezimal, puffer, wert) ? Art::Zahl : Art::Text;
+    return zahlLesen(inhalt, dezimal, puffer, wert, true) ? Art::Zahl : Art::Text;
+}
+
+// The number of grouping points in a number like "12.345,6" or "1.000": one
+// to three digits, the first not 0, then groups of a point and three
+// digits, then at most a decimal comma and digits. 0 for anything else.
+size_t gruppenpunkte(std::string_view t) {
+    size_t i = !t.empty() && (t[0] == '+' || t[0] == '-') ? 1 : 0;
+    const size_t anfang = i;
+    while (i < t.size() && istZiffer(t[i])) ++i;
+    if (i == anfang || i - anfang > 3 || t[anfang] == '0') return 0;
+    size_t punkte = 0;
+    while (i + 3 < t.size() && t[i] == '.' && istZiffer(t[i + 1]) && istZiffer(t[i + 2]) &&
+           istZiffer(t[i + 3])) {
+        i += 4;
+        ++punkte;
+    }
+    if (i < t.size() && t[i] == ',')
+        for (++i; i < t.size() && istZiffer(t[i]);) ++i;
+    return i == t.size() ? punkte : 0;
+}
+
+// What a field tells of the decimal mark: a point that can only be a
+// decimal point ("0.5", "1.25"), a comma that is a decimal comma or a point
+// that can only group digits ("1,5", "1.000,5", "1.000.000"), or a point
+// that may be either ("1.000").
+enum class Marke { Keine, Punkt, Komma, Offen };
+
+Marke markeVon(std::string_view t) {
+    const size_t gruppen = gruppenpunkte(t);
+    const bool komma = t.find(',') != std::string_view::npos;
+    if (gruppen == 1 && !komma) return Marke::Offen;
+    if (gruppen) return Marke::Komma;
+    std::string puffer;
+    double wert;
+    if (komma) return zahlLesen(t, ',', puffer, wert) ? Marke::Komma : Marke::Keine;
+    if (t.find('.') != std::string_view::npos && zahlLesen(t, '.', puffer, wert))
+        return Marke::Punkt;
+    return Marke::Keine;
 }
 
 // The first records of the text split at one separator: the record before
@@ -98,22 +138,35 @@ Probe probeLesen(std::string_view text, char trenner) {
 // commas is one column, not two columns split at the comma. Then two
 // columns, then a header that does not contradict, then fewer quoted
 // fields with text after their closing quote (the sign of a separator that
-// the writer did not quote for), then more numbers and fewer texts in rows
-// of the usual length, from the first row that holds a number with either
-// mark.
+// the writer did not quote for), then a tab or semicolon that splits the
+// rows into the same number of fields (blanks inside a text such as
+// "Halle 2" do not make blanks the separator), then more numbers and fewer
+// texts in rows of the usual length, from the first row that holds a number
+// with either mark.
 struct Bewertung {
     enum class Kopf { Falsch, Keiner, Passt };
     bool zweiSpalten = false;
     Kopf kopf = Kopf::Falsch;
     long long fehlgequotet = 0;
+    bool fest = false;
     long long punkte = 0;
     size_t erster = 0;        // first data record in the probe
-    std::vector<Art> spalten; // Zahl: numbers seen; Text: texts only; Leer: open
+    std::vector<Art> spalten; // Zahl: numbers; Text: no numbers, or too few; Leer: open
     auto rang() const {
         const bool glaubhaft = kopf == Kopf::Passt || (kopf == Kopf::Keiner && zweiSpalten);
-        return std::tuple(glaubhaft, zweiSpalten, kopf != Kopf::Falsch, -fehlgequotet, punkte);
+        return std::tuple(glaubhaft, zweiSpalten, kopf != Kopf::Falsch, -fehlgequotet, fest,
+                          punkte);
     }
 };
+
+// A column holds numbers when they clearly outweigh its texts (at least two
+// to one) and fill a real share of the rows (one in sixteen: a sensor
+// sampled at a tenth of the rate still counts): a few settings beside an
+// oscilloscope's data (18 lines beside 2,500) are no column of measurements.
+Art spaltenArt(size_t zahlen, size_t texte, size_t zeilen) {
+    if (zahlen == 0) return texte ? Art::Text : Art::Leer;
+    return zahlen >= 2 * texte && 16 * zahlen >= zeilen ? Art::Zahl : Art::Text;
+}
 
 Bewertung bewerte(const Probe& p, char dezimal) {
     Bewertung b;
@@ -142,22 +195,29 @@ Bewertung bewerte(const Probe& p, char dezimal) {
             return l.second < r.second;
         })->first;
 
-    b.spalten.assign(spalten, Art::Leer);
+    std::vector<size_t> zahlen(spalten), texte(spalten);
+    size_t regulaere = 0;
     for (size_t i = p.erstesMoegliches; i < arten.size(); ++i) {
         // A row of another length gains nothing: a reading that splits a
         // header or a value into extra numbers does not win by them.
         const bool regulaer = arten[i].size() == spalten;
         if (!regulaer) --b.punkte;
+        if (regulaer && i >= b.erster) ++regulaere;
         for (size_t j = 0; j < arten[i].size(); ++j) {
             const Art art = arten[i][j];
             if (regulaer) b.punkte += art == Art::Zahl ? 1 : art == Art::Text ? -1 : 0;
-            if (i < b.erster || j >= spalten || art == Art::Leer || b.spalten[j] == Art::Zahl)
-                continue;
-            b.spalten[j] = art;
+            if (i < b.erster || j >= spalten) continue;
+            if (art == Art::Zahl) ++zahlen[j];
+            if (art == Art::Text) ++texte[j];
         }
     }
+    const size_t zeilen = arten.size() - b.erster;
+    for (size_t j = 0; j < spalten; ++j)
+        b.spalten.push_back(spaltenArt(zahlen[j], texte[j], zeilen));
     b.zweiSpalten = std::count_if(b.spalten.begin(), b.spalten.end(),
                                   [](Art a) { return a != Art::Text; }) >= 2;
+    b.fest =
+        (p.trenner == '\t' || p.trenner == ';') && spalten >= 2 && 10 * regulaere >= 9 * zeilen;
     if (b.erster == 0)
         b.kopf = Bewertung::Kopf::Keiner;
     else if (p.saetze[b.erster - 1].felder == spalten)
@@ -181,6 +241,60 @@ void offeneSpaltenKlaeren(const TextDatei& d, const Probe& p, std::vector<Art>& 
     }
 }
 
+// Where the probe shows points that may group digits ("1.000") and nothing
+// else tells the decimal mark, the separator or the rows after it decide;
+// a file where none does is refused rather than read with a guess.
+char dezimalKlaeren(const TextDatei& d, const Probe& p, size_t erster) {
+    size_t punkt = 0, komma = 0, offen = 0;
+    std::string beispiel;
+    size_t beispielZeile = 0;
+    auto zaehlen = [&](const Feld& f, size_t zeile) {
+        std::string_view inhalt;
+        if (!feldInhalt(f, inhalt)) return;
+        switch (markeVon(inhalt)) {
+        case Marke::Punkt:
+            ++punkt;
+            break;
+        case Marke::Komma:
+            ++komma;
+            break;
+        case Marke::Offen:
+            if (offen++ == 0) {
+                beispiel = inhalt;
+                beispielZeile = zeile;
+            }
+            break;
+        case Marke::Keine:
+            break;
+        }
+    };
+    for (size_t i = erster; i < p.saetze.size(); ++i)
+        for (const Feld& f : p.feldListe(p.saetze[i])) zaehlen(f, p.saetze[i].zeile);
+    if (offen == 0 || (punkt && komma)) return d.dezimal;
+    // Where the comma separates the fields, a number without quotes has no
+    // decimal comma: the point is the decimal point.
+    if (d.trenner == ',' && !komma) return '.';
+    Zerleger z(d.text, d.trenner, p.weiterPos, p.weiterZeile);
+    Datensatz s;
+    while (!punkt && !komma && z.naechster(s))
+        for (const Feld& f : s.felder) zaehlen(f, s.zeile);
+    if (punkt) return '.';
+    if (komma) return ',';
+    throw Datenfehler("Die Datei lässt offen, ob der Punkt in „" + zitat(beispiel) + "“ (Zeile " +
+                      std::to_string(beispielZeile) +
+                      ") Dezimalstellen abtrennt oder Tausender gruppiert: keine Zahl der Datei "
+                      "entscheidet es. Bitte mit Dezimalkomma oder ohne Tausenderpunkte speichern");
+}
+
+// A caption from the header: line breaks and tabs in a quoted name become blanks.
+std::string kopfName(std::string name) {
+    for (size_t i = 0; i < name.size(); ++i) {
+        if (name[i] == '\r' && i + 1 < name.size() && name[i + 1] == '\n') name.erase(i, 1);
+        if (name[i] == '\r' || name[i] == '\n' || name[i] == '\t') name[i] = ' ';
+    }
+    return name;
+}
+
 bool nurLeerraum(std::string_view t) {
     return t.find_first_not_of(" \t\r\n") == std::string_view::npos;
 }
@@ -194,7 +308,14 @@ std::vector<size_t> TextDatei::zahlenSpalten() const {
     return s;
 }
 
-bool zahlLesen(std::string_view t, char dezimal, std::string& text, double& wert) {
+bool zahlLesen(std::string_view t, char dezimal, std::string& text, double& wert, bool gruppen) {
+    if (gruppen && dezimal == ',' && t.find('.') != std::string_view::npos) {
+        if (!gruppenpunkte(t)) return false;
+        std::string ohne;
+        for (const char c : t)
+            if (c != '.') ohne.push_back(c);
+        return zahlLesen(ohne, dezimal, text, wert);
+    }
     const size_t n = t.size();
     size_t i = 0;
     if (i < n && (t[i] == '+' || t[i] == '-')) ++i;
@@ -257,6 +378,13 @@ TextDatei textDateiLesen(std::string_view bytes) {
         d.trenner = k.trenner;
         d.dezimal = k.dezimal;
     }
+    if (besteBewertung.zweiSpalten) {
+        const char dezimal = dezimalKlaeren(d, *beste, besteBewertung.erster);
+        if (dezimal != d.dezimal) {
+            d.dezimal = dezimal;
+            besteBewertung = bewerte(*beste, dezimal);
+        }
+    }
     const Bewertung& b = besteBewertung;
     if (!b.zweiSpalten) throw Datenfehler("Die Datei enthält keine zwei Spalten mit Zahlen");
 
@@ -270,7 +398,8 @@ TextDatei textDateiLesen(std::string_view bytes) {
 
     const auto& saetze = beste->saetze;
     if (b.erster > 0 && saetze[b.erster - 1].felder == spalten.size())
-        for (const Feld& f : beste->feldListe(saetze[b.erster - 1])) d.namen.push_back(feldText(f));
+        for (const Feld& f : beste->feldListe(saetze[b.erster - 1]))
+            d.namen.push_back(kopfName(feldText(f)));
     for (size_t i = b.erster; i < std::min(saetze.size(), b.erster + vorschauZeilen); ++i) {
         std::vector<std::string> zeile;
         for (const Feld& f : beste->feldListe(saetze[i])) zeile.push_back(feldText(f));
@@ -299,15 +428,17 @@ TextPaare textPaare(const TextDatei& d, size_t xSpalte, size_t ySpalte,
     Zerleger z(d.text, d.trenner, d.datenAnfang, d.datenZeile);
     Datensatz s;
     const size_t noetig = std::max(xSpalte, ySpalte) + 1;
+    size_t gemeldet = 0;
     for (size_t zeilen = 1; z.naechster(s); ++zeilen) {
         std::string_view xFeld, yFeld;
         const size_t anfang = p.texte.size();
         double x = 0, y = 0;
         bool paar = s.felder.size() >= noetig && feldInhalt(s.felder[xSpalte], xFeld) &&
-                    feldInhalt(s.felder[ySpalte], yFeld) && zahlLesen(xFeld, d.dezimal, p.texte, x);
+                    feldInhalt(s.felder[ySpalte], yFeld) &&
+                    zahlLesen(xFeld, d.dezimal, p.texte, x, true);
         if (paar) {
             const size_t xEnde = p.texte.size();
-            paar = zahlLesen(yFeld, d.dezimal, p.texte, y);
+            paar = zahlLesen(yFeld, d.dezimal, p.texte, y, true);
             if (paar) {
                 p.x.push_back(x);
                 p.y.push_back(y);
@@ -319,11 +450,38 @@ TextPaare textPaare(const TextDatei& d, size_t xSpalte, size_t ySpalte,
             p.texte.resize(anfang);
             if (p.uebersprungen++ == 0) {
                 p.ersteUebersprungeneZeile = s.zeile;
-                p.ersteUebersprungene = d.text.substr(s.anfang, s.ende - s.anfang);
+                p.ersteUebersprungene =
+                    zitat(std::string_view(d.text).substr(s.anfang, s.ende - s.anfang));
             }
         }
-        if (fortschritt && (zeilen & 0xFFFF) == 0) fortschritt(z.position(), d.text.size());
+        // Now and then: every 65,536 rows, and every 8 MiB of long rows.
+        if (fortschritt &&
+            ((zeilen & 0xFFFF) == 0 || z.position() - gemeldet > (size_t(8) << 20))) {
+            gemeldet = z.position();
+            fortschritt(gemeldet, d.text.size());
+        }
     }
     if (p.x.empty()) throw Datenfehler("Die gewählten Spalten enthalten kein Zahlenpaar");
     return p;
+}
+
+std::string spaltenMangel(const TextDatei& d, size_t spalte) {
+    const std::string nummer = "Spalte " + std::to_string(spalte + 1);
+    if (spalte >= d.spalten())
+        return nummer + " gibt es nicht: die Datei hat " + std::to_string(d.spalten()) + " Spalten";
+    if (d.numerisch[spalte]) return {};
+    const std::string name = spalte < d.namen.size() && !d.namen[spalte].empty()
+                                 ? nummer + " („" + zitat(d.namen[spalte], 40) + "“)"
+                                 : nummer;
+    // Clock times and dates look like numbers to a user, not to the import.
+    static const std::regex uhrzeit(R"(.*\b\d{1,2}:\d{2}(:\d{2}([.,]\d+)?)?\b.*)");
+    static const std::regex datum(R"(.*\b\d{1,4}[-./]\d{1,2}[-./]\d{1,4}\b.*)");
+    for (const auto& zeile : d.vorschau) {
+        if (spalte >= zeile.size() || zeile[spalte].size() > 64) continue;
+        if (std::regex_match(zeile[spalte], datum))
+            return name + " enthält Datumsangaben, keine Zahlen";
+        if (std::regex_match(zeile[spalte], uhrzeit))
+            return name + " enthält Uhrzeiten, keine Zahlen";
+    }
+    return name + " enthält keine Zahlen";
 }

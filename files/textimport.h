@@ -31,8 +31,12 @@ struct TextDatei {
     std::vector<size_t> zahlenSpalten() const;
 };
 
-// Reads the structure of a file. Throws Fehler for an empty file and for a
-// file without two columns of numbers.
+// Reads the structure of a file. Throws Fehler for an empty file, for a
+// file without two columns of numbers, and for one where a point may be a
+// decimal point or group digits ("1.000") and no number tells which. A
+// column holds numbers when they clearly outweigh its texts and fill a
+// real share of the rows; with a decimal comma, points between groups of
+// three digits group them.
 TextDatei textDateiLesen(std::string_view bytes);
 
 // A number as written in a field: optional sign, digits with at most one
@@ -40,7 +44,10 @@ TextDatei textDateiLesen(std::string_view bytes);
 // e, optional sign, digits). On success its text with the mark as a point
 // is appended to `text` and `wert` is the nearest double, read as the value
 // table reads that text. A value beyond the double range is no number.
-bool zahlLesen(std::string_view feld, char dezimal, std::string& text, double& wert);
+// With `gruppen` and the decimal comma, points between groups of three
+// digits ("12.345,6", "1.000") group the digits and are left out of the text.
+bool zahlLesen(std::string_view feld, char dezimal, std::string& text, double& wert,
+               bool gruppen = false);
 
 // The pairs of two columns, with their texts for the value table.
 struct TextPaare {
@@ -49,10 +56,11 @@ struct TextPaare {
     std::string_view xText(size_t i) const { return text(2 * i); }
     std::string_view yText(size_t i) const { return text(2 * i + 1); }
 
-    // Rows where a chosen value is empty or no number.
+    // Rows where a chosen value is empty or no number, and rows too long
+    // for a row of measurements (zeilenGrenze).
     size_t uebersprungen = 0;
     size_t ersteUebersprungeneZeile = 0; // its line in the file, from 1; 0 if none
-    std::string ersteUebersprungene;     // that row's text
+    std::string ersteUebersprungene;     // that row's text, quoted for a message (zitat)
 
     // The texts one after another; text k ends at enden[k].
     std::string texte;
@@ -72,3 +80,8 @@ private:
 // for a column the file does not have.
 TextPaare textPaare(const TextDatei& datei, size_t xSpalte, size_t ySpalte,
                     const std::function<void(size_t, size_t)>& fortschritt = {});
+
+// Why column `spalte` (from 0) cannot give values: it does not exist, holds
+// clock times or dates, or no numbers; in German, naming the column. Empty
+// when it holds numbers.
+std::string spaltenMangel(const TextDatei& datei, size_t spalte);

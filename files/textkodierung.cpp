@@ -16,6 +16,56 @@ bool folgeByte(unsigned char c) {
     return (c & 0xC0) == 0x80;
 }
 
+// C0 and C1 controls and DEL, but not the tab and the line ends.
+bool steuerzeichen(char32_t c) {
+    return (c < 0x20 && c != '\t' && c != '\n' && c != '\r') || (c >= 0x7F && c < 0xA0);
+}
+
+void anhaengen(std::string& u, char32_t cp) {
+    if (steuerzeichen(cp)) cp = ' ';
+    if (cp < 0x80) {
+        u.push_back(static_cast<char>(cp));
+    } else if (cp < 0x800) {
+        u.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+        u.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else if (cp < 0x10000) {
+        u.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+        u.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        u.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else {
+        u.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+        u.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+        u.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        u.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    }
+}
+
+std::string utf16(std::string_view bytes, bool le) {
+    constexpr char32_t ersatz = 0xFFFD;
+    const auto einheit = [&](size_t i) -> char32_t {
+        const auto a = static_cast<unsigned char>(bytes[i]);
+        const auto b = static_cast<unsigned char>(bytes[i + 1]);
+        return le ? a | (b << 8) : (a << 8) | b;
+    };
+    std::string u;
+    u.reserve(bytes.size() / 2 + bytes.size() / 8);
+    size_t i = 0;
+    for (; i + 1 < bytes.size(); i += 2) {
+        const char32_t c = einheit(i);
+        if (c >= 0xD800 && c < 0xDC00 && i + 3 < bytes.size()) {
+            const char32_t d = einheit(i + 2);
+            if (d >= 0xDC00 && d < 0xE000) {
+                anhaengen(u, 0x10000 + ((c - 0xD800) << 10) + (d - 0xDC00));
+                i += 2;
+                continue;
+            }
+        }
+        anhaengen(u, c >= 0xD800 && c < 0xE000 ? ersatz : c);
+    }
+    if (i < bytes.size()) anhaengen(u, ersatz); // an odd last byte
+    return u;
+}
+
 } // namespace
 
 bool gueltigesUtf8(std::string_view s) {
@@ -61,29 +111,34 @@ bool gueltigesUtf8(std::string_view s) {
 }
 
 std::string alsUtf8(std::string_view bytes, Kodierung& kodierung) {
+    if (bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF") {
+        const bool le = bytes[0] == '\xFF';
+        kodierung = le ? Kodierung::Utf16Le : Kodierung::Utf16Be;
+        return utf16(bytes.substr(2), le);
+    }
     const bool bom = bytes.substr(0, 3) == "\xEF\xBB\xBF";
     const std::string_view rest = bom ? bytes.substr(3) : bytes;
     if (gueltigesUtf8(rest)) {
         kodierung = bom ? Kodierung::Utf8MitBom : Kodierung::Utf8;
-        return std::string(rest);
+        std::string u(rest);
+        for (size_t i = 0; i < u.size(); ++i) {
+            const auto c = static_cast<unsigned char>(u[i]);
+            if (c < 0x80 && steuerzeichen(c)) {
+                u[i] = ' ';
+            } else if (c == 0xC2 && i + 1 < u.size() &&
+                       steuerzeichen(static_cast<unsigned char>(u[i + 1]))) {
+                // A C1 control in UTF-8: two blanks keep the positions.
+                u[i] = u[i + 1] = ' ';
+            }
+        }
+        return u;
     }
     kodierung = Kodierung::Windows1252;
     std::string u;
     u.reserve(rest.size() + rest.size() / 8);
     for (const char z : rest) {
         const auto c = static_cast<unsigned char>(z);
-        if (c < 0x80) {
-            u.push_back(z);
-            continue;
-        }
-        const char16_t cp = c < 0xA0 ? win1252[c - 0x80] : c;
-        if (cp < 0x800) {
-            u.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        } else {
-            u.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-            u.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        }
-        u.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        anhaengen(u, c < 0x80 ? c : c < 0xA0 ? win1252[c - 0x80] : c);
     }
     return u;
 }

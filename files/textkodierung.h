@@ -1,11 +1,12 @@
 #pragma once
 // The encoding of a text file from a measuring app, a spreadsheet or a
-// logger: UTF-8 with or without byte-order mark, else Windows-1252.
+// logger: UTF-8 with or without byte-order mark, UTF-16 with byte-order mark
+// (a spreadsheet's "Unicode text"), else Windows-1252.
 
 #include <string>
 #include <string_view>
 
-enum class Kodierung { Utf8, Utf8MitBom, Windows1252 };
+enum class Kodierung { Utf8, Utf8MitBom, Windows1252, Utf16Le, Utf16Be };
 
 // Whether the bytes are well-formed UTF-8 (no overlong forms, no surrogates,
 // nothing beyond U+10FFFF).
@@ -13,5 +14,7 @@ bool gueltigesUtf8(std::string_view bytes);
 
 // The file's text in UTF-8 without the byte-order mark. Bytes that are not
 // well-formed UTF-8 are read as Windows-1252, so the result is always
-// well-formed UTF-8; `kodierung` tells which was found.
+// well-formed UTF-8; `kodierung` tells which was found. Control characters
+// other than tab and the line ends (NUL and the like from serial loggers)
+// become blanks; a broken UTF-16 code unit becomes U+FFFD.
 std::string alsUtf8(std::string_view bytes, Kodierung& kodierung);

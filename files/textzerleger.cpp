@@ -1,5 +1,7 @@
 #include "files/textzerleger.h"
 
+#include <cstring>
+
 namespace {
 
 bool blank(char c) {
@@ -55,22 +57,42 @@ void Zerleger::zeilenende() {
     ++m_zeile;
 }
 
-size_t Zerleger::schlussAnfuehrung(size_t i, size_t& zeilen) const {
+size_t Zerleger::ungeraderLauf(size_t p) {
+    const char* t = m_text.data();
+    const size_t n = m_text.size();
+    if (m_laufVon <= p && p <= m_laufAnfang) return m_laufEnde;
+    m_laufVon = p;
+    for (;;) {
+        const void* q = p < n ? std::memchr(t + p, '"', n - p) : nullptr;
+        if (!q) {
+            m_laufAnfang = n;
+            m_laufEnde = 0;
+            return 0;
+        }
+        const size_t anfang = static_cast<size_t>(static_cast<const char*>(q) - t);
+        p = anfang;
+        while (p < n && t[p] == '"') ++p;
+        if ((p - anfang) % 2) {
+            m_laufAnfang = anfang;
+            m_laufEnde = p;
+            return p;
+        }
+    }
+}
+
+size_t Zerleger::schlussAnfuehrung(size_t i, size_t grenze, size_t& zeilen) {
     const char* t = m_text.data();
     const size_t n = m_text.size();
     zeilen = 0;
-    for (++i; i < n; ++i) {
-        const char c = t[i];
-        if (c == '"') {
-            if (i + 1 < n && t[i + 1] == '"') {
-                ++i;
-                continue;
-            }
-            return i + 1;
-        }
-        if (c == '\n' || (c == '\r' && !(i + 1 < n && t[i + 1] == '\n'))) ++zeilen;
-    }
-    return 0;
+    // Doubled quotes stand for one: the field closes at the end of the
+    // first run of an odd number of quotes after the opening one.
+    size_t p = i + 1;
+    while (p < n && t[p] == '"') ++p;
+    const size_t schluss = (p - i - 1) % 2 ? p : ungeraderLauf(p);
+    if (!schluss || schluss > grenze) return 0;
+    for (size_t k = i + 1; k < schluss; ++k)
+        if (t[k] == '\n' || (t[k] == '\r' && !(k + 1 < n && t[k + 1] == '\n'))) ++zeilen;
+    return schluss;
 }
 
 void Zerleger::leseDatensatz(Datensatz& d) {
@@ -79,6 +101,8 @@ void Zerleger::leseDatensatz(Datensatz& d) {
     d.felder.clear();
     d.zeile = m_zeile;
     d.anfang = m_pos;
+    d.zuLang = false;
+    const size_t grenze = m_pos + zeilenGrenze;
     size_t i = m_pos;
     for (;;) {
         while (i < n && (m_trenner == ' ' ? blank(t[i]) : istRand(t[i]))) ++i;
@@ -87,7 +111,7 @@ void Zerleger::leseDatensatz(Datensatz& d) {
         if (i < n && t[i] == '"') {
             // A quote without a closing one is an ordinary character.
             size_t zeilen = 0;
-            const size_t schluss = schlussAnfuehrung(i, zeilen);
+            const size_t schluss = schlussAnfuehrung(i, grenze, zeilen);
             if (schluss) {
                 gequotet = true;
                 i = schluss;
@@ -100,13 +124,22 @@ void Zerleger::leseDatensatz(Datensatz& d) {
         while (ende > anfang && istRand(t[ende - 1])) --ende;
         d.felder.push_back(
             {std::string_view(t + anfang, ende - anfang), gequotet, gequotet && ende > schluss});
+        bool weiter = false;
         if (m_trenner == ' ') {
             while (i < n && blank(t[i])) ++i;
         } else if (i < n && istTrenner(t[i])) {
             ++i;
-            continue;
+            weiter = true;
         }
-        if (i >= n || t[i] == '\n' || t[i] == '\r') break;
+        if (i > grenze) {
+            // Too long for a row of measurements: passed over without
+            // keeping its fields.
+            d.zuLang = true;
+            d.felder.clear();
+            while (i < n && t[i] != '\n' && t[i] != '\r') ++i;
+            break;
+        }
+        if (!weiter && (i >= n || t[i] == '\n' || t[i] == '\r')) break;
     }
     d.ende = i;
     m_pos = i;
@@ -130,6 +163,7 @@ bool Zerleger::naechster(Datensatz& d) {
             continue;
         }
         leseDatensatz(d);
+        if (d.zuLang) return true;
         for (const Feld& f : d.felder)
             if (!f.roh.empty() && f.roh != "\"\"") return true;
     }

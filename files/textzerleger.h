@@ -4,11 +4,15 @@
 // quotes standing for one and separators and line breaks inside it. Lines
 // end at LF, CR LF or CR. Lines whose first non-blank character is # or %
 // are comments; they, empty lines and records of empty fields only are
-// passed over.
+// passed over. A record longer than `zeilenGrenze` bytes is returned without
+// fields, marked too long; a quote not closed within that bound is an
+// ordinary character. Reading stays linear in the length of the text.
 
 #include <string>
 #include <string_view>
 #include <vector>
+
+inline constexpr size_t zeilenGrenze = size_t(1) << 20;
 
 // A field as it stands in the text, without the blanks around it. A quoted
 // field keeps its quotes here; `rest` marks text after its closing quote,
@@ -31,6 +35,7 @@ struct Datensatz {
     std::vector<Feld> felder;
     size_t zeile = 0;            // line of its first character, counted from 1
     size_t anfang = 0, ende = 0; // its text, without the line end
+    bool zuLang = false;         // longer than zeilenGrenze: no fields
 };
 
 class Zerleger {
@@ -52,8 +57,12 @@ private:
     // Past the line end at m_pos (CR LF counts as one), counting the line.
     void zeilenende();
     // The position after the quote closing the field that opens at `i`, or
-    // 0 when the text ends first; line ends inside are counted in `zeilen`.
-    size_t schlussAnfuehrung(size_t i, size_t& zeilen) const;
+    // 0 when there is none before `grenze`; line ends inside are counted in
+    // `zeilen`.
+    size_t schlussAnfuehrung(size_t i, size_t grenze, size_t& zeilen);
+    // The first run of an odd number of quotes at or after `p`, which is not
+    // inside a run: its end, or 0 when there is none.
+    size_t ungeraderLauf(size_t p);
     void leseDatensatz(Datensatz& d);
 
     std::string_view m_text;
@@ -61,4 +70,8 @@ private:
     bool m_feldEnde[256] = {}; // the characters that end an unquoted field
     size_t m_pos;
     size_t m_zeile;
+    // The last search for an odd run: from m_laufVon, the run found starts
+    // at m_laufAnfang and ends at m_laufEnde. Every run between is even, so
+    // a later search from there gives the same run without reading again.
+    size_t m_laufVon = 1, m_laufAnfang = 0, m_laufEnde = 0;
 };

@@ -3,12 +3,17 @@
 // by the C library; the CSV export of the pairs imports back to the same
 // doubles (and captions) in both dialects. The same bytes pasted into the
 // table: refused with a message, or one or two columns of cells that the
-// take-over reads as numbers.
+// take-over reads as numbers. The same bytes also as UTF-16 with either
+// byte order and, when they begin with 'L', around a row longer than the
+// bound; each field as a number with grouping points; the quoted texts of
+// messages are short and hold no control characters.
 
 #include "app/fehler.h"
 #include "app/zahltexte.h"
 #include "files/csvexport.h"
 #include "files/textimport.h"
+#include "files/textzerleger.h"
+#include "files/zitat.h"
 #include "fuzzhilfe.h"
 #include "table/einfuegeblock.h"
 
@@ -55,6 +60,44 @@ void pruefeExport(const TextPaare& p, const std::string& xName, const std::strin
     }
 }
 
+// A quote for a message: well-formed, at most 80 characters and "…", no
+// control character but the tab.
+void pruefeZitat(std::string_view eingabe) {
+    const std::string z = zitat(eingabe);
+    PRUEFE(gueltigesUtf8(z));
+    for (const char c : z) PRUEFE(static_cast<unsigned char>(c) >= 0x20 || c == '\t');
+    PRUEFE(z.find("\xC2\x85") == std::string::npos);
+    PRUEFE(z.size() <= 6 * 80 + 3);
+}
+
+// Grouping points are left out of the text, which reads back to the value.
+void pruefeGruppen(std::string_view bytes) {
+    size_t anfang = 0;
+    while (anfang < bytes.size()) {
+        size_t ende = bytes.find_first_of(";\t\n", anfang);
+        if (ende == std::string_view::npos) ende = bytes.size();
+        const std::string_view feld = bytes.substr(anfang, ende - anfang);
+        std::string text;
+        double wert;
+        if (feld.size() < 64 && zahlLesen(feld, ',', text, wert, true)) {
+            PRUEFE(text.find(',') == std::string::npos);
+            pruefeText(text, wert);
+        }
+        anfang = ende + 1;
+    }
+}
+
+std::string alsUtf16(std::string_view bytes, bool le) {
+    std::string u = le ? "\xFF\xFE" : "\xFE\xFF";
+    for (const char c : bytes) {
+        u.push_back(le ? c : '\0');
+        u.push_back(le ? '\0' : c);
+    }
+    return u;
+}
+
+void pruefeDatei(std::string_view bytes);
+
 } // namespace
 
 void pruefeEinfuegen(std::string_view text) {
@@ -77,18 +120,47 @@ void pruefeEinfuegen(std::string_view text) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, size_t groesse) {
     const std::string_view bytes(reinterpret_cast<const char*>(daten), groesse);
     pruefeEinfuegen(bytes);
+    pruefeZitat(bytes);
+    pruefeGruppen(bytes);
+    pruefeDatei(bytes);
+    if (groesse < 4096) {
+        pruefeDatei(alsUtf16(bytes, true));
+        pruefeDatei(alsUtf16(bytes, false));
+    }
+    if (groesse > 1 && bytes[0] == 'L') {
+        // The rest, a row just beyond the bound, the rest again.
+        std::string lang(bytes.substr(1));
+        lang += "\n1,";
+        lang.append(zeilenGrenze, bytes[1]);
+        lang += "\n";
+        lang += bytes.substr(1);
+        pruefeDatei(lang);
+    }
+    return 0;
+}
+
+namespace {
+
+void pruefeDatei(std::string_view bytes) {
     TextDatei d;
     try {
         d = textDateiLesen(bytes);
     } catch (const Fehler&) {
-        return 0; // empty, or not two columns of numbers
+        return; // empty, not two columns of numbers, or an ambiguous point
     }
     PRUEFE(gueltigesUtf8(d.text));
     PRUEFE(d.numerischeSpalten >= 2);
     PRUEFE(d.numerischeSpalten ==
            static_cast<size_t>(std::count(d.numerisch.begin(), d.numerisch.end(), true)));
     PRUEFE(d.namen.empty() || d.namen.size() == d.spalten());
-    for (const std::string& n : d.namen) PRUEFE(gueltigesUtf8(n));
+    for (const std::string& n : d.namen) {
+        PRUEFE(gueltigesUtf8(n));
+        for (const char c : n) PRUEFE(static_cast<unsigned char>(c) >= 0x20);
+    }
+    for (const size_t s : {size_t(0), d.spalten() - 1, d.spalten()}) {
+        const std::string mangel = spaltenMangel(d, s);
+        PRUEFE(mangel.empty() == (s < d.spalten() && d.numerisch[s]));
+    }
     PRUEFE(d.datenAnfang < d.text.size() && !d.vorschau.empty());
     const size_t zeilen = 1 + static_cast<size_t>(std::count(d.text.begin(), d.text.end(), '\n') +
                                                   std::count(d.text.begin(), d.text.end(), '\r'));
@@ -106,6 +178,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, size_t groesse)
         PRUEFE((p.uebersprungen == 0) == (p.ersteUebersprungeneZeile == 0));
         PRUEFE(p.ersteUebersprungeneZeile >= d.datenZeile || p.uebersprungen == 0);
         PRUEFE(p.ersteUebersprungeneZeile <= zeilen);
+        PRUEFE(p.ersteUebersprungene == zitat(p.ersteUebersprungene, SIZE_MAX));
         for (size_t i = 0; i < p.anzahl(); ++i) {
             pruefeText(p.xText(i), p.x[i]);
             pruefeText(p.yText(i), p.y[i]);
@@ -113,5 +186,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, size_t groesse)
         const bool namen = !d.namen.empty();
         pruefeExport(p, namen ? d.namen[xs] : "x", namen ? d.namen[ys] : "y");
     }
-    return 0;
 }
+
+} // namespace

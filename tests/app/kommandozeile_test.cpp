@@ -11,6 +11,17 @@
 #include <QProcess>
 #include <QtTest>
 #include <cmath>
+#include <csignal>
+#include <functional>
+#include <sys/resource.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define KURVALO_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KURVALO_ASAN 1
+#endif
+#endif
 
 namespace {
 
@@ -32,8 +43,13 @@ struct Lauf {
 
 // The built program, with neither an X server nor a Wayland display nor a
 // platform named in the environment.
-Lauf kurvalo(const QStringList& argumente, const QString& ordner) {
+// `vorher` runs in the child before the program starts (limits, signals);
+// `ausgabe` is a file for standard output.
+Lauf kurvalo(const QStringList& argumente, const QString& ordner,
+             const std::function<void()>& vorher = {}, const QString& ausgabe = {}) {
     QProcess p;
+    if (vorher) p.setChildProcessModifier(vorher);
+    if (!ausgabe.isEmpty()) p.setStandardOutputFile(ausgabe);
     QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         umgebung.remove(name);
@@ -176,9 +192,23 @@ private slots:
               "", false);
         zeile("Details ohne Modell", {"--details", "--bild", "aus.png", "gerade.mew"}, 2, "",
               "kurvalo: --details gilt nur zusammen mit --modell.\n" + hilfe, false);
-        zeile("CSV, Spalte ohne Zahlen", {"--modell", "1", "--spalten", "1,4", "messung.csv"}, 1,
-              "", "Kurvalo: --spalten: Spalte 4 der Datei enthält keine Zahlen.\n", false);
+        zeile("CSV, Spalte gibt es nicht", {"--modell", "1", "--spalten", "1,4", "messung.csv"}, 1,
+              "", "Kurvalo: --spalten 1,4: Spalte 4 gibt es nicht: die Datei hat 3 Spalten.\n",
+              false);
+        zeile("zwei Zahlenspalten, --spalten 2,1",
+              {"--modell", "1", "--spalten", "2,1", "zwei.csv"}, 0,
+              "y = 0.5 x + 0\nLineare Regression\n" + QString(40, '-') + "\ny = ax + b\n" +
+                  QString(40, '-') + "\na = 0.5\nb = 0\n" + QString(40, '-') + "\nr = 1\n",
+              "", false);
+        zeile("--spalten auf Uhrzeiten", {"--modell", "1", "--spalten", "1,2", "zeit.csv"}, 1, "",
+              "Kurvalo: --spalten 1,2: Spalte 1 („Zeit“) enthält Uhrzeiten, keine Zahlen.\n",
+              false);
+        zeile("--spalten auf Text", {"--bild", "aus.png", "--spalten", "2,4", "zeit.csv"}, 1, "",
+              "Kurvalo: --spalten 2,4: Spalte 4 („Ort“) enthält keine Zahlen.\n", false);
         zeile("BMP", {"--bild", "aus.bmp", "gerade.mew"}, 0, "", "", true);
+        zeile("Liste mit Steuerzeichen und langem Wert", {"--bild", "aus.png", "bunt.cat"}, 1, "",
+              "Kurvalo: '\\x1B[31m" + QString(75, 'a') + "…' ist kein gültiger Gleitkommawert.\n",
+              false);
         zeile("Datei fehlt", {"--bild", "aus.png", "fehlt.mew"}, 1, "",
               "Kurvalo: Die Datei fehlt.mew gibt es nicht.\n", false);
         zeile("leere Messdatei", {"--bild", "aus.png", "leer.mew"}, 1, "", datenfehler, false);
@@ -225,6 +255,12 @@ private slots:
                       "Data Type:MT\r\n%Data Record\r\n1\r\n%End\r\n");
         dateiErsetzen(pfad("messung.csv").toStdString(),
                       "\"t\";\"s\";\"v\"\n0;0;0\n2,5;NaN;5\n10;10;20\n");
+        dateiErsetzen(pfad("zwei.csv").toStdString(), "a;b\n1;2\n2;4\n3;6\n");
+        dateiErsetzen(pfad("bunt.cat").toStdString(),
+                      "Data Type:LT\r\n%Data Record\r\n\x1B[31m" + std::string(500, 'a') +
+                          "\\EE01\r\n%End\r\n%Data Record\r\n3\r\n%End\r\n");
+        dateiErsetzen(pfad("zeit.csv").toStdString(),
+                      "Zeit;U;I;Ort\n12:30:01;1;2;Halle 2\n12:30:02;2;4;Halle 3\n");
         const Lauf l = kurvalo(argumente, d.path());
         QCOMPARE(l.fehler, fehler);
         QCOMPARE(l.aus, aus);
@@ -232,7 +268,64 @@ private slots:
         const QStringList bilder = QDir(d.path()).entryList({"aus.*"});
         QCOMPARE(bilder.size(), bild ? 1 : 0);
         // Nothing else was left behind, no temporary file and no settings.
-        QCOMPARE(QDir(d.path()).entryList(QDir::Files).size(), 8 + bilder.size());
+        QCOMPARE(QDir(d.path()).entryList(QDir::Files).size(), 11 + bilder.size());
+    }
+
+    // Captions given on the command line win over the CSV header's.
+    void beschriftungSchlaegtKopf() {
+        QTemporaryDir d;
+        dateiErsetzen(d.filePath("feder.csv").toStdString(), "s;F\n0,01;0,5\n0,02;1\n");
+        const Lauf l = kurvalo(
+            {"--bild", "aus.svg", "--y-beschriftung", "Kraft F in N", "feder.csv"}, d.path());
+        QCOMPARE(l.fehler, QString());
+        QCOMPARE(l.status, 0);
+        QFile svg(d.filePath("aus.svg"));
+        QVERIFY(svg.open(QIODevice::ReadOnly));
+        const QByteArray bild = svg.readAll();
+        QVERIFY(bild.contains(">Kraft F in N<"));
+        QVERIFY(!bild.contains(">F<"));
+        QVERIFY(bild.contains(">s<")); // the x caption still comes from the header
+    }
+
+    // A report that cannot be written is an error, not a silent success.
+    void ausgabeNichtGeschrieben() {
+        QTemporaryDir d;
+        messdatei(d.filePath("gerade.mew"), {{0, 0}, {2.5, 5}, {10, 20}});
+        const Lauf l = kurvalo(
+            {"--modell", "1", "gerade.mew"}, d.path(),
+            [] {
+                std::signal(SIGXFSZ, SIG_IGN);
+                const rlimit grenze{16, 16};
+                setrlimit(RLIMIT_FSIZE, &grenze);
+            },
+            d.filePath("bericht.txt"));
+        QCOMPARE(
+            l.fehler,
+            QString("Kurvalo: Die Ausgabe konnte nicht geschrieben werden (Datei zu groß).\n"));
+        QCOMPARE(l.status, 1);
+    }
+
+    // Memory running out while reading gives a German message naming the
+    // file's size, not "std::bad_alloc.".
+    void speicherReichtNicht() {
+#ifdef KURVALO_ASAN
+        QSKIP("The address sanitizer needs more address space than the limit leaves.");
+#endif
+        QTemporaryDir d;
+        QFile f(d.filePath("gross.csv"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("x;y\n");
+        const QByteArray block = QByteArray("1;2\n").repeated(1 << 16);
+        for (int i = 0; i < 128; ++i) f.write(block);
+        f.close();
+        const Lauf l = kurvalo({"--modell", "1", "gross.csv"}, d.path(), [] {
+            const rlimit grenze{450ul << 20, 450ul << 20};
+            setrlimit(RLIMIT_AS, &grenze);
+        });
+        QCOMPARE(
+            l.fehler,
+            QString("Kurvalo: Nicht genug Arbeitsspeicher für die Datei gross.csv (32,0 MB)\n"));
+        QCOMPARE(l.status, 1);
     }
 
     void hilfeText() {

@@ -14,6 +14,7 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QMimeData>
+#include <QProgressDialog>
 #include <QTableWidget>
 #include <QUrl>
 #include <QtTest>
@@ -92,6 +93,52 @@ private slots:
         QCOMPARE(
             v.r.meldungen[0].text,
             QString("1 Zeilen ohne Zahlenpaar wurden übersprungen, zuerst Zeile 3:\n0.5,NaN,21"));
+    }
+
+    // A chosen column without numbers is refused by name and the table
+    // stays; a skipped row is quoted briefly, its control bytes as blanks.
+    void textImportSpaltenpruefungUndZitat() {
+        Fenster w;
+        w.paare({{"9", "8"}});
+        w.r.dateien = {schreiben(w, "orte.csv", "t;Ort;x;y\n0;Halle 2;1;2\n1;Halle 3;2;3\n")};
+        w.r.spalten = {std::pair<size_t, size_t>{1, 2}};
+        w.t.ImportText1->trigger();
+        QCOMPARE(w.r.meldungen.size(), size_t(1));
+        QCOMPARE(w.r.meldungen[0].text, QString("Spalte 2 („Ort“) enthält keine Zahlen."));
+        QCOMPARE(w.text(0, 1), QString("9"));
+
+        w.r.meldungen.clear();
+        w.r.dateien = {
+            schreiben(w, "bunt.csv", "x;y\n1;2\n\x1B[31mrot;" + QByteArray(200, 'a') + "\n3;4\n")};
+        w.t.ImportText1->trigger();
+        QCOMPARE(w.z.MessWerte.X, std::vector<double>({1, 3}));
+        QCOMPARE(w.r.meldungen.size(), size_t(1));
+        QCOMPARE(w.r.meldungen[0].text,
+                 "1 Zeilen ohne Zahlenpaar wurden übersprungen, zuerst Zeile 3:\n [31mrot;" +
+                     QString(71, 'a') + "…");
+    }
+
+    // A long import can be cancelled while it runs; the table stays.
+    void textImportAbbrechen() {
+        Fenster w;
+        w.paare({{"9", "8"}});
+        QByteArray gross = "x;y\n";
+        gross += QByteArray("1;2\n").repeated(9 << 18);
+        w.r.dateien = {schreiben(w, "gross.csv", gross)};
+        bool abgebrochen = false;
+        QTimer::singleShot(0, [&] {
+            auto* d = w.f->findChild<QProgressDialog*>("importFortschritt");
+            QVERIFY(d);
+            d->cancel();
+            abgebrochen = true;
+        });
+        w.t.ImportText1->trigger();
+        QVERIFY(abgebrochen);
+        QCOMPARE(w.r.meldungen.size(), size_t(1));
+        QCOMPARE(w.r.meldungen[0].text,
+                 QString("Der Import wurde abgebrochen; die Tabelle ist unverändert."));
+        QCOMPARE(w.text(0, 1), QString("9"));
+        QVERIFY(w.z.MessWerte.X.empty());
     }
 
     // The column choice shows the names and first rows and offers the

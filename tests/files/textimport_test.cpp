@@ -6,6 +6,7 @@
 #include "files/csvexport.h"
 #include "files/dateien.h"
 #include "files/textimport.h"
+#include "files/zitat.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -61,6 +62,47 @@ QByteArray langerNaNAnfang() {
     QByteArray t = "t,y\n";
     for (int i = 0; i < 300; ++i) t += QByteArray::number(i) + ",NaN\n";
     return t + "300,1.5\n";
+}
+
+// A spreadsheet's "Unicode text": UTF-16 with byte-order mark.
+QByteArray utf16(const QString& text, bool le) {
+    QByteArray b = le ? QByteArray("\xFF\xFE") : QByteArray("\xFE\xFF");
+    for (const QChar c : text) {
+        const char hoch = char(c.unicode() >> 8), tief = char(c.unicode() & 0xFF);
+        b.append(le ? tief : hoch).append(le ? hoch : tief);
+    }
+    return b;
+}
+
+// An oscilloscope's CSV export: 18 lines of settings in the first three
+// columns beside the time and the voltage of 2,500 samples.
+QByteArray oszilloskop() {
+    const char* einstellungen[18][3] = {{"Record Length", "2.500000e+03", "Points"},
+                                        {"Sample Interval", "4.000000e-07", "s"},
+                                        {"Trigger Point", "1.250000000000e+03", "Samples"},
+                                        {"", "", ""},
+                                        {"", "", ""},
+                                        {"", "", ""},
+                                        {"Source", "CH1", ""},
+                                        {"Vertical Units", "V", ""},
+                                        {"Vertical Scale", "5.000000e-01", ""},
+                                        {"Vertical Offset", "0.000000e+00", ""},
+                                        {"Horizontal Units", "s", ""},
+                                        {"Horizontal Scale", "1.000000e-04", ""},
+                                        {"Pt Fmt", "Y", ""},
+                                        {"Yzero", "0.000000e+00", ""},
+                                        {"Probe Atten", "1.000000e+01", ""},
+                                        {"Model Number", "TDS2012B", ""},
+                                        {"Serial Number", "C012345", ""},
+                                        {"Firmware Version", "FV:v22.11", ""}};
+    QByteArray t;
+    for (int i = 0; i < 2500; ++i) {
+        const auto* e = i < 18 ? einstellungen[i] : einstellungen[3];
+        t += QByteArray(e[0]) + "," + e[1] + "," + e[2] + "," +
+             QByteArray::number(-5e-4 + i * 4e-7, 'e', 6) + "," +
+             QByteArray::number(0.04 * (i % 50), 'f', 2) + ",\r\n";
+    }
+    return t;
 }
 
 } // namespace
@@ -138,7 +180,7 @@ private slots:
             << QByteArray("Versuch: Federpendel\nDatum: heute\n\"Zeit\nin s\",Weg\n0.1,NaN\n0.2,"
                           "0.5\n")
             << ","
-            << "." << utf8 << QStringList{"Zeit\nin s", "Weg"} << "11" << QStringList{"0.2"}
+            << "." << utf8 << QStringList{"Zeit in s", "Weg"} << "11" << QStringList{"0.2"}
             << QStringList{"0.5"} << 1 << 5 << "0.1,NaN";
         QTest::newRow("Tab, Dezimalkomma, leere Spalte")
             << QByteArray("t\tx\t\ty\n0,5\t1,5\t\t2\n1\t2,5\t\t3\n") << "\t"
@@ -156,6 +198,47 @@ private slots:
             << QByteArray("Messung vom Montag\n0.1 0.5\n0.2 0.7\n") << " "
             << "." << utf8 << QStringList{} << "11" << QStringList{"0.1", "0.2"}
             << QStringList{"0.5", "0.7"} << 0 << 0 << "";
+        QTest::newRow("Tausenderpunkte bei Dezimalkomma")
+            << QByteArray("Kraft in N;Weg in mm\n1.000,5;12.345,6\n2.000;3,5\n-1.250.000;0,25\n")
+            << ";"
+            << "," << utf8 << QStringList{"Kraft in N", "Weg in mm"} << "11"
+            << QStringList{"1000.5", "2000", "-1250000"} << QStringList{"12345.6", "3.5", "0.25"}
+            << 0 << 0 << "";
+        QTest::newRow("Tausenderpunkte, Dezimalkomma erst in y")
+            << QByteArray("1.000\t2\n2.000\t4,5\n") << "\t"
+            << "," << utf8 << QStringList{} << "11" << QStringList{"1000", "2000"}
+            << QStringList{"2", "4.5"} << 0 << 0 << "";
+        QTest::newRow("Komma trennt: der Punkt ist Dezimalpunkt")
+            << QByteArray("x,y\n100.000,1\n-8.925,2.375\n") << ","
+            << "." << utf8 << QStringList{"x", "y"} << "11" << QStringList{"100.000", "-8.925"}
+            << QStringList{"1", "2.375"} << 0 << 0 << "";
+        QTest::newRow("Punkt mit drei Stellen neben Dezimalpunkt")
+            << QByteArray("t,U\n1.000,0.5\n2.000,1.25\n") << ","
+            << "." << utf8 << QStringList{"t", "U"} << "11" << QStringList{"1.000", "2.000"}
+            << QStringList{"0.5", "1.25"} << 0 << 0 << "";
+        QTest::newRow("Tab, Text mit Leerzeichen vor Zahl, ohne Kopf")
+            << QByteArray("Halle 2\t12.5\t3.4\nHalle 3\t13.1\t3.9\nHalle 10\t14.0\t4.4\n") << "\t"
+            << "." << utf8 << QStringList{} << "011" << QStringList{"12.5", "13.1", "14.0"}
+            << QStringList{"3.4", "3.9", "4.4"} << 0 << 0 << "";
+        QTest::newRow("Semikolon, Text mit Leerzeichen vor Zahl")
+            << QByteArray("Halle 2;12,5;3,4\nHalle 3; 13,1; 3,9\nRaum 1 7;14;4,4\n") << ";"
+            << "," << utf8 << QStringList{} << "011" << QStringList{"12.5", "13.1", "14"}
+            << QStringList{"3.4", "3.9", "4.4"} << 0 << 0 << "";
+        QTest::newRow("UTF-16 LE, Tabs, Dezimalkomma")
+            << utf16("Zeit in s\tSpannung in µV\r\n0,5\t1,25\r\n1\t-2,5\r\n", true) << "\t"
+            << "," << int(Kodierung::Utf16Le) << QStringList{"Zeit in s", "Spannung in µV"} << "11"
+            << QStringList{"0.5", "1"} << QStringList{"1.25", "-2.5"} << 0 << 0 << "";
+        QTest::newRow("UTF-16 BE")
+            << utf16("x;y in €\n1;2,5\n", false) << ";"
+            << "," << int(Kodierung::Utf16Be) << QStringList{"x", "y in €"} << "11"
+            << QStringList{"1"} << QStringList{"2.5"} << 0 << 0 << "";
+        QTest::newRow("NUL und Steuerzeichen eines Loggers")
+            << QByteArray("t\x1B[1m\tU\r\n0.5\x00\t1.25\x00\r\n\x00\x00"
+                          "1.0\t\x07-2.5\r\n",
+                          34)
+            << "\t"
+            << "." << utf8 << QStringList{"t [1m", "U"} << "11" << QStringList{"0.5", "1.0"}
+            << QStringList{"1.25", "-2.5"} << 0 << 0 << "";
         QTest::newRow("NaN-Spalte länger als die ersten Zeilen")
             << langerNaNAnfang() << ","
             << "." << utf8 << QStringList{"t", "y"} << "11" << QStringList{"300"}
@@ -368,6 +451,176 @@ private slots:
         QVERIFY(stand.back() < d.text.size());
     }
 
+    // A point that may group digits or end them is read only where some
+    // number of the file tells which; otherwise the import refuses.
+    void mehrdeutigerPunkt_data() {
+        QTest::addColumn<QByteArray>("inhalt");
+        QTest::addColumn<QString>("meldung");
+        const QString offen = "Die Datei lässt offen, ob der Punkt in „%1“ (Zeile %2) "
+                              "Dezimalstellen abtrennt oder Tausender gruppiert: keine Zahl der "
+                              "Datei entscheidet es. Bitte mit Dezimalkomma oder ohne "
+                              "Tausenderpunkte speichern";
+        QTest::newRow("Semikolon")
+            << QByteArray("Kraft;Weg\n1.000;2.500\n2;3.750\n") << offen.arg("1.000").arg(2);
+        QTest::newRow("Tab, ohne Kopf")
+            << QByteArray("5\t7\n-12.345\t2\n") << offen.arg("-12.345").arg(2);
+        QTest::newRow("Leerzeichen") << QByteArray("1.125 2.250\n") << offen.arg("1.125").arg(1);
+    }
+    void mehrdeutigerPunkt() {
+        QFETCH(QByteArray, inhalt);
+        QTEST(fehlerVon([&] { textDateiLesen(ueberDatei(inhalt)); }), "meldung");
+    }
+
+    // A number far down the file decides, in either direction.
+    void punktSpaetEntschieden_data() {
+        QTest::addColumn<QByteArray>("schluss");
+        QTest::addColumn<QString>("dezimal");
+        QTest::addColumn<double>("x0");
+        QTest::newRow("Dezimalkomma") << QByteArray("4;2,5\n") << "," << 1000.0;
+        QTest::newRow("Dezimalpunkt") << QByteArray("4;0.5\n") << "." << 1.0;
+    }
+    void punktSpaetEntschieden() {
+        QFETCH(QByteArray, schluss);
+        QByteArray t = "a;b\n";
+        for (int i = 0; i < 600; ++i) t += "1.000;2\n";
+        const TextDatei d = textDateiLesen(ueberDatei(t + schluss));
+        QTEST(QString(d.dezimal), "dezimal");
+        const TextPaare p = textPaare(d, 0, 1);
+        QCOMPARE(p.anzahl(), size_t(601));
+        QTEST(p.x[0], "x0");
+        QCOMPARE(p.uebersprungen, size_t(0));
+    }
+
+    void gruppen_data() {
+        QTest::addColumn<QString>("feld");
+        QTest::addColumn<bool>("zahl");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("12.345,6") << "12.345,6" << true << "12345.6";
+        QTest::newRow("1.000") << "1.000" << true << "1000";
+        QTest::newRow("-1.234.567,") << "-1.234.567," << true << "-1234567.";
+        QTest::newRow("+999.999,25") << "+999.999,25" << true << "+999999.25";
+        QTest::newRow("ohne Punkt") << "2,5" << true << "2.5";
+        QTest::newRow("führende Null") << "0.123" << false << "";
+        QTest::newRow("vier Ziffern vorn") << "1234.567" << false << "";
+        QTest::newRow("zwei Ziffern in der Gruppe") << "1.23" << false << "";
+        QTest::newRow("vier Ziffern in der Gruppe") << "1.2345" << false << "";
+        QTest::newRow("Punkt nach dem Komma") << "1,234.567" << false << "";
+        QTest::newRow("mit Exponent") << "1.000e3" << false << "";
+        QTest::newRow("Punkt am Ende") << "1.000." << false << "";
+    }
+    void gruppen() {
+        QFETCH(QString, feld);
+        QFETCH(bool, zahl);
+        std::string text;
+        double w = 0;
+        QCOMPARE(zahlLesen(feld.toStdString(), ',', text, w, true), zahl);
+        QTEST(QString::fromStdString(text), "text");
+        if (zahl) QCOMPARE(bits(w), bits(std::strtod(text.c_str(), nullptr)));
+        // Without grouping, and with the decimal point, a point is never grouping.
+        std::string ohne;
+        if (feld.contains('.')) {
+            QVERIFY(!zahlLesen(feld.toStdString(), ',', ohne, w));
+            QVERIFY(!zahlLesen(feld.toStdString(), '.', ohne, w, true) || !feld.contains(','));
+        }
+    }
+
+    // The settings beside an oscilloscope's samples are no column of
+    // numbers: the first two numeric columns are the time and the voltage.
+    void oszilloskopExport() {
+        const TextDatei d = textDateiLesen(ueberDatei(oszilloskop()));
+        QCOMPARE(d.trenner, ',');
+        QCOMPARE(numerischMuster(d), QString("000110"));
+        const TextPaare p = textPaare(d, 3, 4);
+        QCOMPARE(p.anzahl(), size_t(2500));
+        QCOMPARE(p.uebersprungen, size_t(0));
+        QCOMPARE(p.xText(0), std::string_view("-5.000000e-04"));
+        QCOMPARE(p.y[49], 1.96);
+    }
+
+    // Numbers make a column only where they fill a real share of the rows.
+    void spaltenAnteil_data() {
+        QTest::addColumn<int>("jedeNte"); // a value in column 3 in every n-th row
+        QTest::addColumn<int>("nurOben"); // ... of the first rows only
+        QTest::addColumn<QString>("numerisch");
+        QTest::newRow("Einstellungen oben") << 1 << 6 << "110";
+        QTest::newRow("jeder zehnte Wert") << 10 << 300 << "111";
+        QTest::newRow("jeder dreißigste Wert") << 30 << 300 << "110";
+    }
+    void spaltenAnteil() {
+        QFETCH(int, jedeNte);
+        QFETCH(int, nurOben);
+        QByteArray t = "t,U,Wert\n";
+        for (int i = 0; i < 300; ++i)
+            t += QByteArray::number(i) + ",1.5," +
+                 (i % jedeNte == 0 && i < nurOben ? QByteArray::number(i) : QByteArray()) + "\n";
+        QTEST(numerischMuster(textDateiLesen(ueberDatei(t))), "numerisch");
+    }
+
+    // A row longer than the bound is skipped like any bad row, quoted
+    // briefly; the good pairs around it stay.
+    void langeZeilen_data() {
+        QTest::addColumn<QByteArray>("lang");
+        QTest::newRow("Zahlen") << "3," + QByteArray(5 << 20, '7') + "\n";
+        QTest::newRow("Felder") << "3,4" + QByteArray(3 << 20, ',') + "\n";
+        QTest::newRow("offene Anführung") << "3,\"" + QByteArray(2 << 20, 'a') + "\n";
+    }
+    void langeZeilen() {
+        QFETCH(QByteArray, lang);
+        const TextDatei d = textDateiLesen(ueberDatei("x,y\n1,2\n" + lang + "5,6\n"));
+        const TextPaare p = textPaare(d, 0, 1);
+        QCOMPARE(p.x, (std::vector<double>{1, 5}));
+        QCOMPARE(p.y, (std::vector<double>{2, 6}));
+        QCOMPARE(p.uebersprungen, size_t(1));
+        QCOMPARE(p.ersteUebersprungeneZeile, size_t(3));
+        QCOMPARE(QString::fromStdString(p.ersteUebersprungene),
+                 QString::fromLatin1(lang.left(80).replace('\n', "\\n")) + "…");
+    }
+    void zitat_data() {
+        QTest::addColumn<QByteArray>("eingabe");
+        QTest::addColumn<QString>("erwartet");
+        QTest::newRow("schlicht") << QByteArray("1,5;abc\t2") << "1,5;abc\t2";
+        QTest::newRow("ESC") << QByteArray("\x1B[2J\x1B]0;x\x07") << "\\x1B[2J\\x1B]0;x\\x07";
+        QTest::newRow("NUL, DEL, Zeilenenden")
+            << QByteArray("a\0b\x7F\r\n", 6) << "a\\x00b\\x7F\\r\\n";
+        QTest::newRow("C1") << QByteArray("a\xC2\x85\xC2\x9B"
+                                          "b\xC2\xA0")
+                            << "a\\u0085\\u009Bb\u00A0";
+        QTest::newRow("kein UTF-8") << QByteArray("\xFF\xC3(") << "\\xFF\\xC3(";
+        QTest::newRow("lang") << QByteArray(200, 'a') << QString(80, 'a') + "…";
+        QTest::newRow("lang mit Umlauten")
+            << QString(81, QChar(0xE4)).toUtf8() << QString(80, QChar(0xE4)) + "…";
+        QTest::newRow("genau 80") << QByteArray(80, 'b') << QString(80, 'b');
+    }
+    void zitat() {
+        QFETCH(QByteArray, eingabe);
+        QTEST(QString::fromStdString(::zitat(eingabe.toStdString())), "erwartet");
+    }
+
+    void speicherMangel() {
+        QCOMPARE(QString::fromStdString(::speicherMangel("/tmp/a.csv", 524288000)),
+                 QString("Nicht genug Arbeitsspeicher für die Datei /tmp/a.csv (500,0 MB)"));
+        QCOMPARE(QString::fromStdString(::speicherMangel("b\x1B.csv", 3ull << 30)),
+                 QString("Nicht genug Arbeitsspeicher für die Datei b\\x1B.csv (3,0 GB)"));
+    }
+
+    void spaltenMangel_data() {
+        QTest::addColumn<int>("spalte");
+        QTest::addColumn<QString>("meldung");
+        QTest::newRow("Uhrzeit") << 0 << "Spalte 1 („Zeit“) enthält Uhrzeiten, keine Zahlen";
+        QTest::newRow("Datum") << 1 << "Spalte 2 („Datum“) enthält Datumsangaben, keine Zahlen";
+        QTest::newRow("Text") << 2 << "Spalte 3 („Ort“) enthält keine Zahlen";
+        QTest::newRow("Zahlen") << 3 << "";
+        QTest::newRow("ohne Namen") << 5 << "Spalte 6 enthält keine Zahlen";
+        QTest::newRow("fehlt") << 6 << "Spalte 7 gibt es nicht: die Datei hat 6 Spalten";
+    }
+    void spaltenMangel() {
+        QFETCH(int, spalte);
+        const TextDatei d = textDateiLesen(ueberDatei("Zeit;Datum;Ort;x;y;\n"
+                                                      "12:30:01;05.01.2024;Halle 2;1;2;a\n"
+                                                      "12:30:02,5;2024-01-05;Halle 2;2;3;b\n"));
+        QTEST(QString::fromStdString(::spaltenMangel(d, size_t(spalte))), "meldung");
+    }
+
     void csvText_data() {
         QTest::addColumn<int>("dialekt");
         QTest::addColumn<QString>("xName");
@@ -404,7 +657,8 @@ private slots:
     }
 
     // Captions of any content come back, and never turn into pairs, even
-    // where read with the other dialect's separator they hold numbers.
+    // where read with the other dialect's separator they hold numbers. A
+    // line break comes back as a blank: captions hold no control characters.
     void csvRundreise_data() {
         QTest::addColumn<int>("dialekt");
         QTest::addColumn<QString>("xName");
@@ -442,7 +696,10 @@ private slots:
             std::string bytes;
             QVERIFY(dateiLesen(pfad, bytes));
             const TextDatei d = textDateiLesen(bytes);
-            QCOMPARE(alsListe(d.namen), (QStringList{xName, yName}));
+            const auto alsKopf = [](QString n) {
+                return n.replace("\r\n", " ").replace('\n', ' ').replace('\r', ' ');
+            };
+            QCOMPARE(alsListe(d.namen), (QStringList{alsKopf(xName), alsKopf(yName)}));
             const TextPaare p = textPaare(d, 0, 1);
             QCOMPARE(p.uebersprungen, size_t(0));
             QCOMPARE(p.anzahl(), m->X.size());
