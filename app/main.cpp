@@ -1,5 +1,5 @@
-#include "app/kommandozeile.h"
-#include "app/programm.h"
+#include "fenster/programm.h"
+#include "kommandozeile/kommandozeile.h"
 
 #include <QAction>
 #include <QApplication>

@@ -2,7 +2,7 @@
 // list file, and the picture exports, through the window's own commands;
 // the text import, and for comparison the measurement file, in the core.
 
-#include "app/programm.h"
+#include "fenster/programm.h"
 #include "fensterbench.h"
 #include "files/dateien.h"
 #include "files/messdatei.h"

@@ -1,7 +1,7 @@
 // The value plot and the fit curve through the window's own commands, on
 // the offscreen platform.
 
-#include "app/programm.h"
+#include "fenster/programm.h"
 #include "fensterbench.h"
 
 #include <random>

@@ -5,7 +5,7 @@
 //
 //   ende_zu_ende DATEI.mew [BILD.jpg]
 
-#include "app/programm.h"
+#include "fenster/programm.h"
 #include "fensterbench.h"
 
 #include <QElapsedTimer>

@@ -1,6 +1,6 @@
 // The take-over of a table written by a load: texts as ZahlFest(v, 8, 3).
 
-#include "app/zahltexte.h"
+#include "base/zahltexte.h"
 #include "table/uebernahme.h"
 
 #include <benchmark/benchmark.h>

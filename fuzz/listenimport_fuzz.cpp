@@ -1,7 +1,7 @@
 // The list reader on any bytes: it ends, writes only into the two columns
 // from row 1 on, each block's rows one after another, and only numbers.
 
-#include "app/fehler.h"
+#include "base/fehler.h"
 #include "files/listenimport.h"
 #include "fuzzhilfe.h"
 

@@ -1,7 +1,7 @@
 // The measurement file on any bytes: whole records are read, written back
 // byte for byte, and every finite value's table text reads back exactly.
 
-#include "app/zahltexte.h"
+#include "base/zahltexte.h"
 #include "files/messdatei.h"
 #include "fuzzhilfe.h"
 

@@ -8,8 +8,8 @@
 // bound; each field as a number with grouping points; the quoted texts of
 // messages are short and hold no control characters.
 
-#include "app/fehler.h"
-#include "app/zahltexte.h"
+#include "base/fehler.h"
+#include "base/zahltexte.h"
 #include "files/csvexport.h"
 #include "files/textimport.h"
 #include "files/textzerleger.h"

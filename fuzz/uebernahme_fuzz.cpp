@@ -1,8 +1,8 @@
 // The take-over on any table texts: the counts, values and enabled models
 // follow from the cells alone, and a failure leaves the old set.
 
-#include "app/fehler.h"
-#include "app/zahltexte.h"
+#include "base/fehler.h"
+#include "base/zahltexte.h"
 #include "fuzzhilfe.h"
 #include "table/uebernahme.h"
 

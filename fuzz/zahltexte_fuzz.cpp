@@ -2,8 +2,8 @@
 // survive formatting and reading back, and the fixed format's shortcut
 // gives the exact rule's text.
 
-#include "app/fehler.h"
-#include "app/zahltexte.h"
+#include "base/fehler.h"
+#include "base/zahltexte.h"
 #include "fuzzhilfe.h"
 
 #include <cmath>

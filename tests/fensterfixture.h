@@ -1,7 +1,7 @@
 #pragma once
 // A fresh main window over a fresh working state, with scripted dialogs.
 
-#include "app/programm.h"
+#include "fenster/programm.h"
 #include "fensterteile.h"
 #include "skriptrueckfragen.h"
 #include "table/wertetabelle.h"

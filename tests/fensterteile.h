@@ -2,8 +2,8 @@
 // The main window's controls, found by their object names, for tests that
 // click them and read them as a user would.
 
-#include "app/hauptfenster.h"
 #include "diagram/bildflaeche.h"
+#include "fenster/hauptfenster.h"
 #include "table/wertetabelle.h"
 
 #include <QAction>

@@ -3,7 +3,7 @@
 // script, every interaction is recorded, and an unexpected one is noted so
 // the test fails instead of hanging on a dialog.
 
-#include "app/fensterrueckfragen.h"
+#include "fenster/fensterrueckfragen.h"
 
 #include <QDialog>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "app/fehler.h"
+#include "base/fehler.h"
 #include "diagram/bildflaeche.h"
 #include "fensterfixture.h"
 

@@ -2,10 +2,10 @@
 // without any screen (its outputs and exit statuses), the same picture as
 // the window's, and a file named at the start opened by its menu command.
 
-#include "app/kommandozeile.h"
 #include "fensterfixture.h"
 #include "files/dateien.h"
 #include "files/messdatei.h"
+#include "kommandozeile/kommandozeile.h"
 #include "regression/fitdetailstext.h"
 
 #include <QProcess>

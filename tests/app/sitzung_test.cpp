@@ -1,8 +1,8 @@
 // The commands run without a window: the session alone takes pairs over,
 // fits, plots, sorts, deletes, saves and loads.
 
-#include "app/sitzung.h"
 #include "files/messdatei.h"
+#include "sitzung/sitzung.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>

@@ -1,4 +1,4 @@
-#include "app/zahltexte.h"
+#include "base/zahltexte.h"
 #include "diagram/plotgeometrie.h"
 
 #include <QtTest>

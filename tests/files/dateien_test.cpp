@@ -1,7 +1,7 @@
 // The settings file, the measurement file and the list reader, without a window.
 
-#include "app/fehler.h"
-#include "app/zahltexte.h"
+#include "base/fehler.h"
+#include "base/zahltexte.h"
 #include "files/bildexport.h"
 #include "files/csvexport.h"
 #include "files/dateien.h"

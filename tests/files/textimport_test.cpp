@@ -1,8 +1,8 @@
 // The text and CSV import and the CSV export, without a window: one small
 // file per dialect written and read back through the file functions.
 
-#include "app/fehler.h"
-#include "app/zahltexte.h"
+#include "base/fehler.h"
+#include "base/zahltexte.h"
 #include "files/csvexport.h"
 #include "files/dateien.h"
 #include "files/textimport.h"

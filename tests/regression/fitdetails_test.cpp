@@ -1,5 +1,5 @@
-#include "app/fehler.h"
-#include "app/zahltexte.h"
+#include "base/fehler.h"
+#include "base/zahltexte.h"
 #include "regression/fitdetails.h"
 #include "regression/fitdetailstext.h"
 #include "regression/modelle.h"

@@ -1,7 +1,7 @@
 // Blocks pasted into the table: the separators and decimal marks that
 // spreadsheets and web pages put on the clipboard, and the blocks refused.
 
-#include "app/fehler.h"
+#include "base/fehler.h"
 #include "table/einfuegeblock.h"
 
 #include <QtTest>

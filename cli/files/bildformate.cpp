@@ -1,0 +1,110 @@
+#include "files/bildformate.h"
+
+#include "base/fehler.h"
+#include "diagram/vektorbild.h"
+
+#include <QBuffer>
+#include <QImageWriter>
+#include <QMimeData>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSvgGenerator>
+#include <memory>
+
+namespace {
+
+// Documents size the picture as the BMP file states it: 96 pixels an inch.
+constexpr int bildDpi = 96;
+
+// What `schreiben` writes to an in-memory device, as bytes for a safe write.
+template <class F> std::string imSpeicher(F&& schreiben) {
+    QByteArray daten;
+    QBuffer puffer(&daten);
+    puffer.open(QIODevice::WriteOnly);
+    schreiben(puffer);
+    return std::string(daten.constData(), static_cast<size_t>(daten.size()));
+}
+
+} // namespace
+
+std::string rgbBytes(const QImage& raster) {
+    // Rows of an RGB888 image may be padded; the writers want them packed.
+    const QImage rgb = raster.convertToFormat(QImage::Format_RGB888);
+    std::string b;
+    const qsizetype zeile = qsizetype(rgb.width()) * 3;
+    b.reserve(static_cast<size_t>(zeile * rgb.height()));
+    for (int y = 0; y < rgb.height(); ++y)
+        b.append(reinterpret_cast<const char*>(rgb.constScanLine(y)), static_cast<size_t>(zeile));
+    return b;
+}
+
+std::string pngBytes(const QImage& raster) {
+    return imSpeicher([&](QIODevice& puffer) {
+        QImageWriter schreiber(&puffer, "png");
+        if (!schreiber.write(raster.convertToFormat(QImage::Format_RGB888)))
+            throw Dateifehler("PNG-Fehler: " + schreiber.errorString().toStdString());
+    });
+}
+
+namespace {
+
+// XML 1.0 has no way to write C0 controls other than tab and line ends, not
+// even as references: each becomes U+FFFD, so that every parser reads the
+// picture.
+std::string xmlGueltig(std::string svg) {
+    std::string aus;
+    aus.reserve(svg.size());
+    for (const char c : svg) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x20 && b != '\t' && b != '\n' && b != '\r')
+            aus += "\xEF\xBF\xBD";
+        else
+            aus += c;
+    }
+    return aus;
+}
+
+} // namespace
+
+std::string svgBytes(const Diagrammbild& bild) {
+    const QSize groesse = bild.raster.size();
+    return xmlGueltig(imSpeicher([&](QIODevice& puffer) {
+        QSvgGenerator svg;
+        svg.setOutputDevice(&puffer);
+        svg.setSize(groesse);
+        svg.setViewBox(QRect(QPoint(0, 0), groesse));
+        svg.setResolution(bildDpi);
+        svg.setTitle("Kurvalo-Diagramm");
+        svg.setDescription("Messwertdarstellung und Regression");
+        QPainter p(&svg);
+        vektorMalen(p, bild.zeichnung, groesse);
+        p.end();
+    }));
+}
+
+std::string pdfBytes(const Diagrammbild& bild) {
+    const QSize groesse = bild.raster.size();
+    return imSpeicher([&](QIODevice& puffer) {
+        QPdfWriter pdf(&puffer);
+        pdf.setCreator("Kurvalo");
+        pdf.setTitle("Kurvalo-Diagramm");
+        pdf.setPageSize(QPageSize(QSizeF(groesse) / bildDpi, QPageSize::Inch, QString(),
+                                  QPageSize::ExactMatch));
+        pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+        QPainter p;
+        if (!p.begin(&pdf)) throw Dateifehler("PDF-Fehler: die Seite kann nicht angelegt werden");
+        const qreal faktor = qreal(pdf.resolution()) / bildDpi;
+        p.scale(faktor, faktor);
+        vektorMalen(p, bild.zeichnung, groesse);
+        p.end();
+    });
+}
+
+QMimeData* ablageDaten(const Diagrammbild& bild) {
+    auto daten = std::make_unique<QMimeData>();
+    daten->setImageData(bild.raster);
+    daten->setData("image/png", QByteArray::fromStdString(pngBytes(bild.raster)));
+    daten->setData("image/svg+xml", QByteArray::fromStdString(svgBytes(bild)));
+    return daten.release();
+}

@@ -1,0 +1,437 @@
+#include "kommandozeile/kommandozeile.h"
+
+#include "base/fehler.h"
+#include "base/zahltexte.h"
+#include "diagram/beschriftung.h"
+#include "diagram/diagrammmalen.h"
+#include "files/bildformate.h"
+#include "files/dateien.h"
+#include "files/textimport.h"
+#include "files/zitat.h"
+#include "regression/fitdetailstext.h"
+#include "regression/modelle.h"
+
+#include <QAction>
+#include <QCommandLineParser>
+#include <QFileInfo>
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QGuiApplication>
+#include <QRegularExpression>
+#include <QTextStream>
+#include <cerrno>
+#include <cstdio>
+#include <new>
+
+namespace {
+
+const Eingabeart eingabearten[] = {
+    {"mew", &Sitzung::Datenladen1Click, "Datenladen1"},
+    {"cat", &Sitzung::ImportCasio1Click, "ImportCasio1"},
+    {"csv", &Sitzung::ImportText1Click, "ImportText1"},
+    {"txt", &Sitzung::ImportText1Click, "ImportText1"},
+    {"tsv", &Sitzung::ImportText1Click, "ImportText1"},
+    {"dat", &Sitzung::ImportText1Click, "ImportText1"},
+};
+
+const char* const diagrammOptionen[] = {"x-beschriftung", "y-beschriftung", "x-schritt",
+                                        "y-schritt",      "schrift",        "schriftgroesse",
+                                        "farbe-punkte",   "farbe-kurve"};
+
+std::optional<Bildformat> bildformat(const QString& datei) {
+    const QString endung = QFileInfo(datei).suffix().toLower();
+    if (endung == "png") return Bildformat::Png;
+    if (endung == "svg") return Bildformat::Svg;
+    if (endung == "pdf") return Bildformat::Pdf;
+    if (endung == "jpg" || endung == "jpeg") return Bildformat::Jpeg;
+    if (endung == "bmp") return Bildformat::Bmp;
+    return {};
+}
+
+Aufruf falsch(const QString& fehler) {
+    Aufruf a;
+    a.art = Aufruf::Art::Falsch;
+    a.fehler = fehler;
+    return a;
+}
+
+std::optional<Farbe> farbe(const QString& text) {
+    static const QRegularExpression muster("^#?([0-9A-Fa-f]{2})([0-9A-Fa-f]{2})([0-9A-Fa-f]{2})$");
+    const QRegularExpressionMatch m = muster.match(text);
+    if (!m.hasMatch()) return {};
+    const auto anteil = [&](int i) { return m.captured(i).toUInt(nullptr, 16); };
+    return rgb(anteil(1), anteil(2), anteil(3));
+}
+
+std::optional<double> zahl(const QString& text) {
+    try {
+        return alsDouble(TextZahl(text.toStdString()));
+    } catch (const Fehler&) {
+        return {};
+    }
+}
+
+// The command line cannot choose another file: the run ends.
+struct Abbruch {};
+
+// Messages go to standard error, one line each, as "title: text";
+// questions are answered No; each file dialog takes the one name the run
+// gives it.
+class ZeilenRueckfragen : public Rueckfragen {
+public:
+    explicit ZeilenRueckfragen(QTextStream& fehler) : m_fehler(fehler) {}
+    std::optional<QString> datei;
+    bool gemeldet = false; // a message was shown: the run has failed
+
+    void meldung(Symbol symbol, const QString& titel, const QString& text) override {
+        m_fehler << titel << ": " << einzeilig(text) << Qt::endl;
+        if (symbol != Symbol::Hinweis) gemeldet = true;
+    }
+    bool frageJaNein(const QString& titel, const QString& text) override {
+        m_fehler << titel << ": " << einzeilig(text) << " Nein" << Qt::endl;
+        return false;
+    }
+    std::optional<QString> dateiWaehlen(DateiDialogZustand& d, bool) override {
+        if (!datei) throw Abbruch{};
+        d.dateiname = *datei;
+        datei.reset();
+        return d.dateiname;
+    }
+    // The columns given with --spalten, else the first two numeric ones.
+    // They hold also for a file with just two columns of numbers.
+    std::optional<std::pair<size_t, size_t>> spalten;
+    bool spaltenVorgegeben() const override { return spalten.has_value(); }
+    bool spaltenWaehlen(const TextDatei& t, size_t& x, size_t& y) override {
+        if (!spalten) return true;
+        for (const size_t s : {spalten->first, spalten->second}) {
+            const std::string mangel = spaltenMangel(t, s);
+            if (!mangel.empty())
+                throw Datenfehler("--spalten " + std::to_string(spalten->first + 1) + "," +
+                                  std::to_string(spalten->second + 1) + ": " + mangel);
+        }
+        x = spalten->first;
+        y = spalten->second;
+        return true;
+    }
+
+private:
+    // The texts break their lines with CR LF for a message box; what the
+    // terminal would act on (ESC and the like) is shown escaped.
+    static QString einzeilig(QString text) {
+        text.replace("\r\n", " ").replace("\n", " ").replace("  ", " ");
+        return QString::fromStdString(zitat(text.toStdString(), SIZE_MAX));
+    }
+    QTextStream& m_fehler;
+};
+
+// The report reached standard output, else a message and false: a full
+// disk or a closed pipe loses it.
+bool ausgabeGeschrieben(QTextStream& aus, Rueckfragen& r) {
+    errno = 0;
+    aus.flush();
+    if (aus.status() == QTextStream::Ok) return true;
+    const int grund = errno;
+    r.meldung(Rueckfragen::Symbol::Stopp, "Kurvalo",
+              "Die Ausgabe konnte nicht geschrieben werden" +
+                  (grund ? " (" + QString::fromStdString(fehlerGrund(grund)) + ")" : QString()) +
+                  ".");
+    return false;
+}
+
+QString bericht(const ModellTexte& t) {
+    return QString::fromStdString(t.gleichung) + "\n" +
+           QString::fromStdString(t.bericht).replace("\r\n", "\n") + "\n";
+}
+
+// What a model needs of the data, when they do not allow it.
+QString modellVerlangt(const ModellEintrag& m) {
+    const QString bedingung = m.lnX && m.lnY ? "x > 0 und y > 0" : m.lnX ? "x > 0" : "y > 0";
+    return QString("Das Modell %1 (%2) verlangt %3 in allen Paaren.")
+        .arg(modellTag(m.modell))
+        .arg(m.menueText, bedingung);
+}
+
+} // namespace
+
+const Eingabeart* eingabeart(const QString& datei) {
+    const QString endung = QFileInfo(datei).suffix().toLower();
+    for (const Eingabeart& a : eingabearten)
+        if (endung == a.endung) return &a;
+    return nullptr;
+}
+
+QAction* startBefehl(QObject& fenster, const QString& datei) {
+    const Eingabeart* art = eingabeart(datei);
+    return art ? fenster.findChild<QAction*>(art->menuePunkt) : nullptr;
+}
+
+Aufruf aufrufLesen(const QStringList& argumente) {
+    QCommandLineParser p;
+    p.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsOptions);
+    const QCommandLineOption hilfe({"h", "help"}, "");
+    p.addOption(hilfe);
+    p.addOption(QCommandLineOption("details"));
+    for (const char* name : {"modell", "bild", "spalten"}) p.addOption({name, "", "WERT"});
+    for (const char* name : diagrammOptionen) p.addOption({name, "", "WERT"});
+    if (!p.parse(argumente)) {
+        const QStringList unbekannt = p.unknownOptionNames();
+        if (!unbekannt.isEmpty())
+            return falsch(QString("Unbekannte Option: %1%2")
+                              .arg(unbekannt.first().size() == 1 ? "-" : "--", unbekannt.first()));
+        // The only other failure: an option that takes a value ends the line.
+        return falsch(QString("Nach %1 fehlt der Wert.").arg(argumente.last().section('=', 0, 0)));
+    }
+    if (p.isSet(hilfe)) {
+        Aufruf a;
+        a.art = Aufruf::Art::Hilfe;
+        return a;
+    }
+
+    Aufruf a;
+    const QStringList dateien = p.positionalArguments();
+    if (dateien.size() > 1)
+        return falsch(QString("Nur eine Datei, bitte: %1").arg(dateien.join(" ")));
+    if (!dateien.isEmpty()) {
+        a.eingabe = dateien.first();
+        if (!eingabeart(a.eingabe))
+            return falsch(
+                QString("%1: unbekannte Dateiart; erwartet .mew, .cat, .csv, .txt, .tsv oder .dat")
+                    .arg(a.eingabe));
+    }
+    const bool stapel = p.isSet("bild") || p.isSet("modell");
+    if (p.isSet("spalten")) {
+        static const QRegularExpression paar("^([1-9][0-9]{0,5}),([1-9][0-9]{0,5})$");
+        const QRegularExpressionMatch m = paar.match(p.value("spalten"));
+        if (!m.hasMatch())
+            return falsch(QString("--spalten %1: erwartet zwei Spaltennummern X,Y ab 1, etwa 1,3.")
+                              .arg(p.value("spalten")));
+        a.spalten = {m.captured(1).toULongLong() - 1, m.captured(2).toULongLong() - 1};
+        if (!stapel) return falsch("--spalten gilt nur zusammen mit --modell oder --bild.");
+    }
+    for (const char* name : diagrammOptionen)
+        if (p.isSet(name) && !p.isSet("bild"))
+            return falsch(QString("--%1 gilt nur zusammen mit --bild.").arg(name));
+    if (!stapel) return a;
+
+    a.art = Aufruf::Art::Stapel;
+    if (a.eingabe.isEmpty()) return falsch("Es fehlt die Datei mit den Messwerten.");
+    a.details = p.isSet("details");
+    if (a.details && !p.isSet("modell")) return falsch("--details gilt nur zusammen mit --modell.");
+    if (p.isSet("modell")) {
+        bool ok = false;
+        a.modell = p.value("modell").toInt(&ok);
+        if (!ok || !modellZuTag(a.modell))
+            return falsch(
+                QString("--modell %1: erwartet eine Zahl von 1 bis 6.").arg(p.value("modell")));
+    }
+    if (p.isSet("bild")) {
+        a.bild = p.value("bild");
+        if (!bildformat(a.bild))
+            return falsch(QString("--bild %1: unbekanntes Bildformat; erwartet .png, .svg, .pdf, "
+                                  ".jpg oder .bmp")
+                              .arg(a.bild));
+    }
+    if (p.isSet("x-beschriftung")) a.xBeschriftung = p.value("x-beschriftung").toStdString();
+    if (p.isSet("y-beschriftung")) a.yBeschriftung = p.value("y-beschriftung").toStdString();
+    for (const auto& [name, text] : {std::pair{"x", a.xBeschriftung}, {"y", a.yBeschriftung}}) {
+        if (text && hatSteuerzeichen(*text))
+            return falsch(QString("--%1-beschriftung: ein Steuerzeichen (Zeilenumbruch, Tabulator, "
+                                  "Escape …) ist in einer Beschriftung nicht erlaubt.")
+                              .arg(name));
+    }
+    for (const auto& [name, ziel] :
+         {std::pair{"x-schritt", &a.xSchritt}, {"y-schritt", &a.ySchritt}}) {
+        if (!p.isSet(name)) continue;
+        *ziel = zahl(p.value(name));
+        if (!*ziel)
+            return falsch(QString("--%1 %2: keine Zahl (der Dezimaltrenner ist der Punkt).")
+                              .arg(name, p.value(name)));
+    }
+    if (p.isSet("schrift")) a.schrift = p.value("schrift").toStdString();
+    if (p.isSet("schriftgroesse")) {
+        bool ok = false;
+        const int punkte = p.value("schriftgroesse").toInt(&ok);
+        if (!ok || punkte < 1 || punkte > 100)
+            return falsch(QString("--schriftgroesse %1: erwartet Punkte von 1 bis 100.")
+                              .arg(p.value("schriftgroesse")));
+        a.schriftGroesse = punkte;
+    }
+    for (const auto& [name, ziel] :
+         {std::pair{"farbe-punkte", &a.farbePunkte}, {"farbe-kurve", &a.farbeKurve}}) {
+        if (!p.isSet(name)) continue;
+        *ziel = farbe(p.value(name));
+        if (!*ziel)
+            return falsch(QString("--%1 %2: erwartet eine Farbe RRGGBB in Hexadezimalziffern, "
+                                  "etwa 008000.")
+                              .arg(name, p.value(name)));
+    }
+    return a;
+}
+
+QString hilfeText() {
+    QString modelle;
+    for (const ModellEintrag& m : modellTabelle())
+        modelle += QString("                               %1  %2\n")
+                       .arg(modellTag(m.modell))
+                       .arg(m.menueText);
+    return QString(
+               "Aufruf:\n"
+               "  kurvalo [DATEI]\n"
+               "  kurvalo [--modell N] [--bild BILD [DIAGRAMMOPTIONEN]] DATEI\n"
+               "\n"
+               "Ohne --modell und --bild öffnet kurvalo das Fenster. Eine angegebene DATEI\n"
+               "wird dabei geladen (.mew) oder importiert (.cat; Text und CSV: .csv .txt\n"
+               ".tsv .dat), wie es die Befehle \"Daten laden\", \"Import Casio\" und\n"
+               "\"Import Text/CSV\" im Menü \"Datei\" tun.\n"
+               "\n"
+               "Mit --modell oder --bild arbeitet kurvalo ohne Fenster und ohne Bildschirm:\n"
+               "DATEI laden oder importieren und die Werte übernehmen; mit --modell N das\n"
+               "Modell N rechnen und Gleichung und Bericht auf die Standardausgabe schreiben;\n"
+               "mit --bild die Werte darstellen, mit --modell samt Ausgleichskurve, und das\n"
+               "Bild schreiben. Meldungen stehen auf der Standardfehlerausgabe.\n"
+               "\n"
+               "Optionen:\n"
+               "  -h, --help                 diese Hilfe\n"
+               "  --modell N                 das Regressionsmodell N:\n"
+               "%1"
+               "  --bild BILD                das Bild in die Datei BILD schreiben; die Endung\n"
+               "                             wählt das Format: .png .svg .pdf .jpg .bmp\n"
+               "  --details                  mit --modell: danach Standardfehler, Konfidenz-\n"
+               "                             intervalle, R² und die Residuen als Text mit\n"
+               "                             Tabulatoren, wie \"Details …\" sie kopiert\n"
+               "  --spalten X,Y              bei Text und CSV: x aus Spalte X, y aus Spalte Y\n"
+               "                             (ab 1; Vorgabe: die ersten beiden Zahlenspalten)\n"
+               "\n"
+               "Diagrammoptionen (nur mit --bild; Vorgaben wie im Dialog \"Diagramm\"):\n"
+               "  --x-beschriftung TEXT      Beschriftung der x-Achse (Vorgabe: x)\n"
+               "  --y-beschriftung TEXT      Beschriftung der y-Achse (Vorgabe: y)\n"
+               "  --x-schritt ZAHL           Schrittweite der Striche auf der x-Achse\n"
+               "  --y-schritt ZAHL           Schrittweite der Striche auf der y-Achse\n"
+               "                             Ohne beide wird die Schrittweite automatisch\n"
+               "                             gewählt; mit einer von beiden nicht, und die\n"
+               "                             andere ist 1. Dezimaltrenner ist der Punkt.\n"
+               "  --schrift NAME             Schriftart (Vorgabe: die Schrift des Fensters)\n"
+               "  --schriftgroesse PUNKTE    Schriftgröße in Punkten (Vorgabe: 8)\n"
+               "  --farbe-punkte RRGGBB      Farbe der Datenpunkte (Vorgabe: 008000, grün)\n"
+               "  --farbe-kurve RRGGBB       Farbe der Ausgleichskurve (Vorgabe: 0000FF, blau)\n"
+               "\n"
+               "Rückgabewert: 0 wenn alles geschrieben ist; 1 bei einem Fehler in den Daten,\n"
+               "in der Rechnung oder beim Schreiben; 2 bei falschem Aufruf.\n"
+               "\n"
+               "Beispiel:\n"
+               "  kurvalo --modell 1 --bild messung.png messung.mew\n")
+        .arg(modelle);
+}
+
+int stapelLauf(const Aufruf& a, QTextStream& aus, QTextStream& fehler) {
+    Arbeitszustand z;
+    ZeilenRueckfragen r(fehler);
+    r.spalten = a.spalten;
+    // Without a settings file: a run leaves the folders the window remembers alone.
+    Sitzung s(z, r);
+    QFont fensterSchrift = QGuiApplication::font();
+    fensterSchrift.setPointSize(8);
+    s.FormActivate(SchriftInfo{QFontInfo(fensterSchrift).family().toStdString(), 8});
+
+    DiagrammEinstellungen& d = z.Diagramm;
+    if (a.schrift) {
+        if (!QFontDatabase::families().contains(QString::fromStdString(*a.schrift),
+                                                Qt::CaseInsensitive)) {
+            fehler << "Die Schrift " << QString::fromStdString(*a.schrift)
+                   << " ist nicht installiert." << Qt::endl;
+            return 2;
+        }
+    }
+    // What the command line gives wins over what the file brings (the
+    // captions of a CSV header): set again after the import.
+    const auto einstellen = [&] {
+        if (a.schrift) d.Schrift.name = *a.schrift;
+        if (a.schriftGroesse) d.Schrift.punkte = *a.schriftGroesse;
+        if (a.xBeschriftung) d.XBeschriftung = *a.xBeschriftung;
+        if (a.yBeschriftung) d.YBeschriftung = *a.yBeschriftung;
+        if (a.xSchritt || a.ySchritt) {
+            d.SkalAutomatisch = false;
+            d.XSkal = a.xSchritt.value_or(1);
+            d.YSkal = a.ySchritt.value_or(1);
+        }
+        if (a.farbePunkte) d.FarbeDP = *a.farbePunkte;
+        if (a.farbeKurve) d.FarbeK = *a.farbeKurve;
+    };
+    einstellen();
+
+    if (!QFileInfo(a.eingabe).isFile()) {
+        r.meldung(Rueckfragen::Symbol::Stopp, "Kurvalo",
+                  QString("Die Datei %1 gibt es nicht.").arg(a.eingabe));
+        return 1;
+    }
+    bool ausgabeFehler = false;
+    try {
+        r.datei = a.eingabe;
+        const Uebernahme u = (s.*eingabeart(a.eingabe)->befehl)();
+        if (r.gemeldet || u.uebergang != Uebergang::Bereit) return 1;
+        einstellen();
+        if (a.modell) {
+            const ModellEintrag& m = *modellZuTag(a.modell);
+            if (!modellErlaubt(m, *u.freigabe)) {
+                r.meldung(Rueckfragen::Symbol::Warnung, "Regression", modellVerlangt(m));
+                return 1;
+            }
+            aus << bericht(s.RegressionsAufruf(a.modell));
+            if (a.details) aus << "\n" << QString::fromStdString(fitDetailsText(s.Details()));
+            ausgabeFehler = !ausgabeGeschrieben(aus, r);
+        }
+        if (a.bild.isEmpty()) return ausgabeFehler ? 1 : 0;
+        Diagrammbild bild(QSize(BildBreite, BildHoehe));
+        bild.malen(s.WerteZeichnen(BildBreite, BildHoehe));
+        if (a.modell) bild.malen(s.KurveZeichnen(BildBreite, BildHoehe));
+        r.datei = a.bild;
+        switch (const Bildformat format = *bildformat(a.bild)) {
+        case Bildformat::Jpeg:
+        case Bildformat::Bmp:
+            s.bildSpeichern(
+                format, [&] { return rgbBytes(bild.raster); }, BildBreite, BildHoehe);
+            break;
+        case Bildformat::Png:
+            s.bildDateiSpeichern(format, [&] { return pngBytes(bild.raster); });
+            break;
+        case Bildformat::Svg:
+            s.bildDateiSpeichern(format, [&] { return svgBytes(bild); });
+            break;
+        case Bildformat::Pdf:
+            s.bildDateiSpeichern(format, [&] { return pdfBytes(bild); });
+            break;
+        }
+    } catch (const Abbruch&) {
+        return 1;
+    } catch (const std::bad_alloc&) {
+        r.meldung(Rueckfragen::Symbol::Stopp, "Kurvalo",
+                  QString::fromStdString(
+                      speicherMangel(a.eingabe.toStdString(), QFileInfo(a.eingabe).size())));
+        return 1;
+    } catch (const std::exception& e) {
+        fehlerBerichtZeigen(r, e);
+        return 1;
+    }
+    return r.gemeldet || ausgabeFehler ? 1 : 0;
+}
+
+int stapelStarten(int argc, char** argv, const Aufruf& aufruf) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Only the program's own messages reach standard error, not the
+    // toolkit's notes about the platform.
+    qInstallMessageHandler([](QtMsgType art, const QMessageLogContext&, const QString& text) {
+        if (art == QtFatalMsg) {
+            QTextStream(stderr) << text << Qt::endl;
+            std::abort();
+        }
+    });
+    QGuiApplication app(argc, argv);
+    QTextStream aus(stdout), fehler(stderr);
+    const int status = stapelLauf(aufruf, aus, fehler);
+    if (std::fflush(stdout) != 0 && status == 0) {
+        fehler << "Kurvalo: Die Ausgabe konnte nicht geschrieben werden." << Qt::endl;
+        return 1;
+    }
+    return status;
+}

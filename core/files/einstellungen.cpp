@@ -1,0 +1,196 @@
+#include "files/einstellungen.h"
+
+#include "base/fehler.h"
+#include "files/dateien.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+struct Zeile {
+    size_t anfang, ende; // the line without its end, [anfang, ende)
+    size_t naechste;     // start of the next line
+};
+
+std::vector<Zeile> zeilen(std::string_view t) {
+    std::vector<Zeile> z;
+    size_t i = 0;
+    while (i < t.size()) {
+        size_t nl = t.find('\n', i);
+        const size_t naechste = nl == std::string_view::npos ? t.size() : nl + 1;
+        if (nl == std::string_view::npos) nl = t.size();
+        size_t ende = nl;
+        if (ende > i && t[ende - 1] == '\r') --ende;
+        z.push_back({i, ende, naechste});
+        i = naechste;
+    }
+    return z;
+}
+
+std::string_view getrimmt(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    return s;
+}
+
+bool gleich(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        auto klein = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+        if (klein(a[i]) != klein(b[i])) return false;
+    }
+    return true;
+}
+
+// The section name of a header line, or nothing.
+std::optional<std::string_view> abschnittVon(std::string_view zeile) {
+    zeile = getrimmt(zeile);
+    if (zeile.size() < 2 || zeile.front() != '[') return {};
+    const size_t zu = zeile.find(']');
+    if (zu == std::string_view::npos) return {};
+    return getrimmt(zeile.substr(1, zu - 1));
+}
+
+// Where the key stands in the section: its line, and the line after which a
+// new key goes (the section's last key line, or its header).
+struct Fundstelle {
+    bool abschnitt = false;
+    std::optional<size_t> schluesselZeile;
+    size_t einfuegenNach = 0;
+};
+
+Fundstelle suche(std::string_view t, const std::vector<Zeile>& z, std::string_view abschnitt,
+                 std::string_view schluessel) {
+    Fundstelle f;
+    bool drin = false;
+    for (size_t i = 0; i < z.size(); ++i) {
+        const std::string_view zeile = t.substr(z[i].anfang, z[i].ende - z[i].anfang);
+        if (const auto name = abschnittVon(zeile)) {
+            drin = gleich(*name, abschnitt);
+            if (drin && !f.abschnitt) {
+                f.abschnitt = true;
+                f.einfuegenNach = i;
+            }
+            continue;
+        }
+        if (!drin) continue;
+        const size_t gleichZeichen = zeile.find('=');
+        if (gleichZeichen == std::string_view::npos || getrimmt(zeile).front() == ';') continue;
+        f.einfuegenNach = i;
+        if (!f.schluesselZeile && gleich(getrimmt(zeile.substr(0, gleichZeichen)), schluessel))
+            f.schluesselZeile = i;
+    }
+    return f;
+}
+
+} // namespace
+
+std::optional<std::string> iniWert(std::string_view t, std::string_view abschnitt,
+                                   std::string_view schluessel) {
+    const auto z = zeilen(t);
+    const Fundstelle f = suche(t, z, abschnitt, schluessel);
+    if (!f.schluesselZeile) return {};
+    const Zeile& zeile = z[*f.schluesselZeile];
+    const std::string_view s = t.substr(zeile.anfang, zeile.ende - zeile.anfang);
+    return std::string(getrimmt(s.substr(s.find('=') + 1)));
+}
+
+std::string iniMitWert(std::string_view t, std::string_view abschnitt, std::string_view schluessel,
+                       std::string_view wert) {
+    const auto z = zeilen(t);
+    const Fundstelle f = suche(t, z, abschnitt, schluessel);
+    const std::string zeilenEnde = t.find("\r\n") != std::string_view::npos ? "\r\n" : "\n";
+    const std::string neu = std::string(schluessel) + "=" + std::string(wert);
+    std::string aus;
+    if (f.schluesselZeile) {
+        const Zeile& zeile = z[*f.schluesselZeile];
+        aus.append(t.substr(0, zeile.anfang));
+        aus.append(neu);
+        aus.append(t.substr(zeile.ende));
+    } else if (f.abschnitt) {
+        const Zeile& nach = z[f.einfuegenNach];
+        aus.append(t.substr(0, nach.naechste));
+        if (t[nach.naechste - 1] != '\n') aus.append(zeilenEnde); // the last line had no end
+        aus.append(neu + zeilenEnde);
+        aus.append(t.substr(nach.naechste));
+    } else {
+        aus.append(t);
+        if (!aus.empty() && aus.back() != '\n') aus.append(zeilenEnde);
+        aus.append("[" + std::string(abschnitt) + "]" + zeilenEnde + neu + zeilenEnde);
+    }
+    return aus;
+}
+
+std::optional<std::string> ordnerLesen(const std::string& pfad, std::string_view schluessel) {
+    std::string inhalt;
+    try {
+        if (!dateiLesen(pfad, inhalt)) return {};
+    } catch (const Dateifehler&) {
+        return {}; // too large to be a settings file
+    }
+    return iniWert(inhalt, ordnerSchluessel::abschnitt, schluessel);
+}
+
+namespace {
+
+// The settings folder locked against other instances of the program while
+// one of them reads, changes and replaces the file in it. A file system
+// without locks leaves the folder unlocked.
+class OrdnerSperre {
+public:
+    explicit OrdnerSperre(const std::string& ordner)
+        : m_fd(open(ordner.empty() ? "." : ordner.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+        if (m_fd >= 0)
+            while (flock(m_fd, LOCK_EX) != 0 && errno == EINTR) {
+            }
+    }
+    ~OrdnerSperre() {
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    OrdnerSperre(const OrdnerSperre&) = delete;
+    OrdnerSperre& operator=(const OrdnerSperre&) = delete;
+
+private:
+    int m_fd;
+};
+
+const char* const schreibFehler = "nach tavek_conf.ini kann nicht geschrieben werden";
+
+} // namespace
+
+void ordnerSpeichern(const std::string& pfad, std::string_view schluessel,
+                     const std::string& dateiname) {
+    const std::string ordner = ordnerVon(dateiname);
+    // A line break in the folder would end the INI line early.
+    if (ordner.find_first_of("\r\n") != std::string::npos) return;
+    try {
+        std::filesystem::create_directories(std::filesystem::path(pfad).parent_path());
+        const OrdnerSperre sperre(ordnerVon(pfad));
+        // Through a link, the lines would be added to another user's file.
+        const std::string ende = linkEnde(pfad);
+        struct stat info;
+        if (ende != pfad && stat(ende.c_str(), &info) == 0 && info.st_uid != geteuid())
+            throw DateiFehler{DateiFehler::Schritt::Erstellen, keineDatei::fremd};
+        std::string inhalt;
+        // A file that exists but cannot be read must not be replaced by one key.
+        if (const int n = keinDateiGrund(pfad))
+            throw DateiFehler{DateiFehler::Schritt::Erstellen, n};
+        if (!dateiLesen(pfad, inhalt) && errno != ENOENT)
+            throw DateiFehler{DateiFehler::Schritt::Erstellen, errno};
+        dateiErsetzen(pfad, iniMitWert(inhalt, ordnerSchluessel::abschnitt, schluessel, ordner));
+    } catch (const DateiFehler& f) {
+        // What is no file at all, or another user's, is said; the rest is the
+        // usual sentence.
+        const bool artFehler = f.fehlerNummer < 0 || f.fehlerNummer == EISDIR;
+        throw Dateifehler(std::string(schreibFehler) +
+                          (artFehler ? " (" + fehlerGrund(f.fehlerNummer) + ")" : ""));
+    } catch (const std::filesystem::filesystem_error&) {
+        throw Dateifehler(schreibFehler);
+    }
+}

@@ -1,0 +1,169 @@
+#include "files/messdatei.h"
+
+#include "base/fehler.h"
+#include "base/zahltexte.h"
+#include "files/dateien.h"
+
+#include <algorithm>
+#include <bit>
+#include <cerrno>
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+void legeAb(char* ziel, double wert) {
+    const auto bits = std::bit_cast<std::uint64_t>(wert);
+    for (int i = 0; i < 8; ++i) ziel[i] = static_cast<char>(bits >> (8 * i));
+}
+
+double holeAb(const char* quelle) {
+    std::uint64_t bits = 0;
+    for (int i = 0; i < 8; ++i)
+        bits |= std::uint64_t(static_cast<unsigned char>(quelle[i])) << (8 * i);
+    return std::bit_cast<double>(bits);
+}
+
+bool istDatei(const std::string& pfad) {
+    struct stat s;
+    return stat(pfad.c_str(), &s) == 0 && S_ISREG(s.st_mode);
+}
+
+// A name a rename can take: free, a regular file or a link.
+bool ersetzbar(const std::string& pfad) {
+    struct stat s;
+    return lstat(pfad.c_str(), &s) != 0 ? errno == ENOENT
+                                        : S_ISREG(s.st_mode) || S_ISLNK(s.st_mode);
+}
+
+bool dieselbeDatei(const std::string& a, const std::string& b) {
+    struct stat sa, sb;
+    return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
+}
+
+} // namespace
+
+std::string messdateiBytes(const TMessWerte& m) {
+    const size_t n = m.X.size();
+    std::string b(16 * n, '\0');
+    for (size_t i = 0; i < n; ++i) {
+        legeAb(&b[16 * i], m.X[i]);
+        legeAb(&b[16 * i + 8], i < m.Y.size() ? m.Y[i] : 0.0);
+    }
+    return b;
+}
+
+std::string sicherungsName(const std::string& name) {
+    const size_t punkt = name.rfind('.');
+    return (punkt == std::string::npos ? name : name.substr(0, punkt)) + ".BAK";
+}
+
+void messdateiSpeichern(const std::string& pfad, const TMessWerte& m) {
+    const std::string bytes = messdateiBytes(m);
+    try {
+        TempDatei neu(pfad);
+        neu.schreibe(bytes.data(), bytes.size());
+        neu.abschliessen();
+        // A link is followed: its target is the file kept as backup and replaced.
+        const std::string& ziel = neu.ziel();
+        const std::string sicherung = ordnerVon(ziel) + sicherungsName(nameVon(ziel));
+        // The old content gets a second name first, so that the target is
+        // there at every moment; that name becomes the backup's after the
+        // target was replaced. A file named like its own backup ("x.BAK", or
+        // another name of the same file) would lose its backup that way.
+        std::optional<Vorhalt> alt;
+        if (istDatei(ziel)) {
+            if (sicherung == ziel || dieselbeDatei(ziel, sicherung) || !ersetzbar(sicherung))
+                throw Dateifehler("Sicherungsdatei kann nicht angelegt werden.");
+            try {
+                alt.emplace(ziel);
+            } catch (const DateiFehler&) {
+                throw Dateifehler("Sicherungsdatei kann nicht angelegt werden.");
+            }
+            if (speicherProbe.schritt) speicherProbe.schritt("gesichert");
+        }
+        neu.ersetze();
+        try {
+            if (alt) alt->umbenennen(sicherung);
+        } catch (const DateiFehler&) {
+            throw Dateifehler("Sicherungsdatei kann nicht angelegt werden.");
+        }
+    } catch (const DateiFehler& f) {
+        throw dateiFehler(pfad, f);
+    }
+}
+
+MessdateiInhalt messdateiAusBytes(std::string_view b) {
+    MessdateiInhalt d;
+    const size_t n = b.size() / 16;
+    d.x.resize(n);
+    d.y.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        d.x[i] = holeAb(b.data() + 16 * i);
+        d.y[i] = holeAb(b.data() + 16 * i + 8);
+    }
+    d.restBytes = b.size() % 16;
+    return d;
+}
+
+MessdateiInhalt messdateiLesen(const std::string& pfad) {
+    // Opened only when it is a regular file: a FIFO would block, a device never end.
+    std::uint64_t groesse = 0;
+    const int fd = leseDateiOeffnen(pfad, groesse);
+    if (fd < 0) throw Dateifehler("Fehler bei Bereichsprüfung");
+    struct Schliessen {
+        int fd;
+        ~Schliessen() { ::close(fd); }
+    } schliessen{fd};
+    speicherPruefen(pfad, groesse);
+    // Records go straight into the two series, a block at a time; a file
+    // that grows meanwhile is read up to its size when it was opened.
+    MessdateiInhalt d;
+    try {
+        d.x.reserve(static_cast<size_t>(groesse / 16));
+        d.y.reserve(static_cast<size_t>(groesse / 16));
+    } catch (const std::bad_alloc&) {
+        speicherFehlt(pfad, groesse);
+    }
+    char puffer[16 * 4096];
+    size_t rest = 0;
+    std::uint64_t offen = groesse;
+    for (;;) {
+        const ssize_t n =
+            offen ? ::read(fd, puffer + rest, std::min<std::uint64_t>(sizeof puffer - rest, offen))
+                  : 0;
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) throw Dateifehler("Fehler bei Bereichsprüfung");
+        rest += static_cast<size_t>(n);
+        offen -= static_cast<std::uint64_t>(n);
+        const size_t ganze = rest / 16;
+        for (size_t i = 0; i < ganze; ++i) {
+            d.x.push_back(holeAb(puffer + 16 * i));
+            d.y.push_back(holeAb(puffer + 16 * i + 8));
+        }
+        std::memmove(puffer, puffer + 16 * ganze, rest - 16 * ganze);
+        rest -= 16 * ganze;
+        if (n == 0) break;
+    }
+    d.restBytes = rest;
+    return d;
+}
+
+std::string tabellenText(double wert, int nachkomma) {
+    std::string text = ZahlFest(wert, 8, nachkomma);
+    const TextWertErgebnis zurueck = TextWert(text);
+    if (zurueck.pos == 0 &&
+        std::bit_cast<std::uint64_t>(zurueck.wert) == std::bit_cast<std::uint64_t>(wert))
+        return text;
+    if (!std::isfinite(wert)) return text;
+    char puffer[32];
+    const auto r = std::to_chars(puffer, puffer + sizeof puffer, wert);
+    return std::string(puffer, r.ptr);
+}

@@ -1,0 +1,487 @@
+#include "files/textimport.h"
+
+#include "base/fehler.h"
+#include "base/zahltexte.h"
+#include "files/textzerleger.h"
+#include "files/zitat.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <regex>
+#include <stdexcept>
+#include <tuple>
+
+namespace {
+
+// Records read after the first one that may hold numbers, to choose the
+// separator and the decimal mark, and records read before giving up on a
+// separator under which none holds a number.
+constexpr size_t probeSaetze = 256;
+constexpr size_t vorspannSaetze = 4096;
+constexpr size_t vorschauZeilen = 10;
+
+enum class Art { Zahl, Leer, Text };
+
+bool istZiffer(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// Sensors and spreadsheets write NaN where they have no value: no number,
+// but no sign of a text column either.
+bool istNaN(std::string_view t) {
+    return t.size() == 3 && (t[0] | 0x20) == 'n' && (t[1] | 0x20) == 'a' && (t[2] | 0x20) == 'n';
+}
+
+Art feldArt(const Feld& f, char dezimal, std::string& puffer) {
+    std::string_view inhalt;
+    if (!feldInhalt(f, inhalt)) return Art::Text;
+    if (inhalt.empty() || istNaN(inhalt)) return Art::Leer;
+    puffer.clear();
+    double wert;
+    return zahlLesen(inhalt, dezimal, puffer, wert, true) ? Art::Zahl : Art::Text;
+}
+
+// The number of grouping points in a number like "12.345,6" or "1.000": one
+// to three digits, the first not 0, then groups of a point and three
+// digits, then at most a decimal comma and digits. 0 for anything else.
+size_t gruppenpunkte(std::string_view t) {
+    size_t i = !t.empty() && (t[0] == '+' || t[0] == '-') ? 1 : 0;
+    const size_t anfang = i;
+    while (i < t.size() && istZiffer(t[i])) ++i;
+    if (i == anfang || i - anfang > 3 || t[anfang] == '0') return 0;
+    size_t punkte = 0;
+    while (i + 3 < t.size() && t[i] == '.' && istZiffer(t[i + 1]) && istZiffer(t[i + 2]) &&
+           istZiffer(t[i + 3])) {
+        i += 4;
+        ++punkte;
+    }
+    if (i < t.size() && t[i] == ',')
+        for (++i; i < t.size() && istZiffer(t[i]);) ++i;
+    return i == t.size() ? punkte : 0;
+}
+
+// What a field tells of the decimal mark: a point that can only be a
+// decimal point ("0.5", "1.25"), a comma that is a decimal comma or a point
+// that can only group digits ("1,5", "1.000,5", "1.000.000"), or a point
+// that may be either ("1.000").
+enum class Marke { Keine, Punkt, Komma, Offen };
+
+Marke markeVon(std::string_view t) {
+    const size_t gruppen = gruppenpunkte(t);
+    const bool komma = t.find(',') != std::string_view::npos;
+    if (gruppen == 1 && !komma) return Marke::Offen;
+    if (gruppen) return Marke::Komma;
+    std::string puffer;
+    double wert;
+    if (komma) return zahlLesen(t, ',', puffer, wert) ? Marke::Komma : Marke::Keine;
+    if (t.find('.') != std::string_view::npos && zahlLesen(t, '.', puffer, wert))
+        return Marke::Punkt;
+    return Marke::Keine;
+}
+
+// The first records of the text split at one separator: the record before
+// the first that holds a number with either decimal mark (a header, if
+// any), that one and up to `probeSaetze` more.
+struct Probe {
+    struct Satz {
+        size_t erstesFeld, felder, zeile, anfang, ende;
+    };
+    char trenner = ',';
+    std::vector<Feld> felder;
+    std::vector<Satz> saetze;
+    size_t erstesMoegliches = 0;           // the first record that may hold numbers
+    size_t weiterPos = 0, weiterZeile = 1; // where reading goes on after the probe
+    long long fehlgequotet = 0; // fields with text after their closing quote, in all records read
+
+    std::vector<Feld> feldListe(const Satz& s) const {
+        return {felder.begin() + s.erstesFeld, felder.begin() + s.erstesFeld + s.felder};
+    }
+};
+
+Probe probeLesen(std::string_view text, char trenner) {
+    Probe p;
+    p.trenner = trenner;
+    Zerleger z(text, trenner);
+    Datensatz d;
+    std::string puffer;
+    bool daten = false;
+    size_t davor = 0, danach = 0;
+    while (danach < probeSaetze && davor < vorspannSaetze && z.naechster(d)) {
+        p.fehlgequotet +=
+            std::count_if(d.felder.begin(), d.felder.end(), [](const Feld& f) { return f.rest; });
+        if (!daten) {
+            daten = std::any_of(d.felder.begin(), d.felder.end(), [&](const Feld& f) {
+                return feldArt(f, '.', puffer) == Art::Zahl || feldArt(f, ',', puffer) == Art::Zahl;
+            });
+            if (!daten) {
+                p.felder.clear();
+                p.saetze.clear();
+                ++davor;
+            }
+        }
+        p.saetze.push_back({p.felder.size(), d.felder.size(), d.zeile, d.anfang, d.ende});
+        p.felder.insert(p.felder.end(), d.felder.begin(), d.felder.end());
+        if (daten) ++danach;
+    }
+    if (!daten) p.saetze.clear();
+    if (p.saetze.size() > danach) p.erstesMoegliches = 1;
+    p.weiterPos = z.position();
+    p.weiterZeile = z.zeile();
+    return p;
+}
+
+// How well a separator and a decimal mark explain the probe. First come
+// readings whose header, if any, has as many fields as the data rows and
+// which have two columns of numbers (or only empty fields so far), or a
+// matching header at least: a header of one field over numbers with decimal
+// commas is one column, not two columns split at the comma. Then two
+// columns, then a header that does not contradict, then fewer quoted
+// fields with text after their closing quote (the sign of a separator that
+// the writer did not quote for), then a tab or semicolon that splits the
+// rows into the same number of fields (blanks inside a text such as
+// "Halle 2" do not make blanks the separator), then more numbers and fewer
+// texts in rows of the usual length, from the first row that holds a number
+// with either mark.
+struct Bewertung {
+    enum class Kopf { Falsch, Keiner, Passt };
+    bool zweiSpalten = false;
+    Kopf kopf = Kopf::Falsch;
+    long long fehlgequotet = 0;
+    bool fest = false;
+    long long punkte = 0;
+    size_t erster = 0;        // first data record in the probe
+    std::vector<Art> spalten; // Zahl: numbers; Text: no numbers, or too few; Leer: open
+    auto rang() const {
+        const bool glaubhaft = kopf == Kopf::Passt || (kopf == Kopf::Keiner && zweiSpalten);
+        return std::tuple(glaubhaft, zweiSpalten, kopf != Kopf::Falsch, -fehlgequotet, fest,
+                          punkte);
+    }
+};
+
+// A column holds numbers when they clearly outweigh its texts (at least two
+// to one) and fill a real share of the rows (one in sixteen: a sensor
+// sampled at a tenth of the rate still counts): a few settings beside an
+// oscilloscope's data (18 lines beside 2,500) are no column of measurements.
+Art spaltenArt(size_t zahlen, size_t texte, size_t zeilen) {
+    if (zahlen == 0) return texte ? Art::Text : Art::Leer;
+    return zahlen >= 2 * texte && 16 * zahlen >= zeilen ? Art::Zahl : Art::Text;
+}
+
+Bewertung bewerte(const Probe& p, char dezimal) {
+    Bewertung b;
+    b.fehlgequotet = p.fehlgequotet;
+    std::string puffer;
+    std::vector<std::vector<Art>> arten;
+    arten.reserve(p.saetze.size());
+    for (const Probe::Satz& s : p.saetze) {
+        std::vector<Art> a;
+        for (const Feld& f : p.feldListe(s)) a.push_back(feldArt(f, dezimal, puffer));
+        arten.push_back(std::move(a));
+    }
+    auto hatZahl = [](const std::vector<Art>& a) {
+        return std::find(a.begin(), a.end(), Art::Zahl) != a.end();
+    };
+    const auto erster = std::find_if(arten.begin(), arten.end(), hatZahl);
+    if (erster == arten.end()) return b;
+    b.erster = static_cast<size_t>(erster - arten.begin());
+
+    // The usual field count of the rows with numbers is the column count.
+    std::map<size_t, size_t> haeufigkeit;
+    for (auto a = erster; a != arten.end(); ++a)
+        if (hatZahl(*a)) ++haeufigkeit[a->size()];
+    const size_t spalten =
+        std::max_element(haeufigkeit.begin(), haeufigkeit.end(), [](const auto& l, const auto& r) {
+            return l.second < r.second;
+        })->first;
+
+    std::vector<size_t> zahlen(spalten), texte(spalten);
+    size_t regulaere = 0;
+    for (size_t i = p.erstesMoegliches; i < arten.size(); ++i) {
+        // A row of another length gains nothing: a reading that splits a
+        // header or a value into extra numbers does not win by them.
+        const bool regulaer = arten[i].size() == spalten;
+        if (!regulaer) --b.punkte;
+        if (regulaer && i >= b.erster) ++regulaere;
+        for (size_t j = 0; j < arten[i].size(); ++j) {
+            const Art art = arten[i][j];
+            if (regulaer) b.punkte += art == Art::Zahl ? 1 : art == Art::Text ? -1 : 0;
+            if (i < b.erster || j >= spalten) continue;
+            if (art == Art::Zahl) ++zahlen[j];
+            if (art == Art::Text) ++texte[j];
+        }
+    }
+    const size_t zeilen = arten.size() - b.erster;
+    for (size_t j = 0; j < spalten; ++j)
+        b.spalten.push_back(spaltenArt(zahlen[j], texte[j], zeilen));
+    b.zweiSpalten = std::count_if(b.spalten.begin(), b.spalten.end(),
+                                  [](Art a) { return a != Art::Text; }) >= 2;
+    b.fest =
+        (p.trenner == '\t' || p.trenner == ';') && spalten >= 2 && 10 * regulaere >= 9 * zeilen;
+    if (b.erster == 0)
+        b.kopf = Bewertung::Kopf::Keiner;
+    else if (p.saetze[b.erster - 1].felder == spalten)
+        b.kopf = Bewertung::Kopf::Passt;
+    return b;
+}
+
+// Columns with nothing but empty fields in the probe are decided by the
+// rows after it: a column of NaN at the start of a recording still counts.
+void offeneSpaltenKlaeren(const TextDatei& d, const Probe& p, std::vector<Art>& spalten) {
+    size_t offen = std::count(spalten.begin(), spalten.end(), Art::Leer);
+    Zerleger z(d.text, d.trenner, p.weiterPos, p.weiterZeile);
+    Datensatz s;
+    std::string puffer;
+    while (offen && z.naechster(s)) {
+        for (size_t j = 0; j < std::min(s.felder.size(), spalten.size()); ++j) {
+            if (spalten[j] != Art::Leer) continue;
+            spalten[j] = feldArt(s.felder[j], d.dezimal, puffer);
+            if (spalten[j] != Art::Leer) --offen;
+        }
+    }
+}
+
+// Where the probe shows points that may group digits ("1.000") and nothing
+// else tells the decimal mark, the separator or the rows after it decide;
+// a file where none does is refused rather than read with a guess.
+char dezimalKlaeren(const TextDatei& d, const Probe& p, size_t erster) {
+    size_t punkt = 0, komma = 0, offen = 0;
+    std::string beispiel;
+    size_t beispielZeile = 0;
+    auto zaehlen = [&](const Feld& f, size_t zeile) {
+        std::string_view inhalt;
+        if (!feldInhalt(f, inhalt)) return;
+        switch (markeVon(inhalt)) {
+        case Marke::Punkt:
+            ++punkt;
+            break;
+        case Marke::Komma:
+            ++komma;
+            break;
+        case Marke::Offen:
+            if (offen++ == 0) {
+                beispiel = inhalt;
+                beispielZeile = zeile;
+            }
+            break;
+        case Marke::Keine:
+            break;
+        }
+    };
+    for (size_t i = erster; i < p.saetze.size(); ++i)
+        for (const Feld& f : p.feldListe(p.saetze[i])) zaehlen(f, p.saetze[i].zeile);
+    if (offen == 0 || (punkt && komma)) return d.dezimal;
+    // Where the comma separates the fields, a number without quotes has no
+    // decimal comma: the point is the decimal point.
+    if (d.trenner == ',' && !komma) return '.';
+    Zerleger z(d.text, d.trenner, p.weiterPos, p.weiterZeile);
+    Datensatz s;
+    while (!punkt && !komma && z.naechster(s))
+        for (const Feld& f : s.felder) zaehlen(f, s.zeile);
+    if (punkt) return '.';
+    if (komma) return ',';
+    throw Datenfehler("Die Datei lässt offen, ob der Punkt in „" + zitat(beispiel) + "“ (Zeile " +
+                      std::to_string(beispielZeile) +
+                      ") Dezimalstellen abtrennt oder Tausender gruppiert: keine Zahl der Datei "
+                      "entscheidet es. Bitte mit Dezimalkomma oder ohne Tausenderpunkte speichern");
+}
+
+// A caption from the header: line breaks and tabs in a quoted name become blanks.
+std::string kopfName(std::string name) {
+    for (size_t i = 0; i < name.size(); ++i) {
+        if (name[i] == '\r' && i + 1 < name.size() && name[i + 1] == '\n') name.erase(i, 1);
+        if (name[i] == '\r' || name[i] == '\n' || name[i] == '\t') name[i] = ' ';
+    }
+    return name;
+}
+
+bool nurLeerraum(std::string_view t) {
+    return t.find_first_not_of(" \t\r\n") == std::string_view::npos;
+}
+
+} // namespace
+
+std::vector<size_t> TextDatei::zahlenSpalten() const {
+    std::vector<size_t> s;
+    for (size_t j = 0; j < numerisch.size(); ++j)
+        if (numerisch[j]) s.push_back(j);
+    return s;
+}
+
+bool zahlLesen(std::string_view t, char dezimal, std::string& text, double& wert, bool gruppen) {
+    if (gruppen && dezimal == ',' && t.find('.') != std::string_view::npos) {
+        if (!gruppenpunkte(t)) return false;
+        std::string ohne;
+        for (const char c : t)
+            if (c != '.') ohne.push_back(c);
+        return zahlLesen(ohne, dezimal, text, wert);
+    }
+    const size_t n = t.size();
+    size_t i = 0;
+    if (i < n && (t[i] == '+' || t[i] == '-')) ++i;
+    size_t ziffern = 0;
+    while (i < n && istZiffer(t[i])) ++i, ++ziffern;
+    size_t marke = std::string_view::npos;
+    if (i < n && t[i] == dezimal) {
+        marke = i++;
+        while (i < n && istZiffer(t[i])) ++i, ++ziffern;
+    }
+    if (ziffern == 0) return false;
+    if (i < n && (t[i] == 'E' || t[i] == 'e')) {
+        ++i;
+        if (i < n && (t[i] == '+' || t[i] == '-')) ++i;
+        if (i == n || !istZiffer(t[i])) return false;
+        while (i < n && istZiffer(t[i])) ++i;
+    }
+    if (i != n) return false;
+    const size_t anfang = text.size();
+    text.append(t);
+    if (marke != std::string_view::npos) text[anfang + marke] = '.';
+    // The table's own reading gives the nearest double, so the text reads
+    // back to exactly this value.
+    const TextWertErgebnis w = TextWert(std::string_view(text).substr(anfang));
+    if (w.pos != 0 || std::isinf(w.wert)) {
+        text.resize(anfang);
+        return false;
+    }
+    wert = w.wert;
+    return true;
+}
+
+TextDatei textDateiLesen(std::string_view bytes) {
+    TextDatei d;
+    d.text = alsUtf8(bytes, d.kodierung);
+    if (nurLeerraum(d.text)) throw Datenfehler("Die Datei ist leer");
+
+    // Ties go to the earlier candidate: tab and semicolon are rarely
+    // anything but separators, and a file of whole numbers reads the same
+    // with either decimal mark.
+    struct Kandidat {
+        char trenner, dezimal;
+    };
+    constexpr Kandidat kandidaten[] = {{'\t', '.'}, {'\t', ','}, {';', ','}, {';', '.'},
+                                       {',', '.'},  {',', ','},  {' ', '.'}, {' ', ','}};
+    std::vector<Probe> proben;
+    for (const char t : {'\t', ';', ',', ' '}) proben.push_back(probeLesen(d.text, t));
+    auto probeZu = [&](char t) -> const Probe& {
+        return *std::find_if(proben.begin(), proben.end(),
+                             [t](const Probe& p) { return p.trenner == t; });
+    };
+    const Probe* beste = nullptr;
+    Bewertung besteBewertung;
+    for (const Kandidat& k : kandidaten) {
+        const Probe& p = probeZu(k.trenner);
+        Bewertung b = bewerte(p, k.dezimal);
+        if (beste && b.rang() <= besteBewertung.rang()) continue;
+        beste = &p;
+        besteBewertung = std::move(b);
+        d.trenner = k.trenner;
+        d.dezimal = k.dezimal;
+    }
+    if (besteBewertung.zweiSpalten) {
+        const char dezimal = dezimalKlaeren(d, *beste, besteBewertung.erster);
+        if (dezimal != d.dezimal) {
+            d.dezimal = dezimal;
+            besteBewertung = bewerte(*beste, dezimal);
+        }
+    }
+    const Bewertung& b = besteBewertung;
+    if (!b.zweiSpalten) throw Datenfehler("Die Datei enthält keine zwei Spalten mit Zahlen");
+
+    std::vector<Art> spalten = b.spalten;
+    offeneSpaltenKlaeren(d, *beste, spalten);
+    for (const Art a : spalten) d.numerisch.push_back(a == Art::Zahl);
+    d.numerischeSpalten =
+        static_cast<size_t>(std::count(d.numerisch.begin(), d.numerisch.end(), true));
+    if (d.numerischeSpalten < 2)
+        throw Datenfehler("Die Datei enthält keine zwei Spalten mit Zahlen");
+
+    const auto& saetze = beste->saetze;
+    if (b.erster > 0 && saetze[b.erster - 1].felder == spalten.size())
+        for (const Feld& f : beste->feldListe(saetze[b.erster - 1]))
+            d.namen.push_back(kopfName(feldText(f)));
+    for (size_t i = b.erster; i < std::min(saetze.size(), b.erster + vorschauZeilen); ++i) {
+        std::vector<std::string> zeile;
+        for (const Feld& f : beste->feldListe(saetze[i])) zeile.push_back(feldText(f));
+        d.vorschau.push_back(std::move(zeile));
+    }
+    const Probe::Satz& erster = saetze[b.erster];
+    d.datenAnfang = erster.anfang;
+    d.datenZeile = erster.zeile;
+    const size_t probeBytes = saetze.back().ende - erster.anfang + 1;
+    const size_t probeZeilen = saetze.size() - b.erster;
+    d.zeilenSchaetzung =
+        (d.text.size() - d.datenAnfang) / std::max<size_t>(probeBytes / probeZeilen, 1) + 1;
+    return d;
+}
+
+TextPaare textPaare(const TextDatei& d, size_t xSpalte, size_t ySpalte,
+                    const std::function<void(size_t, size_t)>& fortschritt) {
+    if (xSpalte >= d.spalten() || ySpalte >= d.spalten())
+        throw std::out_of_range("textPaare: Spalte außerhalb der Datei");
+    TextPaare p;
+    p.x.reserve(d.zeilenSchaetzung);
+    p.y.reserve(d.zeilenSchaetzung);
+    p.enden.reserve(2 * d.zeilenSchaetzung);
+    p.texte.reserve((d.text.size() - d.datenAnfang) * 2 / d.spalten() + 64);
+
+    Zerleger z(d.text, d.trenner, d.datenAnfang, d.datenZeile);
+    Datensatz s;
+    const size_t noetig = std::max(xSpalte, ySpalte) + 1;
+    size_t gemeldet = 0;
+    for (size_t zeilen = 1; z.naechster(s); ++zeilen) {
+        std::string_view xFeld, yFeld;
+        const size_t anfang = p.texte.size();
+        double x = 0, y = 0;
+        bool paar = s.felder.size() >= noetig && feldInhalt(s.felder[xSpalte], xFeld) &&
+                    feldInhalt(s.felder[ySpalte], yFeld) &&
+                    zahlLesen(xFeld, d.dezimal, p.texte, x, true);
+        if (paar) {
+            const size_t xEnde = p.texte.size();
+            paar = zahlLesen(yFeld, d.dezimal, p.texte, y, true);
+            if (paar) {
+                p.x.push_back(x);
+                p.y.push_back(y);
+                p.enden.push_back(xEnde);
+                p.enden.push_back(p.texte.size());
+            }
+        }
+        if (!paar) {
+            p.texte.resize(anfang);
+            if (p.uebersprungen++ == 0) {
+                p.ersteUebersprungeneZeile = s.zeile;
+                p.ersteUebersprungene =
+                    zitat(std::string_view(d.text).substr(s.anfang, s.ende - s.anfang));
+            }
+        }
+        // Now and then: every 65,536 rows, and every 8 MiB of long rows.
+        if (fortschritt &&
+            ((zeilen & 0xFFFF) == 0 || z.position() - gemeldet > (size_t(8) << 20))) {
+            gemeldet = z.position();
+            fortschritt(gemeldet, d.text.size());
+        }
+    }
+    if (p.x.empty()) throw Datenfehler("Die gewählten Spalten enthalten kein Zahlenpaar");
+    return p;
+}
+
+std::string spaltenMangel(const TextDatei& d, size_t spalte) {
+    const std::string nummer = "Spalte " + std::to_string(spalte + 1);
+    if (spalte >= d.spalten())
+        return nummer + " gibt es nicht: die Datei hat " + std::to_string(d.spalten()) + " Spalten";
+    if (d.numerisch[spalte]) return {};
+    const std::string name = spalte < d.namen.size() && !d.namen[spalte].empty()
+                                 ? nummer + " („" + zitat(d.namen[spalte], 40) + "“)"
+                                 : nummer;
+    // Clock times and dates look like numbers to a user, not to the import.
+    static const std::regex uhrzeit(R"(.*\b\d{1,2}:\d{2}(:\d{2}([.,]\d+)?)?\b.*)");
+    static const std::regex datum(R"(.*\b\d{1,4}[-./]\d{1,2}[-./]\d{1,4}\b.*)");
+    for (const auto& zeile : d.vorschau) {
+        if (spalte >= zeile.size() || zeile[spalte].size() > 64) continue;
+        if (std::regex_match(zeile[spalte], datum))
+            return name + " enthält Datumsangaben, keine Zahlen";
+        if (std::regex_match(zeile[spalte], uhrzeit))
+            return name + " enthält Uhrzeiten, keine Zahlen";
+    }
+    return name + " enthält keine Zahlen";
+}

@@ -1,0 +1,411 @@
+#include "regression/fitdetails.h"
+
+#include "base/fehler.h"
+#include "regression/exaktedetails.h"
+#include "regression/tquantil.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+// The least-squares problem of the kernel is set up again in a frame where
+// its sums do not cancel: the kernel inputs u, v (x, y or their logarithms)
+// are shifted by the first pair and centred on their means (the parabola's
+// x also scaled by a power of two), and the line through the origin keeps
+// its raw values. In that frame the coefficients θ solve the normal
+// equations G θ = r by Cramer's rule, which is exact where the data are, and
+// each stored coefficient is g · θ plus a constant, so its standard error
+// is σ |L⁻¹ g| with the Cholesky factor L of G: a sum of squares that
+// cannot cancel.
+
+namespace {
+
+using Ext = long double;
+constexpr int maxP = 3;
+using Vektor = std::array<Ext, maxP>;
+using Matrix = std::array<Vektor, maxP>;
+
+enum class Art { Gerade, Ursprung, Parabel };
+
+struct Modell {
+    Art art;
+    int p;
+    bool lnX, lnY;
+    const char* form;
+    const char* bestimmtheit; // label of the model's own R²
+};
+
+const Modell& modell(int nummer) {
+    static const std::array<Modell, 6> modelle = {{
+        {Art::Gerade, 2, false, false, "y = ax + b", "R² (zentriert)"},
+        {Art::Ursprung, 1, false, false, "y = a x", "R² (unzentriert)"},
+        {Art::Gerade, 2, true, true, "y = a x^b", "R² der Geraden in ln(y) über ln(x)"},
+        {Art::Gerade, 2, false, true, "y = a b^x", "R² der Geraden in ln(y) über x"},
+        {Art::Gerade, 2, true, false, "y = a + b ln(x)", "R² der Geraden in y über ln(x)"},
+        {Art::Parabel, 3, false, false, "y=ax²+bx+c", "R² (zentriert)"},
+    }};
+    if (nummer < 1 || nummer > 6) throw Fehler("Es liegt keine Regression vor.");
+    return modelle[nummer - 1];
+}
+
+// A kernel input: the series itself, or its logarithms in `reihe`, rounded
+// to double as the kernel saw them.
+const std::vector<double>& kernelReihe(const std::vector<double>& werte, bool ln, const char* name,
+                                       std::vector<double>& reihe) {
+    if (!ln) return werte;
+    reihe.resize(werte.size());
+    for (std::size_t i = 0; i < werte.size(); ++i) {
+        if (!(werte[i] > 0)) {
+            throw Fehler(std::string("Für dieses Modell müssen alle ") + name +
+                         " größer als 0 sein.");
+        }
+        reihe[i] = alsDouble(std::log(static_cast<Ext>(werte[i])));
+    }
+    return reihe;
+}
+
+// Whether the series holds at least `noetig` distinct values.
+bool verschiedene(const std::vector<double>& u, int noetig) {
+    std::vector<double> gesehen;
+    for (double w : u) {
+        bool neu = true;
+        for (double g : gesehen) neu = neu && g != w;
+        if (neu) gesehen.push_back(w);
+        if (static_cast<int>(gesehen.size()) >= noetig) return true;
+    }
+    return false;
+}
+
+// Shift by the first value and mean of the shifted values.
+struct Zentrum {
+    Ext erster = 0, mittel = 0;
+    Ext zentriert(double w) const { return (Ext(w) - erster) - mittel; }
+    Ext lage() const { return erster + mittel; } // the mean itself
+};
+
+Zentrum zentrum(const std::vector<double>& w) {
+    Zentrum z;
+    z.erster = w[0];
+    Ext summe = 0;
+    for (double v : w) summe += Ext(v) - z.erster;
+    z.mittel = summe / w.size();
+    return z;
+}
+
+// The frame of the fit: t and w of a pair, and the basis φ(t).
+struct Rahmen {
+    Art art;
+    Zentrum u, v;
+    Ext skala = 1; // the parabola's power of two
+
+    Ext t(double ui) const { return art == Art::Ursprung ? Ext(ui) : u.zentriert(ui) * skala; }
+    Ext w(double vi) const { return art == Art::Ursprung ? Ext(vi) : v.zentriert(vi); }
+    Vektor phi(Ext ti) const {
+        switch (art) {
+        case Art::Gerade:
+            return {ti, 1, 0};
+        case Art::Ursprung:
+            return {ti, 0, 0};
+        case Art::Parabel:
+            return {ti * ti, ti, 1};
+        }
+        return {};
+    }
+};
+
+Ext det2(Ext a, Ext b, Ext c, Ext d) {
+    return a * d - b * c;
+}
+
+// G θ = r by Cramer's rule.
+Vektor loese(const Matrix& g, const Vektor& r, int p) {
+    if (p == 1) return {r[0] / g[0][0], 0, 0};
+    if (p == 2) {
+        const Ext det = det2(g[0][0], g[0][1], g[1][0], g[1][1]);
+        return {det2(r[0], g[0][1], r[1], g[1][1]) / det, det2(g[0][0], r[0], g[1][0], r[1]) / det,
+                0};
+    }
+    const auto det3 = [](const Vektor& s0, const Vektor& s1, const Vektor& s2) {
+        return s0[0] * det2(s1[1], s2[1], s1[2], s2[2]) - s1[0] * det2(s0[1], s2[1], s0[2], s2[2]) +
+               s2[0] * det2(s0[1], s1[1], s0[2], s1[2]);
+    };
+    const Vektor s0 = {g[0][0], g[1][0], g[2][0]};
+    const Vektor s1 = {g[0][1], g[1][1], g[2][1]};
+    const Vektor s2 = {g[0][2], g[1][2], g[2][2]};
+    const Ext det = det3(s0, s1, s2);
+    return {det3(r, s1, s2) / det, det3(s0, r, s2) / det, det3(s0, s1, r) / det};
+}
+
+// The lower Cholesky factor of G; false when G is not positive definite
+// in the arithmetic at hand.
+bool cholesky(const Matrix& g, int p, Matrix& l) {
+    l = {};
+    for (int i = 0; i < p; ++i) {
+        for (int j = 0; j <= i; ++j) {
+            Ext s = g[i][j];
+            for (int k = 0; k < j; ++k) s -= l[i][k] * l[j][k];
+            if (i == j) {
+                if (!(s > 0)) return false;
+                l[i][i] = std::sqrt(s);
+            } else {
+                l[i][j] = s / l[j][j];
+            }
+        }
+    }
+    return true;
+}
+
+// |L⁻¹ g|.
+Ext laenge(const Matrix& l, const Vektor& g, int p) {
+    Vektor z{};
+    Ext summe = 0;
+    for (int i = 0; i < p; ++i) {
+        Ext s = g[i];
+        for (int k = 0; k < i; ++k) s -= l[i][k] * z[k];
+        z[i] = s / l[i][i];
+        summe += z[i] * z[i];
+    }
+    return std::sqrt(summe);
+}
+
+// 1 - rss / summe, or undefined when every deviation is 0.
+Kennzahl bestimmtheit(std::string bezeichnung, Ext rss, Ext summe, std::string grund) {
+    if (summe > 0) return {std::move(bezeichnung), double(1 - rss / summe), ""};
+    return {std::move(bezeichnung), std::nullopt, "nicht definiert: " + std::move(grund)};
+}
+
+Kennzahl zahlOderGrund(std::string bezeichnung, std::optional<double> wert, std::string grund) {
+    if (wert) return {std::move(bezeichnung), *wert, ""};
+    return {std::move(bezeichnung), std::nullopt, "nicht definiert: " + std::move(grund)};
+}
+
+// The residual standard deviation σ, the t quantile it needs, or why both
+// are absent.
+void reststreuung(FitDetails& d, std::optional<Ext> sigma, const Modell& m) {
+    d.reststandardabweichung.bezeichnung =
+        std::string("Reststandardabweichung") + (m.lnY ? " in ln(y)" : "");
+    if (d.freiheitsgrade > 0) {
+        d.reststandardabweichung.wert = double(*sigma);
+        d.tQuantil = tQuantil(0.975, double(d.freiheitsgrade));
+    } else {
+        d.ohneFehlerGrund = "keine Freiheitsgrade (n = p)";
+        d.reststandardabweichung.grund = d.ohneFehlerGrund;
+    }
+}
+
+// A stored coefficient as the model names it.
+struct Zuordnung {
+    const char* name;
+    int gespeichert; // 0: KoeffA, 1: KoeffB, 2: KoeffC
+    bool logarithmisch;
+};
+
+std::vector<Zuordnung> zuordnung(int nummer) {
+    switch (nummer) {
+    case 1:
+        return {{"a", 0, false}, {"b", 1, false}};
+    case 2:
+        return {{"a", 0, false}};
+    case 3:
+        return {{"a", 1, true}, {"b", 0, false}};
+    case 4:
+        return {{"a", 1, true}, {"b", 0, true}};
+    case 5:
+        return {{"a", 1, false}, {"b", 0, false}};
+    default:
+        return {{"a", 0, false}, {"b", 1, false}, {"c", 2, false}};
+    }
+}
+
+// The least-squares problem in its frame: G, its Cholesky factor L, the
+// solution θ and Σw².
+struct Ausgleich {
+    Rahmen rahmen;
+    int p;
+    Matrix g{}, l{};
+    Vektor theta{};
+    Ext sww = 0;
+};
+
+Ausgleich ausgleich(const Modell& m, const std::vector<double>& u, const std::vector<double>& v) {
+    Ausgleich a{{m.art, zentrum(u), zentrum(v)}, m.p};
+    Rahmen& r = a.rahmen;
+    if (m.art == Art::Parabel) {
+        Ext weiteste = 0;
+        for (double ui : u) weiteste = std::max(weiteste, std::fabs(r.u.zentriert(ui)));
+        r.skala = std::ldexp(Ext(1), -(std::ilogb(weiteste) + 1));
+    }
+    Vektor rechts{};
+    for (std::size_t i = 0; i < u.size(); ++i) {
+        const Vektor phi = r.phi(r.t(u[i]));
+        const Ext w = r.w(v[i]);
+        for (int j = 0; j < m.p; ++j) {
+            rechts[j] += phi[j] * w;
+            for (int k = 0; k <= j; ++k) a.g[j][k] += phi[j] * phi[k];
+        }
+        a.sww += w * w;
+    }
+    for (int j = 0; j < m.p; ++j) {
+        for (int k = j + 1; k < m.p; ++k) a.g[j][k] = a.g[k][j];
+    }
+    if (!cholesky(a.g, m.p, a.l)) {
+        throw Fehler("Die x-Werte liegen zu dicht beieinander, um die Koeffizienten zu bestimmen.");
+    }
+    a.theta = loese(a.g, rechts, m.p);
+    return a;
+}
+
+// The stored coefficient i as g · θ plus a constant: its gradient g.
+Vektor gradient(const Ausgleich& a, int i) {
+    const Ext uc = a.rahmen.u.lage();
+    const Ext s = a.rahmen.skala, s2 = s * s;
+    switch (a.rahmen.art) {
+    case Art::Gerade:
+        return i == 0 ? Vektor{1, 0, 0} : Vektor{-uc, 1, 0};
+    case Art::Ursprung:
+        return {1, 0, 0};
+    case Art::Parabel:
+        return i == 0   ? Vektor{s2, 0, 0}
+               : i == 1 ? Vektor{-2 * s2 * uc, s, 0}
+                        : Vektor{s2 * uc * uc, -s * uc, 1};
+    }
+    return {};
+}
+
+// The coefficients in the model's terms with their standard errors and
+// intervals (given per stored coefficient, absent when n - p = 0) and the
+// notes on those formed on the logarithmic scale.
+void koeffizienten(FitDetails& d, const FitErgebnis& fit,
+                   const std::array<std::optional<Ext>, 3>& standardfehler) {
+    const std::array<double, 3> gespeichert = {fit.KoeffA, fit.KoeffB, fit.KoeffC};
+    for (const Zuordnung& z : zuordnung(fit.RegTyp)) {
+        KoeffizientDetails k;
+        k.name = z.name;
+        k.logarithmisch = z.logarithmisch;
+        k.fehlerBezug = z.logarithmisch ? "ln(" + k.name + ")" : k.name;
+        const Ext wert = gespeichert[z.gespeichert];
+        k.wert = z.logarithmisch ? std::exp(wert) : wert;
+        if (const auto& fehler = standardfehler[z.gespeichert]; fehler && d.tQuantil) {
+            const Ext halbe = Ext(*d.tQuantil) * *fehler;
+            k.standardfehler = double(*fehler);
+            k.untereGrenze = z.logarithmisch ? std::exp(wert - halbe) : wert - halbe;
+            k.obereGrenze = z.logarithmisch ? std::exp(wert + halbe) : wert + halbe;
+            if (z.logarithmisch) {
+                d.hinweise.push_back(k.name + ": Standardfehler von " + k.fehlerBezug +
+                                     "; Konfidenzintervall = exp(Intervall von " + k.fehlerBezug +
+                                     ")");
+            }
+        }
+        d.koeffizienten.push_back(std::move(k));
+    }
+}
+
+// The figures from the exact solution, for kernel inputs on a binary grid;
+// false when they lie on none.
+bool exaktBerechnen(FitDetails& d, const FitErgebnis& fit, const Modell& m,
+                    const std::vector<double>& u, const std::vector<double>& v,
+                    const std::vector<double>& x, const std::vector<double>& y) {
+    const Basis basis = m.art == Art::Gerade     ? Basis::Gerade
+                        : m.art == Art::Ursprung ? Basis::Ursprung
+                                                 : Basis::Parabel;
+    const std::optional<ExakteKennzahlen> e = exakteKennzahlen(basis, u, v);
+    if (!e) return false;
+    const size_t n = u.size();
+    const Zentrum yZentrum = zentrum(y);
+    Ext syy = 0;
+    __float128 rssY = 0;
+    d.paare.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        if (m.lnY) {
+            // y - exp(…) in 113 bits: the digits that cancel are kept.
+            const __float128 angepasst = expq(e->angepasst[i]);
+            const __float128 residuum = static_cast<__float128>(y[i]) - angepasst;
+            d.paare[i] = {x[i], y[i], double(angepasst), double(residuum)};
+            rssY += residuum * residuum;
+        } else {
+            d.paare[i] = {x[i], y[i], double(e->angepasst[i]), e->residuum[i]};
+        }
+        const Ext dy = yZentrum.zentriert(y[i]);
+        syy += dy * dy;
+    }
+    const char* yName = m.lnY ? "ln(y)" : "y";
+    d.bestimmtheit.push_back(
+        m.art == Art::Ursprung
+            ? zahlOderGrund(m.bestimmtheit, e->bestimmtheitUnzentriert, "alle y gleich 0")
+            : zahlOderGrund(m.bestimmtheit, e->bestimmtheitZentriert,
+                            std::string("alle ") + yName + " gleich"));
+    d.bestimmtheit.push_back(
+        m.lnY ? bestimmtheit("R² in y", Ext(rssY), syy, "alle y gleich")
+              : zahlOderGrund("R² in y", e->bestimmtheitZentriert, "alle y gleich"));
+    std::array<std::optional<Ext>, 3> standardfehler;
+    for (size_t k = 0; k < 3; ++k) {
+        if (e->standardfehler[k]) standardfehler[k] = *e->standardfehler[k];
+    }
+    reststreuung(d, e->sigma ? std::optional<Ext>(*e->sigma) : std::nullopt, m);
+    koeffizienten(d, fit, standardfehler);
+    return true;
+}
+
+} // namespace
+
+FitDetails fitDetails(const FitErgebnis& fit, const std::vector<double>& x,
+                      const std::vector<double>& y) {
+    const Modell& m = modell(fit.RegTyp);
+    if (x.size() != y.size()) throw Fehler("Die Reihen x und y sind verschieden lang.");
+    std::vector<double> lnXReihe, lnYReihe;
+    const std::vector<double>& u = kernelReihe(x, m.lnX, "x", lnXReihe);
+    const std::vector<double>& v = kernelReihe(y, m.lnY, "y", lnYReihe);
+    const std::size_t n = u.size();
+    const bool bestimmt = m.art == Art::Ursprung
+                              ? std::any_of(u.begin(), u.end(), [](double w) { return w != 0; })
+                              : verschiedene(u, m.p);
+    if (!bestimmt) {
+        throw Fehler(m.art == Art::Ursprung
+                         ? std::string("Für dieses Modell ist ein x ungleich 0 nötig.")
+                         : "Für dieses Modell sind mindestens " + std::to_string(m.p) +
+                               " verschiedene x nötig.");
+    }
+    FitDetails d;
+    d.modell = fit.RegTyp;
+    d.gleichungsform = m.form;
+    d.n = n;
+    d.p = m.p;
+    d.freiheitsgrade = static_cast<long long>(n) - m.p;
+    if (exaktBerechnen(d, fit, m, u, v, x, y)) return d;
+
+    const Ausgleich a = ausgleich(m, u, v);
+    const Rahmen& r = a.rahmen;
+
+    // Residuals on the kernel's scale, then in y.
+    const Zentrum yZentrum = zentrum(y);
+    Ext rss = 0, rssY = 0, syy = 0;
+    d.paare.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const Vektor phi = r.phi(r.t(u[i]));
+        Ext e = r.w(v[i]);
+        for (int j = 0; j < m.p; ++j) e -= a.theta[j] * phi[j];
+        rss += e * e;
+        const Ext angepasst = m.lnY ? std::exp(Ext(v[i]) - e) : Ext(y[i]) - e;
+        const Ext residuum = m.lnY ? Ext(y[i]) - angepasst : e;
+        d.paare[i] = {x[i], y[i], double(angepasst), double(residuum)};
+        rssY += residuum * residuum;
+        const Ext dy = yZentrum.zentriert(y[i]);
+        syy += dy * dy;
+    }
+
+    const char* yName = m.lnY ? "ln(y)" : "y";
+    d.bestimmtheit.push_back(bestimmtheit(
+        m.bestimmtheit, rss, a.sww,
+        m.art == Art::Ursprung ? "alle y gleich 0" : std::string("alle ") + yName + " gleich"));
+    d.bestimmtheit.push_back(bestimmtheit("R² in y", rssY, syy, "alle y gleich"));
+
+    std::optional<Ext> sigma;
+    std::array<std::optional<Ext>, 3> standardfehler;
+    if (d.freiheitsgrade > 0) {
+        sigma = std::sqrt(rss / d.freiheitsgrade);
+        for (int k = 0; k < m.p; ++k) standardfehler[k] = *sigma * laenge(a.l, gradient(a, k), a.p);
+    }
+    reststreuung(d, sigma, m);
+    koeffizienten(d, fit, standardfehler);
+    return d;
+}

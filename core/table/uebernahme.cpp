@@ -1,0 +1,83 @@
+#include "table/uebernahme.h"
+
+#include "base/fehler.h"
+#include "base/zahltexte.h"
+
+#include <cmath>
+
+std::optional<double> zellenZahl(const TabellenTexte& tabelle, int spalte, size_t zeile) {
+    if (const std::optional<double> w = tabelle.wert(spalte, zeile)) {
+        if (std::isfinite(*w)) return w;
+        return {};
+    }
+    const std::string_view t = tabelle.text(spalte, zeile);
+    if (t.empty()) return {};
+    const TextWertErgebnis e = TextWert(t);
+    if (e.pos != 0) return {};
+    return e.wert;
+}
+
+namespace {
+
+// The numbers of the leading number cells of one column.
+std::vector<double> gueltigeZahlen(const TabellenTexte& tabelle, int spalte) {
+    std::vector<double> zahlen;
+    zahlen.reserve(tabelle.letzteZeile());
+    for (size_t zeile = 1;; ++zeile) {
+        const std::optional<double> z = zellenZahl(tabelle, spalte, zeile);
+        if (!z) break;
+        zahlen.push_back(*z);
+    }
+    return zahlen;
+}
+
+// A stop at a cell with a text that is no number, with numbers at or below
+// its row.
+std::optional<UebernahmeAbbruch> abbruchBei(const TabellenTexte& tabelle, size_t zeile) {
+    const std::string_view x = tabelle.text(0, zeile), y = tabelle.text(1, zeile);
+    const bool keineZahl = (!x.empty() && !zellenZahl(tabelle, 0, zeile)) ||
+                           (!y.empty() && !zellenZahl(tabelle, 1, zeile));
+    if (!keineZahl) return {};
+    size_t letzte = 0;
+    for (size_t r = zeile; r <= tabelle.letzteZeile(); ++r)
+        if (zellenZahl(tabelle, 0, r) || zellenZahl(tabelle, 1, r)) letzte = r;
+    if (!letzte) return {};
+    return UebernahmeAbbruch{zeile, std::string(x), std::string(y), letzte};
+}
+
+} // namespace
+
+UebernahmeErgebnis WerteAusTabelle(const TabellenTexte& tabelle, TMessWerte& m) {
+    UebernahmeErgebnis ergebnis;
+    std::vector<double> x = gueltigeZahlen(tabelle, 0);
+    std::vector<double> y = gueltigeZahlen(tabelle, 1);
+    const size_t n = std::min(x.size(), y.size());
+    // A text that is no number ends both columns; a column that is merely
+    // shorter leaves the counts different.
+    ergebnis.abbruch = abbruchBei(tabelle, n + 1);
+    if (ergebnis.abbruch) {
+        x.resize(n);
+        y.resize(n);
+    }
+    if (x.size() != y.size()) {
+        m.X.clear();
+        return ergebnis;
+    }
+    // TextWert gives infinity only for a number beyond the double range.
+    for (size_t i = 0; i < n; ++i) {
+        if (std::isinf(x[i]) || std::isinf(y[i]))
+            throw Gleitkommafehler(Gleitkommafehler::Art::Ueberlauf);
+    }
+    ModellFreigabe& f = ergebnis.freigabe;
+    for (size_t i = 0; i < n; ++i) {
+        if (!(x[i] > 0)) f.potenz = f.logarithmisch = false;
+        if (!(y[i] > 0)) f.potenz = f.exponentiell = false;
+    }
+    m.X = std::move(x);
+    m.Y = std::move(y);
+    groesseSetzen(m.Zusatz, n);
+    groesseSetzen(m.XReg, n);
+    groesseSetzen(m.YReg, n);
+    ergebnis.erfolgreich = n >= 1;
+    return ergebnis;
+}

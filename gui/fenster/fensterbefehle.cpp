@@ -1,0 +1,256 @@
+// The main window's slots: each forwards to the session and shows what it
+// returns. Only painting, the clipboard and the program's own dialogs are
+// the window's own work.
+
+#include "base/fehler.h"
+#include "diagram/bildflaeche.h"
+#include "diagram/diagrammdialog.h"
+#include "diagram/diagrammmalen.h"
+#include "fenster/hauptfenster.h"
+#include "files/bildformate.h"
+#include "files/druckseite.h"
+#include "regression/detailsdialog.h"
+#include "table/tabellenformatdialog.h"
+#include "table/wertetabelle.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QScopeGuard>
+
+void TForm1::zeigeUebernahme(const Uebernahme& u) {
+    if (u.freigabe) {
+        for (QAction* punkt : Regression1->actions())
+            if (const ModellEintrag* m = modellZuTag(punkt->data().toInt()))
+                punkt->setEnabled(modellErlaubt(*m, *u.freigabe));
+    }
+    anwenden(u.uebergang);
+}
+
+// --- The value table ---
+
+void TForm1::ButtonOKClick() {
+    zeigeUebernahme(sitzung.ButtonOKClick());
+}
+
+void TForm1::Lschen1Click() {
+    if (const auto u = sitzung.Lschen1Click()) anwenden(*u);
+}
+
+void TForm1::ZeileLschen1Click() {
+    if (const auto u = sitzung.ZeileLschen1Click(GridDaten->aktuelleZeile())) zeigeUebernahme(*u);
+}
+
+void TForm1::Sortieren1Click() {
+    sitzung.Sortieren1Click();
+}
+
+void TForm1::Formatieren1Click() {
+    rueckfragen.zeigeModal(*Form3);
+    sitzung.TabelleFormat(z.Tabelle.KommastellenX, z.Tabelle.KommastellenY);
+}
+
+// --- Regression ---
+
+void TForm1::RegressionsAufruf(QAction* Sender) {
+    const ModellTexte texte = sitzung.RegressionsAufruf(Sender->data().toInt());
+    EditFunktion->setText(QString::fromStdString(texte.gleichung));
+    EditFunktion->setCursorPosition(0); // show the equation from its start
+    MemoReg->setPlainText(QString::fromStdString(texte.bericht).replace("\r\n", "\n"));
+    anwenden(Uebergang::Ergebnis);
+}
+
+void TForm1::Details1Click() {
+    DetailsDialog dialog(sitzung.Details(), rueckfragen, this);
+    rueckfragen.zeigeModal(dialog);
+}
+
+// --- The diagram ---
+
+void TForm1::ButtonImageClearClick() {
+    Bild->loeschen();
+}
+
+void TForm1::ButtonWerteClick() {
+    Bild->loeschen();
+    const QSize groesse = Bild->raster().size();
+    Bild->malen(sitzung.WerteZeichnen(groesse.width(), groesse.height()));
+    anwenden(Uebergang::Geplottet);
+}
+
+void TForm1::ButtonAusgleichskurveClick() {
+    ButtonWerteClick();
+    const QSize groesse = Bild->raster().size();
+    Bild->malen(sitzung.KurveZeichnen(groesse.width(), groesse.height()));
+    anwenden(Uebergang::Geplottet);
+}
+
+void TForm1::SetupClick() {
+    if (Form2) rueckfragen.zeigeModal(*Form2);
+}
+
+// --- Files ---
+
+bool TForm1::aenderungenSichern() {
+    bool weiter = false;
+    befehl([this, &weiter] { weiter = sitzung.aenderungenSichern(); });
+    return weiter;
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    if (!aenderungenSichern()) {
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
+}
+
+void TForm1::Datenspeichern1Click() {
+    if (const auto u = sitzung.Datenspeichern1Click()) zeigeUebernahme(*u);
+}
+
+void TForm1::Datenladen1Click() {
+    if (!aenderungenSichern()) return;
+    zeigeUebernahme(sitzung.Datenladen1Click());
+}
+
+void TForm1::ImportCasio1Click() {
+    if (!aenderungenSichern()) return;
+    zeigeUebernahme(sitzung.ImportCasio1Click());
+}
+
+void TForm1::ImportText1Click() {
+    if (!aenderungenSichern()) return;
+    // A long import shows its progress and can be cancelled; the table
+    // stays as it was.
+    QProgressDialog abbruch("Import Text/CSV …", "Abbrechen", 0, 100, this);
+    abbruch.setObjectName("importFortschritt");
+    abbruch.setWindowModality(Qt::WindowModal);
+    abbruch.reset(); // shown by the first steps of a long import, not by a timer before
+    const std::function<void(int)> vorher = std::exchange(sitzung.fortschritt, [&](int prozent) {
+        if (vorher) vorher(prozent);
+        abbruch.setValue(prozent);
+        if (abbruch.wasCanceled())
+            throw Datenfehler("Der Import wurde abgebrochen; die Tabelle ist unverändert");
+    });
+    const auto zurueck = qScopeGuard([&] { sitzung.fortschritt = vorher; });
+    zeigeUebernahme(sitzung.ImportText1Click());
+}
+
+void TForm1::DatenExportieren1Click() {
+    sitzung.DatenExportieren1Click();
+}
+
+namespace {
+
+// The local files among dropped or pasted data.
+QStringList lokaleDateien(const QMimeData* daten) {
+    QStringList dateien;
+    if (daten)
+        for (const QUrl& url : daten->urls())
+            if (url.isLocalFile()) dateien << url.toLocalFile();
+    return dateien;
+}
+
+} // namespace
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+    if (!lokaleDateien(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent* event) {
+    const QStringList dateien = lokaleDateien(event->mimeData());
+    if (dateien.isEmpty()) return;
+    event->acceptProposedAction();
+    befehl([&] {
+        if (dateien.size() > 1) {
+            rueckfragen.meldung(Rueckfragen::Symbol::Warnung, "Datei öffnen",
+                                "Bitte legen Sie nur eine Datei auf dem Fenster ab.");
+            return;
+        }
+        if (!sitzung.aenderungenSichern()) return;
+        if (const auto u = sitzung.dateiOeffnen(dateien.first().toStdString())) zeigeUebernahme(*u);
+    });
+}
+
+void TForm1::Kopieren1Click() {
+    QItemSelectionModel* auswahl = GridDaten->selectionModel();
+    QModelIndexList zellen = auswahl->selectedIndexes();
+    if (zellen.isEmpty() && GridDaten->currentIndex().isValid())
+        zellen << GridDaten->currentIndex();
+    if (zellen.isEmpty()) return;
+    int oben = zellen[0].row(), unten = oben, links = zellen[0].column(), rechts = links;
+    for (const QModelIndex& i : zellen) {
+        oben = std::min(oben, i.row());
+        unten = std::max(unten, i.row());
+        links = std::min(links, i.column());
+        rechts = std::max(rechts, i.column());
+    }
+    const std::string text = sitzung.kopieren(static_cast<size_t>(oben) + 1,
+                                              static_cast<size_t>(unten) + 1, links, rechts);
+    QGuiApplication::clipboard()->setText(QString::fromStdString(text));
+}
+
+void TForm1::Einfuegen1Click() {
+    const QString text = QGuiApplication::clipboard()->text();
+    const QModelIndex i = GridDaten->currentIndex();
+    const auto u = sitzung.einfuegen(i.isValid() ? static_cast<size_t>(i.row()) + 1 : 1,
+                                     i.isValid() ? i.column() : 0, text.toStdString());
+    if (u) anwenden(*u);
+}
+
+void TForm1::bildSpeichern(Bildformat format) {
+    const QImage& raster = Bild->raster();
+    sitzung.bildSpeichern(
+        format, [&raster] { return rgbBytes(raster); }, raster.width(), raster.height());
+}
+
+void TForm1::Speichern1Click() {
+    bildSpeichern(Bildformat::Jpeg);
+}
+
+void TForm1::AlsBMPSpeichern1Click() {
+    bildSpeichern(Bildformat::Bmp);
+}
+
+void TForm1::AlsPNGSpeichern1Click() {
+    sitzung.bildDateiSpeichern(Bildformat::Png, [this] { return pngBytes(Bild->raster()); });
+}
+
+void TForm1::AlsSVGSpeichern1Click() {
+    sitzung.bildDateiSpeichern(Bildformat::Svg, [this] { return svgBytes(Bild->bild()); });
+}
+
+void TForm1::AlsPDFSpeichern1Click() {
+    sitzung.bildDateiSpeichern(Bildformat::Pdf, [this] { return pdfBytes(Bild->bild()); });
+}
+
+void TForm1::Drucken1Click() {
+    QPrinter drucker(QPrinter::HighResolution);
+    drucker.setDocName("Kurvalo");
+    if (!rueckfragen.druckerWaehlen(drucker)) return;
+    druckseiteMalen(drucker, Bild->bild(), sitzung.fitTexte);
+}
+
+void TForm1::InZwischenablagekopieren1Click() {
+    QClipboard* ablage = QGuiApplication::clipboard();
+    if (!ablage) throw Dateifehler("Zwischenablage kann nicht geöffnet werden");
+    ablage->clear();
+    // The bitmap, and the same picture as PNG and SVG for programs that
+    // take those.
+    ablage->setMimeData(ablageDaten(Bild->bild()));
+}
+
+void TForm1::Programmbeenden1Click() {
+    close();
+}

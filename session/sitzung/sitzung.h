@@ -1,0 +1,150 @@
+#pragma once
+// The program's commands without a window. The session owns the value
+// table's texts and the file dialogs' memory, works on the working state,
+// asks and reports through `Rueckfragen`, and returns what a window must
+// show: texts, geometry and the workflow transition. The main window and
+// the command line drive it alike.
+
+#include "base/ablauf.h"
+#include "base/zustand.h"
+#include "diagram/plotgeometrie.h"
+#include "diagram/zeichnung.h"
+#include "regression/fitdetails.h"
+#include "regression/modelle.h"
+#include "sitzung/rueckfragen.h"
+#include "table/tabellentexte.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+
+// What a take-over did: the transition, and which models the data allow
+// when it succeeded.
+struct Uebernahme {
+    Uebergang uebergang = Uebergang::Eingabe;
+    std::optional<ModellFreigabe> freigabe;
+};
+
+enum class Bildformat { Jpeg, Bmp, Png, Svg, Pdf };
+
+class Sitzung {
+public:
+    Sitzung(Arbeitszustand& zustand, Rueckfragen& rueckfragen);
+
+    Arbeitszustand& z;
+    // The value table's texts; the window's table shows them.
+    TabellenTexte tabelle;
+    // The settings file with the remembered folders; without a name the
+    // dialogs neither look up nor remember folders (the command line).
+    std::string einstellungsDatei;
+    // The two file dialogs, kept between uses.
+    DateiDialogZustand OpenDialog1;
+    DateiDialogZustand SaveDialog1;
+
+    // Told right after a command rewrote the table's texts at once.
+    std::function<void()> tabelleNeu;
+    // Told how far a large load has come, in percent.
+    std::function<void(int)> fortschritt;
+    // Told the take-over of a command that runs inside another (the import
+    // the user starts anew after a rejected file), which the outer command
+    // may not get to return.
+    std::function<void(const Uebernahme&)> innereUebernahme;
+
+    // The start values of the working state; `schrift` is the diagram's
+    // start font, the window's own.
+    void FormActivate(const SchriftInfo& schrift);
+
+    // The value table.
+    Uebernahme ButtonOKClick();
+    // The user changed a cell in the table.
+    void getippt() { m_ungesichert = true; }
+    // The table holds pairs typed, pasted, sorted or deleted from since the
+    // last load, import or save.
+    bool ungesicherteAenderungen() const { return m_ungesichert && tabelle.letzteZeile() > 0; }
+    // Before the table is replaced or the program ends: with unsaved
+    // changes, asks whether to save them first. False when the user
+    // cancelled, or cancelled the saving: then nothing may go on.
+    bool aenderungenSichern();
+    std::optional<Uebergang> Lschen1Click();
+    std::optional<Uebernahme> ZeileLschen1Click(size_t zeile);
+    void Sortieren1Click();
+    void TabelleFormat(int KommastellenX, int KommastellenY);
+
+    // The fit of the model with this Tag; the equation and the report.
+    ModellTexte RegressionsAufruf(int tag);
+    // The details of the last fit over the pairs it was made on, computed
+    // anew at each call.
+    FitDetails Details() const;
+
+    // The texts of the last fit while it belongs to the pairs taken over:
+    // a take-over forgets them.
+    std::optional<ModellTexte> fitTexte;
+
+    // The value plot on a W x H picture: fixes the plot frame and, with
+    // automatic steps, the steps.
+    PlotGeometrie WertePlotten(int W, int H);
+    // The dots of the last fit's curve over the last plot's frame.
+    std::vector<KurvenPunkt> Ausgleichskurve(int W, int H) const;
+    // The same as drawings: the value plot (fixing the frame as WertePlotten
+    // does) and the last fit's curve over the last plot's frame.
+    Zeichnung WerteZeichnen(int W, int H);
+    Zeichnung KurveZeichnen(int W, int H) const;
+
+    // The files. Saving asks first whether to take over a table that
+    // differs from the pairs last taken over; that take-over is returned.
+    std::optional<Uebernahme> Datenspeichern1Click();
+    Uebernahme Datenladen1Click();
+    Uebernahme ImportCasio1Click();
+    Uebernahme ImportText1Click();
+    void DatenExportieren1Click();
+    // The same without the file dialog, for a file dropped on the window or
+    // named on the command line: load, list import or text import.
+    Uebernahme datenLaden(const std::string& pfad);
+    Uebernahme casioImportieren(const std::string& pfad);
+    Uebernahme textImportieren(const std::string& pfad);
+    // Chooses the command by the file's extension; other files are refused
+    // with a message, and nothing is returned.
+    std::optional<Uebernahme> dateiOeffnen(const std::string& pfad);
+
+    // Pastes a block of text at the table row (from 1) and column; a block
+    // that is not all numbers is refused with a message, and nothing changes.
+    // The names of a header line pasted at row 1 become the axis captions.
+    std::optional<Uebergang> einfuegen(size_t zeile, int spalte, std::string_view text);
+    // The cells of rows vonZeile..bisZeile (from 1) and columns
+    // vonSpalte..bisSpalte, tab-separated, one line per row: the exact
+    // number of a cell the program wrote, the text of a typed one.
+    std::string kopieren(size_t vonZeile, size_t bisZeile, int vonSpalte, int bisSpalte) const;
+    // `rgb` gives the picture as packed 24-bit rows from the top; it is
+    // asked only when a file was chosen.
+    void bildSpeichern(Bildformat format, const std::function<std::string()>& rgb, int breite,
+                       int hoehe);
+    // PNG, SVG and PDF: `datei` makes the file's bytes; it is asked only
+    // when a file was chosen.
+    void bildDateiSpeichern(Bildformat format, const std::function<std::string()>& datei);
+
+private:
+    // Folder lookup, dialog settings and the dialog; the chosen file or nothing.
+    std::optional<std::string> dateiWaehlen(DateiDialogZustand& dialog, bool speichern,
+                                            const char* schluessel, const char* endung,
+                                            const char* filter, const char* titel);
+    void ordnerMerken(const char* schluessel, const DateiDialogZustand& dialog);
+    std::optional<std::string> bildDateiWaehlen(Bildformat format);
+    void tabelleGeaendert();
+    // The table holds texts that do not give the pairs last taken over.
+    bool tabelleWeichtAb() const;
+    // The save with its questions; false when nothing was saved.
+    bool speichern(std::optional<Uebernahme>& uebernahme);
+    // The steps of the load and the list import before their take-over.
+    void messdateiEintragen(const std::string& pfad);
+    void ladeWarnungen();
+    void listeEintragen(const std::string& pfad);
+    // False when the user cancelled the column choice: nothing was imported.
+    bool textEintragen(const std::string& pfad);
+
+    Rueckfragen& rueckfragen;
+    size_t m_restBytes = 0; // of the measurement file loaded last
+    // The load said already which rows hold no number: the take-over after
+    // it does not say it again.
+    bool m_abbruchGemeldet = false;
+    bool m_ungesichert = false;
+};
