@@ -65,12 +65,12 @@ static void BM_PolynomRegression(benchmark::State& state, Art art) {
 
 // The fit details of the line and the parabola: on grid data the exact
 // solution with one division per pair, on random doubles extended precision.
-static void BM_FitDetails(benchmark::State& state, Art art, int modell) {
+static void BM_FitDetails(benchmark::State& state, Art art, Modell modell) {
     TMessWerte m = daten(static_cast<size_t>(state.range(0)), art);
     m.X = m.XReg;
     m.Y = m.YReg;
     FitErgebnis fit;
-    fit.RegTyp = modell;
+    fit.RegTyp = modellTag(modell);
     for (auto _ : state) {
         const FitDetails d = fitDetails(fit, m.X, m.Y);
         benchmark::DoNotOptimize(d.paare.data());
@@ -82,10 +82,13 @@ void detailsBereich(benchmark::internal::Benchmark* b) {
     b->RangeMultiplier(10)->Range(10'000, 1'000'000)->Unit(benchmark::kMillisecond);
 }
 
-BENCHMARK_CAPTURE(BM_FitDetails, Gerade_Zufall, Art::Zufall, 1)->Apply(detailsBereich);
-BENCHMARK_CAPTURE(BM_FitDetails, Gerade_Dezimal, Art::Dezimal, 1)->Apply(detailsBereich);
-BENCHMARK_CAPTURE(BM_FitDetails, Parabel_Zufall, Art::Zufall, 6)->Apply(detailsBereich);
-BENCHMARK_CAPTURE(BM_FitDetails, Parabel_Dezimaljahre, Art::Dezimaljahre, 6)->Apply(detailsBereich);
+BENCHMARK_CAPTURE(BM_FitDetails, Gerade_Zufall, Art::Zufall, Modell::Gerade)->Apply(detailsBereich);
+BENCHMARK_CAPTURE(BM_FitDetails, Gerade_Dezimal, Art::Dezimal, Modell::Gerade)
+    ->Apply(detailsBereich);
+BENCHMARK_CAPTURE(BM_FitDetails, Parabel_Zufall, Art::Zufall, Modell::Parabel)
+    ->Apply(detailsBereich);
+BENCHMARK_CAPTURE(BM_FitDetails, Parabel_Dezimaljahre, Art::Dezimaljahre, Modell::Parabel)
+    ->Apply(detailsBereich);
 
 // Each kernel on each kind of data, from 10^4 to 10^7 pairs.
 void bereich(benchmark::internal::Benchmark* b) {

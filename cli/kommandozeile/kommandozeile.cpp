@@ -221,7 +221,7 @@ Aufruf aufrufLesen(const QStringList& argumente) {
     if (p.isSet("modell")) {
         bool ok = false;
         a.modell = p.value("modell").toInt(&ok);
-        if (!ok || !modellZuTag(a.modell))
+        if (!ok || !modellAusTag(a.modell))
             return falsch(
                 QString("--modell %1: erwartet eine Zahl von 1 bis 6.").arg(p.value("modell")));
     }
@@ -372,8 +372,8 @@ int stapelLauf(const Aufruf& a, QTextStream& aus, QTextStream& fehler) {
         if (r.gemeldet || u.uebergang != Uebergang::Bereit) return 1;
         einstellen();
         if (a.modell) {
-            const ModellEintrag& m = *modellZuTag(a.modell);
-            if (!modellErlaubt(m, *u.freigabe)) {
+            const ModellEintrag& m = modellEintrag(*modellAusTag(a.modell));
+            if (!modellErlaubt(m.modell, *u.freigabe)) {
                 r.meldung(Rueckfragen::Symbol::Warnung, "Regression", modellVerlangt(m));
                 return 1;
             }

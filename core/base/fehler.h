@@ -14,7 +14,8 @@ struct Fehler : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// A text that should be a number is none.
+// The data do not allow the command: a text that should be a number is
+// none, a file holds no pairs, a fit cannot be described from its pairs.
 struct Datenfehler : Fehler {
     static Datenfehler keineZahl(const std::string& text) {
         return Datenfehler("'" + zitat(text) + "' ist kein gültiger Gleitkommawert");
@@ -25,6 +26,10 @@ struct Datenfehler : Fehler {
 // A file, the settings file or the clipboard could not be used. The texts
 // of the file steps are built in one place (files/dateien.h).
 struct Dateifehler : Fehler {
+    static Dateifehler keineZwischenablage() {
+        return Dateifehler("Zwischenablage kann nicht geöffnet werden");
+    }
+    static Dateifehler keinDrucker() { return Dateifehler("Drucker kann nicht geöffnet werden"); }
     using Fehler::Fehler;
 };
 

@@ -178,12 +178,12 @@ template <class T> char* festExakt(char* p, T value, int P, int N) {
         return schreibeWissenschaftlich(p, e);
     }
     if (e.negativ) *p++ = '-';
-    int nachKomma = 0; // index of the first digit after the integer part
+    int bruchAnfang = 0; // index of the first digit after the integer part
     if (e.n == 0 || e.E <= 0) {
         *p++ = '0';
     } else {
         for (int i = 0; i < e.E; ++i) *p++ = i < e.n ? e.d[i] : '0';
-        nachKomma = e.E;
+        bruchAnfang = e.E;
     }
     if (N > 0) {
         *p++ = '.';
@@ -192,7 +192,7 @@ template <class T> char* festExakt(char* p, T value, int P, int N) {
             for (int i = 0; i < std::min(-e.E, N); ++i) *p++ = '0';
             geschrieben = std::min(-e.E, N);
         }
-        for (int i = nachKomma; i < e.n && geschrieben < N; ++i, ++geschrieben) *p++ = e.d[i];
+        for (int i = bruchAnfang; i < e.n && geschrieben < N; ++i, ++geschrieben) *p++ = e.d[i];
         for (; geschrieben < N; ++geschrieben) *p++ = '0';
     }
     return p;
@@ -291,19 +291,19 @@ std::string ZahlAllgemein(double value, int precision) {
     return std::string(buf, allgemein(buf, value, precision));
 }
 
-std::string ZahlFest(long double value, int precision, int decimals) {
+std::string ZahlFest(long double value, int precision, int kommastellen) {
     char buf[64];
-    return std::string(buf, fest(buf, value, precision, decimals));
+    return std::string(buf, fest(buf, value, precision, kommastellen));
 }
 
-std::string ZahlFest(double value, int precision, int decimals) {
+std::string ZahlFest(double value, int precision, int kommastellen) {
     char buf[64];
-    return std::string(buf, fest(buf, value, precision, decimals));
+    return std::string(buf, fest(buf, value, precision, kommastellen));
 }
 
-std::string ZahlFestExakt(double value, int precision, int decimals) {
+std::string ZahlFestExakt(double value, int precision, int kommastellen) {
     char buf[64];
-    return std::string(buf, festExakt(buf, value, precision, decimals));
+    return std::string(buf, festExakt(buf, value, precision, kommastellen));
 }
 
 namespace {

@@ -9,14 +9,14 @@
 std::string ZahlAllgemein(long double value, int precision);
 std::string ZahlAllgemein(double value, int precision);
 
-// Fixed format with exactly `decimals` (0..18) decimals and at most
+// Fixed format with exactly `kommastellen` (0..18) decimals and at most
 // `precision` (2..18) significant digits.
-std::string ZahlFest(long double value, int precision, int decimals);
-std::string ZahlFest(double value, int precision, int decimals);
+std::string ZahlFest(long double value, int precision, int kommastellen);
+std::string ZahlFest(double value, int precision, int kommastellen);
 
 // ZahlFest by the 18-digit expansion alone, without the shortcut for
 // ordinary values; for checking that shortcut.
-std::string ZahlFestExakt(double value, int precision, int decimals);
+std::string ZahlFestExakt(double value, int precision, int kommastellen);
 
 // Strict conversion; throws Datenfehler("'<text>' ist kein gültiger Gleitkommawert").
 long double TextZahl(std::string_view text);

@@ -108,7 +108,7 @@ PlotGeometrie plotGeometrie(const TMessWerte& m, int W, int H, bool automatisch,
     return g;
 }
 
-int nachkommaFuer(double s, int mindestens) {
+int kommastellenFuer(double s, int mindestens) {
     // The step as the settings dialog shows it, 15 digits at most.
     const std::string t = ZahlAllgemein(std::fabs(s), 15);
     const size_t e = t.find('E');
@@ -121,7 +121,8 @@ int nachkommaFuer(double s, int mindestens) {
 
 std::string strichText(const StrichAchse& a, long double index) {
     const Ext wert = index * a.s + Ext(0); // 0 rather than -0
-    return a.nachkomma > 18 ? ZahlAllgemein(wert, 15) : ZahlFest(wert, a.genauigkeit, a.nachkomma);
+    return a.kommastellen > 18 ? ZahlAllgemein(wert, 15)
+                               : ZahlFest(wert, a.genauigkeit, a.kommastellen);
 }
 
 namespace {
@@ -129,18 +130,18 @@ namespace {
 // Labels in fixed format keep at least 7 significant digits, more where the
 // integer digits of the largest label and the decimals of the step need
 // them; from 10^7 on they are scientific with 7 digits, as before.
-int genauigkeitFuer(double min, double max, double s, int nachkomma) {
+int genauigkeitFuer(double min, double max, double s, int kommastellen) {
     const Ext groesste = std::max(std::fabs(Ext(min)), std::fabs(Ext(max))) + std::fabs(Ext(s));
     const int vorKomma = groesste >= 1 ? static_cast<int>(std::floor(std::log10(groesste))) + 1 : 1;
-    if (vorKomma > 7 || nachkomma > 18) return 7;
-    return std::clamp(vorKomma + nachkomma, 7, 18);
+    if (vorKomma > 7 || kommastellen > 18) return 7;
+    return std::clamp(vorKomma + kommastellen, 7, 18);
 }
 
 StrichAchse strichAchse(double min, double max, double s, int unten, int oben, int mindestens,
                         bool absteigend) {
-    const int nachkomma = nachkommaFuer(s, mindestens);
-    return {min,  max,       s,          unten,
-            oben, nachkomma, absteigend, genauigkeitFuer(min, max, s, nachkomma)};
+    const int kommastellen = kommastellenFuer(s, mindestens);
+    return {min,  max,          s,          unten,
+            oben, kommastellen, absteigend, genauigkeitFuer(min, max, s, kommastellen)};
 }
 
 } // namespace
@@ -213,14 +214,15 @@ std::vector<Teilstrich> teilstriche(const StrichAchse& a,
 
 std::vector<KurvenPunkt> kurvenPunkte(const FitErgebnis& f, const PlotRahmen& r, int W, int H) {
     std::vector<KurvenPunkt> punkte;
-    const ModellEintrag* modell = modellZuTag(f.RegTyp);
-    if (!modell) return punkte;
+    const std::optional<Modell> gefittet = modellAusTag(f.RegTyp);
+    if (!gefittet) return punkte;
+    const ModellEintrag& modell = modellEintrag(*gefittet);
     const Ext A = f.KoeffA, B = f.KoeffB, C = f.KoeffC;
     const KurvenKoeffizienten k{A, B, C, std::exp(A), std::exp(B)};
     for (int c = 0; c < W - 9; ++c) {
         const double x = static_cast<double>(c / static_cast<Ext>(r.XFaktor) + r.XMin);
-        if (modell->lnX && !(x > 0)) continue;
-        const double yd = static_cast<double>(modell->kurve(k, x));
+        if (modell.lnX && !(x > 0)) continue;
+        const double yd = static_cast<double>(modell.kurve(k, x));
         if (!std::isfinite(yd)) continue; // far outside the picture anyway
         const Ext zeile = (static_cast<Ext>(r.YMax) - yd) * r.YFaktor + 10;
         if (!(zeile > -2 && zeile < H + 2)) continue;

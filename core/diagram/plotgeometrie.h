@@ -52,7 +52,7 @@ inline long long punktZeile(long double y, const PlotRahmen& r) {
 struct StrichAchse {
     double min, max, s;
     int unten, oben;
-    int nachkomma;
+    int kommastellen;
     bool absteigend;
     int genauigkeit = 7;
 };
@@ -60,10 +60,10 @@ struct StrichAchse {
 // The decimals of the labels for a step s: as many as the step shows with
 // 15 significant digits, at least `mindestens` (1 on x, 2 on y), so that
 // neighbouring ticks never share a label.
-int nachkommaFuer(double s, int mindestens);
+int kommastellenFuer(double s, int mindestens);
 
 // The label of the tick with index i: ZahlFest(i * s, genauigkeit,
-// nachkomma), never "-0"; with more than the 18 decimals that format has,
+// kommastellen), never "-0"; with more than the 18 decimals that format has,
 // the general format with 15 digits.
 std::string strichText(const StrichAchse& a, long double index);
 StrichAchse xStrichAchse(const PlotRahmen& r, double XSkal, int W);

@@ -62,13 +62,14 @@ void jpegSpeichern(const std::string& pfad, const std::uint8_t* rgb, int breite,
         errno = 0;
         if (const int code = komprimiere(t.datei(), rgb, breite, hoehe)) {
             // A file that could not be written is said as such, not as a code.
-            if (std::ferror(t.datei())) throw DateiFehler{DateiFehler::Schritt::Schreiben, errno};
+            if (std::ferror(t.datei()))
+                throw SchrittFehler{SchrittFehler::Schritt::Schreiben, errno};
             throw Dateifehler("JPEG-Fehler #" + std::to_string(code));
         }
         t.abschliessen();
         t.ersetze();
-    } catch (const DateiFehler& f) {
-        throw dateiFehler(pfad, f, Grund::NichtBeimErstellen);
+    } catch (const SchrittFehler& f) {
+        throw dateifehlerAus(pfad, f, Grund::NichtBeimErstellen);
     }
 }
 
@@ -107,7 +108,7 @@ std::string bmpBytes(const std::uint8_t* rgb, int breite, int hoehe) {
 void bmpSpeichern(const std::string& pfad, const std::uint8_t* rgb, int breite, int hoehe) {
     try {
         dateiErsetzen(pfad, bmpBytes(rgb, breite, hoehe));
-    } catch (const DateiFehler& f) {
-        throw dateiFehler(pfad, f, Grund::NichtBeimErstellen);
+    } catch (const SchrittFehler& f) {
+        throw dateifehlerAus(pfad, f, Grund::NichtBeimErstellen);
     }
 }

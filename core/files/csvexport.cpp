@@ -76,7 +76,7 @@ void csvSpeichern(const std::string& pfad, const TMessWerte& m, const std::strin
     const std::string text = csvText(m, xName, yName, dialekt);
     try {
         dateiErsetzen(pfad, text);
-    } catch (const DateiFehler& f) {
-        throw dateiFehler(pfad, f);
+    } catch (const SchrittFehler& f) {
+        throw dateifehlerAus(pfad, f);
     }
 }

@@ -109,8 +109,8 @@ std::string fehlerGrund(int n) {
     }
 }
 
-Dateifehler dateiFehler(const std::string& pfad, const DateiFehler& f, Grund grund) {
-    const bool erstellen = f.schritt == DateiFehler::Schritt::Erstellen;
+Dateifehler dateifehlerAus(const std::string& pfad, const SchrittFehler& f, Grund grund) {
+    const bool erstellen = f.schritt == SchrittFehler::Schritt::Erstellen;
     std::string text =
         "Datei " + pfad +
         (erstellen ? " kann nicht erstellt werden" : " kann nicht geschrieben werden");
@@ -256,10 +256,10 @@ std::string linkEnde(const std::string& pfad) {
     for (int schritte = 0;; ++schritte) {
         struct stat s;
         if (lstat(p.c_str(), &s) != 0 || !S_ISLNK(s.st_mode)) return p;
-        if (schritte == 40) throw DateiFehler{DateiFehler::Schritt::Erstellen, ELOOP};
+        if (schritte == 40) throw SchrittFehler{SchrittFehler::Schritt::Erstellen, ELOOP};
         std::string ziel(static_cast<size_t>(s.st_size > 0 ? s.st_size : PATH_MAX) + 1, '\0');
         const ssize_t n = readlink(p.c_str(), ziel.data(), ziel.size());
-        if (n < 0) throw DateiFehler{DateiFehler::Schritt::Erstellen, errno};
+        if (n < 0) throw SchrittFehler{SchrittFehler::Schritt::Erstellen, errno};
         ziel.resize(static_cast<size_t>(n));
         p = ziel.starts_with('/') ? ziel : ordnerVon(p) + ziel;
     }
@@ -326,7 +326,7 @@ int benannteDatei(const std::string& ordner, std::string& pfad) {
     for (;;) {
         pfad = ordner + tempAnfang + std::string(tempZeichen, 'X');
         const int fd = mkostemp(pfad.data(), O_CLOEXEC);
-        if (fd < 0) throw DateiFehler{DateiFehler::Schritt::Erstellen, errno};
+        if (fd < 0) throw SchrittFehler{SchrittFehler::Schritt::Erstellen, errno};
         // Another save may have taken it for a left-over between the two steps.
         struct stat s;
         if (sperren(fd) && fstat(fd, &s) == 0 && s.st_nlink > 0) return fd;
@@ -355,24 +355,24 @@ TempDatei::TempDatei(const std::string& ziel) : m_ziel(linkEnde(ziel)) {
     const std::string ordner = ordnerVon(m_ziel);
     const long laengsterName = pathconf(ordner.empty() ? "." : ordner.c_str(), _PC_NAME_MAX);
     if (nameVon(m_ziel).size() > static_cast<size_t>(laengsterName > 0 ? laengsterName : NAME_MAX))
-        throw DateiFehler{DateiFehler::Schritt::Erstellen, ENAMETOOLONG};
+        throw SchrittFehler{SchrittFehler::Schritt::Erstellen, ENAMETOOLONG};
     struct stat alt;
     const bool vorhanden = stat(m_ziel.c_str(), &alt) == 0;
     // The rename would put a file in place of a device or FIFO.
     if (vorhanden)
         if (const int n = artFehler(alt.st_mode))
-            throw DateiFehler{DateiFehler::Schritt::Ersetzen, n};
+            throw SchrittFehler{SchrittFehler::Schritt::Ersetzen, n};
     // A file marked read-only keeps its content, also for an administrator.
     if (vorhanden &&
         ((alt.st_mode & 0222) == 0 || faccessat(AT_FDCWD, m_ziel.c_str(), W_OK, AT_EACCESS) != 0))
-        throw DateiFehler{DateiFehler::Schritt::Erstellen, EACCES};
+        throw SchrittFehler{SchrittFehler::Schritt::Erstellen, EACCES};
     altlastenEntfernen(ordner);
     int fd = -1;
     // An unnamed file gets its name through /proc, which a chroot may lack.
     if (speicherProbe.unbenannt && access("/proc/self/fd", X_OK) == 0) {
         fd = open(ordner.empty() ? "." : ordner.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
         if (fd < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
-            throw DateiFehler{DateiFehler::Schritt::Erstellen, errno};
+            throw SchrittFehler{SchrittFehler::Schritt::Erstellen, errno};
         // Locked before it gets a name, so that it is never taken for a left-over.
         if (fd >= 0) sperren(fd);
     }
@@ -388,7 +388,7 @@ TempDatei::TempDatei(const std::string& ziel) : m_ziel(linkEnde(ziel)) {
         const int n = errno;
         ::close(fd);
         if (!m_pfad.empty()) std::remove(m_pfad.c_str());
-        throw DateiFehler{DateiFehler::Schritt::Erstellen, n};
+        throw SchrittFehler{SchrittFehler::Schritt::Erstellen, n};
     }
 }
 
@@ -399,13 +399,13 @@ TempDatei::~TempDatei() {
 
 void TempDatei::schreibe(const void* daten, size_t laenge) {
     if (laenge && std::fwrite(daten, 1, laenge, m_datei) != laenge)
-        throw DateiFehler{DateiFehler::Schritt::Schreiben, errno ? errno : EIO};
+        throw SchrittFehler{SchrittFehler::Schritt::Schreiben, errno ? errno : EIO};
 }
 
 void TempDatei::abschliessen() {
     errno = 0;
     if (std::fflush(m_datei) != 0 || fsync(fileno(m_datei)) != 0)
-        throw DateiFehler{DateiFehler::Schritt::Schreiben, errno ? errno : EIO};
+        throw SchrittFehler{SchrittFehler::Schritt::Schreiben, errno ? errno : EIO};
     schritt("geschrieben");
 }
 
@@ -414,7 +414,7 @@ void TempDatei::ersetze() {
     struct stat s;
     if (stat(m_ziel.c_str(), &s) == 0)
         if (const int n = artFehler(s.st_mode))
-            throw DateiFehler{DateiFehler::Schritt::Ersetzen, n};
+            throw SchrittFehler{SchrittFehler::Schritt::Ersetzen, n};
     const int fd = fileno(m_datei);
     if (m_pfad.empty()) {
         // A new name is given the file directly; an existing one is replaced
@@ -429,12 +429,12 @@ void TempDatei::ersetze() {
             }
             if (n != 0) m_pfad.clear();
         }
-        if (n != 0) throw DateiFehler{DateiFehler::Schritt::Ersetzen, n};
+        if (n != 0) throw SchrittFehler{SchrittFehler::Schritt::Ersetzen, n};
     }
     if (!m_ersetzt) {
         schritt("benannt");
         if (std::rename(m_pfad.c_str(), m_ziel.c_str()) != 0)
-            throw DateiFehler{DateiFehler::Schritt::Ersetzen, errno};
+            throw SchrittFehler{SchrittFehler::Schritt::Ersetzen, errno};
         m_ersetzt = true;
     }
     // Its content is on the disk already: closing cannot lose any of it.
@@ -453,7 +453,7 @@ Vorhalt::Vorhalt(const std::string& datei) {
     m_fd = open(datei.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     // A file its owner may not read still gets its second name, unlocked.
     if (m_fd < 0 && errno == EACCES) m_fd = open(datei.c_str(), O_PATH | O_CLOEXEC);
-    if (m_fd < 0) throw DateiFehler{DateiFehler::Schritt::Erstellen, errno};
+    if (m_fd < 0) throw SchrittFehler{SchrittFehler::Schritt::Erstellen, errno};
     sperren(m_fd);
     const std::string ordner = ordnerVon(datei);
     int n = EEXIST;
@@ -465,7 +465,7 @@ Vorhalt::Vorhalt(const std::string& datei) {
     m_pfad.clear();
     if (!ohneLinks(n)) {
         ::close(m_fd);
-        throw DateiFehler{DateiFehler::Schritt::Erstellen, n};
+        throw SchrittFehler{SchrittFehler::Schritt::Erstellen, n};
     }
     // No hard links here: a copy with the same mode.
     const int quelle = m_fd;
@@ -492,7 +492,7 @@ Vorhalt::Vorhalt(const std::string& datei) {
         const int fehler = errno ? errno : EIO;
         ::unlink(m_pfad.c_str());
         ::close(m_fd);
-        throw DateiFehler{DateiFehler::Schritt::Erstellen, fehler};
+        throw SchrittFehler{SchrittFehler::Schritt::Erstellen, fehler};
     }
 }
 
@@ -503,6 +503,6 @@ Vorhalt::~Vorhalt() {
 
 void Vorhalt::umbenennen(const std::string& name) {
     if (std::rename(m_pfad.c_str(), name.c_str()) != 0)
-        throw DateiFehler{DateiFehler::Schritt::Ersetzen, errno};
+        throw SchrittFehler{SchrittFehler::Schritt::Ersetzen, errno};
     m_umbenannt = true;
 }

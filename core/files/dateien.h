@@ -15,8 +15,9 @@
 #include <cstdio>
 #include <string>
 
-// A file operation that failed, with the system's error number.
-struct DateiFehler {
+// A step of a file operation that failed, with the system's error number;
+// `dateifehlerAus` makes of it the error the user sees.
+struct SchrittFehler {
     enum class Schritt { Erstellen, Schreiben, Ersetzen };
     Schritt schritt;
     int fehlerNummer;
@@ -38,7 +39,8 @@ std::string fehlerGrund(int fehlerNummer);
 // kann nicht erstellt | geschrieben werden", with the reason in brackets.
 // Picture exports name no reason for the create step.
 enum class Grund { Immer, NichtBeimErstellen };
-Dateifehler dateiFehler(const std::string& pfad, const DateiFehler& f, Grund grund = Grund::Immer);
+Dateifehler dateifehlerAus(const std::string& pfad, const SchrittFehler& f,
+                           Grund grund = Grund::Immer);
 
 // The whole content of a file, or nothing (false, with errno) when it cannot
 // be read or is no regular file. Reads no more than the file's size and a
@@ -60,7 +62,7 @@ int leseDateiOeffnen(const std::string& pfad, std::uint64_t& groesse);
 void speicherPruefen(const std::string& pfad, std::uint64_t bytes);
 [[noreturn]] void speicherFehlt(const std::string& pfad, std::uint64_t bytes);
 
-// `pfad` with its symbolic links followed to their end; throws DateiFehler
+// `pfad` with its symbolic links followed to their end; throws SchrittFehler
 // (Erstellen) for a loop.
 std::string linkEnde(const std::string& pfad);
 
@@ -73,17 +75,17 @@ std::string linkEnde(const std::string& pfad);
 // when they were killed are removed.
 class TempDatei {
 public:
-    explicit TempDatei(const std::string& ziel); // throws DateiFehler (Erstellen)
+    explicit TempDatei(const std::string& ziel); // throws SchrittFehler (Erstellen)
     ~TempDatei();
     TempDatei(const TempDatei&) = delete;
     TempDatei& operator=(const TempDatei&) = delete;
 
-    void schreibe(const void* daten, size_t laenge); // throws DateiFehler (Schreiben)
+    void schreibe(const void* daten, size_t laenge); // throws SchrittFehler (Schreiben)
     std::FILE* datei() { return m_datei; }
-    // Flushes to the disk; throws DateiFehler (Schreiben).
+    // Flushes to the disk; throws SchrittFehler (Schreiben).
     void abschliessen();
     // Puts the finished file in place of ziel() in one step and closes it;
-    // throws DateiFehler (Ersetzen).
+    // throws SchrittFehler (Ersetzen).
     void ersetze();
     // The file that is replaced: the name given, or the end of its links.
     const std::string& ziel() const { return m_ziel; }
@@ -100,12 +102,12 @@ private:
 // file system has none. Removed again unless it was renamed.
 class Vorhalt {
 public:
-    explicit Vorhalt(const std::string& datei); // throws DateiFehler (Erstellen)
+    explicit Vorhalt(const std::string& datei); // throws SchrittFehler (Erstellen)
     ~Vorhalt();
     Vorhalt(const Vorhalt&) = delete;
     Vorhalt& operator=(const Vorhalt&) = delete;
     // Gives it the name `name`, replacing a file of that name; throws
-    // DateiFehler (Ersetzen).
+    // SchrittFehler (Ersetzen).
     void umbenennen(const std::string& name);
 
 private:

@@ -176,15 +176,15 @@ void ordnerSpeichern(const std::string& pfad, std::string_view schluessel,
         const std::string ende = linkEnde(pfad);
         struct stat info;
         if (ende != pfad && stat(ende.c_str(), &info) == 0 && info.st_uid != geteuid())
-            throw DateiFehler{DateiFehler::Schritt::Erstellen, keineDatei::fremd};
+            throw SchrittFehler{SchrittFehler::Schritt::Erstellen, keineDatei::fremd};
         std::string inhalt;
         // A file that exists but cannot be read must not be replaced by one key.
         if (const int n = keinDateiGrund(pfad))
-            throw DateiFehler{DateiFehler::Schritt::Erstellen, n};
+            throw SchrittFehler{SchrittFehler::Schritt::Erstellen, n};
         if (!dateiLesen(pfad, inhalt) && errno != ENOENT)
-            throw DateiFehler{DateiFehler::Schritt::Erstellen, errno};
+            throw SchrittFehler{SchrittFehler::Schritt::Erstellen, errno};
         dateiErsetzen(pfad, iniMitWert(inhalt, ordnerSchluessel::abschnitt, schluessel, ordner));
-    } catch (const DateiFehler& f) {
+    } catch (const SchrittFehler& f) {
         // What is no file at all, or another user's, is said; the rest is the
         // usual sentence.
         const bool artFehler = f.fehlerNummer < 0 || f.fehlerNummer == EISDIR;

@@ -18,6 +18,9 @@
 
 namespace {
 
+const char* const keineSicherung = "Sicherungsdatei kann nicht angelegt werden.";
+const char* const lesefehler = "Fehler bei Bereichsprüfung";
+
 void legeAb(char* ziel, double wert) {
     const auto bits = std::bit_cast<std::uint64_t>(wert);
     for (int i = 0; i < 8; ++i) ziel[i] = static_cast<char>(bits >> (8 * i));
@@ -81,22 +84,22 @@ void messdateiSpeichern(const std::string& pfad, const TMessWerte& m) {
         std::optional<Vorhalt> alt;
         if (istDatei(ziel)) {
             if (sicherung == ziel || dieselbeDatei(ziel, sicherung) || !ersetzbar(sicherung))
-                throw Dateifehler("Sicherungsdatei kann nicht angelegt werden.");
+                throw Dateifehler(keineSicherung);
             try {
                 alt.emplace(ziel);
-            } catch (const DateiFehler&) {
-                throw Dateifehler("Sicherungsdatei kann nicht angelegt werden.");
+            } catch (const SchrittFehler&) {
+                throw Dateifehler(keineSicherung);
             }
             if (speicherProbe.schritt) speicherProbe.schritt("gesichert");
         }
         neu.ersetze();
         try {
             if (alt) alt->umbenennen(sicherung);
-        } catch (const DateiFehler&) {
-            throw Dateifehler("Sicherungsdatei kann nicht angelegt werden.");
+        } catch (const SchrittFehler&) {
+            throw Dateifehler(keineSicherung);
         }
-    } catch (const DateiFehler& f) {
-        throw dateiFehler(pfad, f);
+    } catch (const SchrittFehler& f) {
+        throw dateifehlerAus(pfad, f);
     }
 }
 
@@ -117,7 +120,7 @@ MessdateiInhalt messdateiLesen(const std::string& pfad) {
     // Opened only when it is a regular file: a FIFO would block, a device never end.
     std::uint64_t groesse = 0;
     const int fd = leseDateiOeffnen(pfad, groesse);
-    if (fd < 0) throw Dateifehler("Fehler bei Bereichsprüfung");
+    if (fd < 0) throw Dateifehler(lesefehler);
     struct Schliessen {
         int fd;
         ~Schliessen() { ::close(fd); }
@@ -140,7 +143,7 @@ MessdateiInhalt messdateiLesen(const std::string& pfad) {
             offen ? ::read(fd, puffer + rest, std::min<std::uint64_t>(sizeof puffer - rest, offen))
                   : 0;
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) throw Dateifehler("Fehler bei Bereichsprüfung");
+        if (n < 0) throw Dateifehler(lesefehler);
         rest += static_cast<size_t>(n);
         offen -= static_cast<std::uint64_t>(n);
         const size_t ganze = rest / 16;
@@ -156,8 +159,8 @@ MessdateiInhalt messdateiLesen(const std::string& pfad) {
     return d;
 }
 
-std::string tabellenText(double wert, int nachkomma) {
-    std::string text = ZahlFest(wert, 8, nachkomma);
+std::string tabellenText(double wert, int kommastellen) {
+    std::string text = ZahlFest(wert, 8, kommastellen);
     const TextWertErgebnis zurueck = TextWert(text);
     if (zurueck.pos == 0 &&
         std::bit_cast<std::uint64_t>(zurueck.wert) == std::bit_cast<std::uint64_t>(wert))

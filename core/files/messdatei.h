@@ -33,4 +33,4 @@ MessdateiInhalt messdateiAusBytes(std::string_view bytes);
 
 // The table text of a loaded or imported value: ZahlFest(value, 8, decimals)
 // when that reads back as the same double, else the shortest text that does.
-std::string tabellenText(double wert, int nachkomma);
+std::string tabellenText(double wert, int kommastellen);

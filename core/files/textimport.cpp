@@ -14,6 +14,8 @@
 
 namespace {
 
+const char* const keineZweiSpalten = "Die Datei enthält keine zwei Spalten mit Zahlen";
+
 // Records read after the first one that may hold numbers, to choose the
 // separator and the decimal mark, and records read before giving up on a
 // separator under which none holds a number.
@@ -386,15 +388,14 @@ TextDatei textDateiLesen(std::string_view bytes) {
         }
     }
     const Bewertung& b = besteBewertung;
-    if (!b.zweiSpalten) throw Datenfehler("Die Datei enthält keine zwei Spalten mit Zahlen");
+    if (!b.zweiSpalten) throw Datenfehler(keineZweiSpalten);
 
     std::vector<Art> spalten = b.spalten;
     offeneSpaltenKlaeren(d, *beste, spalten);
     for (const Art a : spalten) d.numerisch.push_back(a == Art::Zahl);
     d.numerischeSpalten =
         static_cast<size_t>(std::count(d.numerisch.begin(), d.numerisch.end(), true));
-    if (d.numerischeSpalten < 2)
-        throw Datenfehler("Die Datei enthält keine zwei Spalten mit Zahlen");
+    if (d.numerischeSpalten < 2) throw Datenfehler(keineZweiSpalten);
 
     const auto& saetze = beste->saetze;
     if (b.erster > 0 && saetze[b.erster - 1].felder == spalten.size())

@@ -131,7 +131,8 @@ const char* const unterlaufText =
 
 double koeffizientPruefen(long double exakt, bool nichtNull) {
     const double d = alsDouble(exakt);
-    if (nichtNull && std::fabs(d) < std::numeric_limits<double>::min()) throw Fehler(unterlaufText);
+    if (nichtNull && std::fabs(d) < std::numeric_limits<double>::min())
+        throw Datenfehler(unterlaufText);
     return d;
 }
 

@@ -16,7 +16,7 @@ bool exakteParabel(const TMessWerte& m, double& a, double& b, double& c);
 // or already rounded to double; `nichtNull` says that the true value is not
 // 0. Beyond the double range it is the overflow error; so close to 0 that a
 // double keeps not all of its digits (below the smallest normal double) it
-// is an error that says so: a zero or a subnormal would give a wrong
+// is a Datenfehler that says so: a zero or a subnormal would give a wrong
 // equation and curve without a word.
 double koeffizientPruefen(long double exakt, bool nichtNull);
 

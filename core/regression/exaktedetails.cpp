@@ -89,12 +89,12 @@ void setze(mpz_class& z, Int128 v) {
 
 } // namespace
 
-std::optional<ExakteKennzahlen> exakteKennzahlen(Basis basis, const std::vector<double>& u,
+std::optional<ExakteKennzahlen> exakteKennzahlen(Kern kern, const std::vector<double>& u,
                                                  const std::vector<double>& v) {
-    const bool verschieben = basis != Basis::Ursprung;
+    const bool verschieben = kern != Kern::Ursprung;
     const RasterPaar r = raster(u, v, verschieben);
     if (!r.x.passt || !r.y.passt) return std::nullopt;
-    const int p = basis == Basis::Parabel ? 3 : basis == Basis::Gerade ? 2 : 1;
+    const int p = koeffizientenZahl(kern);
     const size_t n = u.size();
 
     // Power sums Σ U^k (k = 1..4), Σ U^k V (k = 0..2) and Σ V², in place.
@@ -117,10 +117,10 @@ std::optional<ExakteKennzahlen> exakteKennzahlen(Basis basis, const std::vector<
     const mpz_class nn = static_cast<unsigned long>(n);
     Matrix g{}, a{};
     Vektor rechts{};
-    if (basis == Basis::Parabel) {
+    if (kern == Kern::Polynom) {
         g = {{{su4, su3, su2}, {su3, su2, su1}, {su2, su1, nn}}};
         rechts = {t2, t1, t0};
-    } else if (basis == Basis::Gerade) {
+    } else if (kern == Kern::Linear) {
         g = {{{su2, su1, 0}, {su1, nn, 0}, {0, 0, 0}}};
         rechts = {t1, t0, 0};
     } else {
@@ -170,15 +170,15 @@ std::optional<ExakteKennzahlen> exakteKennzahlen(Basis basis, const std::vector<
         using Koeffizient = std::pair<Vektor, long>;
         std::array<Koeffizient, 3> koeffizienten;
         const Vektor eins{1, 0, 0};
-        switch (basis) {
-        case Basis::Gerade:
+        switch (kern) {
+        case Kern::Linear:
             koeffizienten[0] = Koeffizient{eins, ev - eu};
             koeffizienten[1] = Koeffizient{Vektor{-su, 1, 0}, ev};
             break;
-        case Basis::Ursprung:
+        case Kern::Ursprung:
             koeffizienten[0] = Koeffizient{eins, ev - eu};
             break;
-        case Basis::Parabel:
+        case Kern::Polynom:
             koeffizienten[0] = Koeffizient{eins, ev - 2 * eu};
             koeffizienten[1] = Koeffizient{Vektor{-2 * su, 1, 0}, ev - eu};
             koeffizienten[2] = Koeffizient{Vektor{su * su, -su, 1}, ev};

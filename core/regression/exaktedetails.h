@@ -6,12 +6,12 @@
 // where those of the exact solution are, and every figure is the exact
 // value rounded to double.
 
+#include "regression/modelle.h"
+
 #include <array>
 #include <optional>
 #include <quadmath.h>
 #include <vector>
-
-enum class Basis { Gerade, Ursprung, Parabel };
 
 struct ExakteKennzahlen {
     // Per pair the model's value on the kernel's scale, within 2^-112 of it,
@@ -29,6 +29,6 @@ struct ExakteKennzahlen {
 };
 
 // Nothing when the kernel inputs u, v lie on no such grid. The caller has
-// checked that u holds enough distinct values for the basis.
-std::optional<ExakteKennzahlen> exakteKennzahlen(Basis basis, const std::vector<double>& u,
+// checked that u holds enough distinct values for the kernel.
+std::optional<ExakteKennzahlen> exakteKennzahlen(Kern kern, const std::vector<double>& u,
                                                  const std::vector<double>& v);

@@ -2,6 +2,7 @@
 
 #include "base/fehler.h"
 #include "regression/exaktedetails.h"
+#include "regression/modelle.h"
 #include "regression/tquantil.h"
 
 #include <algorithm>
@@ -25,27 +26,11 @@ constexpr int maxP = 3;
 using Vektor = std::array<Ext, maxP>;
 using Matrix = std::array<Vektor, maxP>;
 
-enum class Art { Gerade, Ursprung, Parabel };
-
-struct Modell {
-    Art art;
-    int p;
-    bool lnX, lnY;
-    const char* form;
-    const char* bestimmtheit; // label of the model's own R²
-};
-
-const Modell& modell(int nummer) {
-    static const std::array<Modell, 6> modelle = {{
-        {Art::Gerade, 2, false, false, "y = ax + b", "R² (zentriert)"},
-        {Art::Ursprung, 1, false, false, "y = a x", "R² (unzentriert)"},
-        {Art::Gerade, 2, true, true, "y = a x^b", "R² der Geraden in ln(y) über ln(x)"},
-        {Art::Gerade, 2, false, true, "y = a b^x", "R² der Geraden in ln(y) über x"},
-        {Art::Gerade, 2, true, false, "y = a + b ln(x)", "R² der Geraden in y über ln(x)"},
-        {Art::Parabel, 3, false, false, "y=ax²+bx+c", "R² (zentriert)"},
-    }};
-    if (nummer < 1 || nummer > 6) throw Fehler("Es liegt keine Regression vor.");
-    return modelle[nummer - 1];
+// The model of the stored fit result.
+const ModellEintrag& modell(int tag) {
+    const std::optional<Modell> m = modellAusTag(tag);
+    if (!m) throw Datenfehler("Es liegt keine Regression vor.");
+    return modellEintrag(*m);
 }
 
 // A kernel input: the series itself, or its logarithms in `reihe`, rounded
@@ -56,8 +41,8 @@ const std::vector<double>& kernelReihe(const std::vector<double>& werte, bool ln
     reihe.resize(werte.size());
     for (std::size_t i = 0; i < werte.size(); ++i) {
         if (!(werte[i] > 0)) {
-            throw Fehler(std::string("Für dieses Modell müssen alle ") + name +
-                         " größer als 0 sein.");
+            throw Datenfehler(std::string("Für dieses Modell müssen alle ") + name +
+                              " größer als 0 sein.");
         }
         reihe[i] = alsDouble(std::log(static_cast<Ext>(werte[i])));
     }
@@ -94,19 +79,19 @@ Zentrum zentrum(const std::vector<double>& w) {
 
 // The frame of the fit: t and w of a pair, and the basis φ(t).
 struct Rahmen {
-    Art art;
+    Kern kern;
     Zentrum u, v;
     Ext skala = 1; // the parabola's power of two
 
-    Ext t(double ui) const { return art == Art::Ursprung ? Ext(ui) : u.zentriert(ui) * skala; }
-    Ext w(double vi) const { return art == Art::Ursprung ? Ext(vi) : v.zentriert(vi); }
+    Ext t(double ui) const { return kern == Kern::Ursprung ? Ext(ui) : u.zentriert(ui) * skala; }
+    Ext w(double vi) const { return kern == Kern::Ursprung ? Ext(vi) : v.zentriert(vi); }
     Vektor phi(Ext ti) const {
-        switch (art) {
-        case Art::Gerade:
+        switch (kern) {
+        case Kern::Linear:
             return {ti, 1, 0};
-        case Art::Ursprung:
+        case Kern::Ursprung:
             return {ti, 0, 0};
-        case Art::Parabel:
+        case Kern::Polynom:
             return {ti * ti, ti, 1};
         }
         return {};
@@ -168,20 +153,31 @@ Ext laenge(const Matrix& l, const Vektor& g, int p) {
     return std::sqrt(summe);
 }
 
-// 1 - rss / summe, or undefined when every deviation is 0.
-Kennzahl bestimmtheit(std::string bezeichnung, Ext rss, Ext summe, std::string grund) {
-    if (summe > 0) return {std::move(bezeichnung), double(1 - rss / summe), ""};
-    return {std::move(bezeichnung), std::nullopt, "nicht definiert: " + std::move(grund)};
-}
-
 Kennzahl zahlOderGrund(std::string bezeichnung, std::optional<double> wert, std::string grund) {
     if (wert) return {std::move(bezeichnung), *wert, ""};
     return {std::move(bezeichnung), std::nullopt, "nicht definiert: " + std::move(grund)};
 }
 
+// 1 - rss / summe, or undefined when every deviation is 0.
+Kennzahl bestimmtheit(std::string bezeichnung, Ext rss, Ext summe, std::string grund) {
+    return zahlOderGrund(std::move(bezeichnung),
+                         summe > 0 ? std::optional<double>(double(1 - rss / summe)) : std::nullopt,
+                         std::move(grund));
+}
+
+const char* const inY = "R² in y";
+const char* const yGleich = "alle y gleich";
+
+// Why the model's own R² is undefined: nothing to explain on the scale the
+// kernel fitted.
+std::string ohneStreuung(const ModellEintrag& m) {
+    if (m.kern == Kern::Ursprung) return "alle y gleich 0";
+    return m.lnY ? "alle ln(y) gleich" : yGleich;
+}
+
 // The residual standard deviation σ, the t quantile it needs, or why both
 // are absent.
-void reststreuung(FitDetails& d, std::optional<Ext> sigma, const Modell& m) {
+void reststreuung(FitDetails& d, std::optional<Ext> sigma, const ModellEintrag& m) {
     d.reststandardabweichung.bezeichnung =
         std::string("Reststandardabweichung") + (m.lnY ? " in ln(y)" : "");
     if (d.freiheitsgrade > 0) {
@@ -190,30 +186,6 @@ void reststreuung(FitDetails& d, std::optional<Ext> sigma, const Modell& m) {
     } else {
         d.ohneFehlerGrund = "keine Freiheitsgrade (n = p)";
         d.reststandardabweichung.grund = d.ohneFehlerGrund;
-    }
-}
-
-// A stored coefficient as the model names it.
-struct Zuordnung {
-    const char* name;
-    int gespeichert; // 0: KoeffA, 1: KoeffB, 2: KoeffC
-    bool logarithmisch;
-};
-
-std::vector<Zuordnung> zuordnung(int nummer) {
-    switch (nummer) {
-    case 1:
-        return {{"a", 0, false}, {"b", 1, false}};
-    case 2:
-        return {{"a", 0, false}};
-    case 3:
-        return {{"a", 1, true}, {"b", 0, false}};
-    case 4:
-        return {{"a", 1, true}, {"b", 0, true}};
-    case 5:
-        return {{"a", 1, false}, {"b", 0, false}};
-    default:
-        return {{"a", 0, false}, {"b", 1, false}, {"c", 2, false}};
     }
 }
 
@@ -227,10 +199,11 @@ struct Ausgleich {
     Ext sww = 0;
 };
 
-Ausgleich ausgleich(const Modell& m, const std::vector<double>& u, const std::vector<double>& v) {
-    Ausgleich a{{m.art, zentrum(u), zentrum(v)}, m.p};
+Ausgleich ausgleich(const ModellEintrag& m, const std::vector<double>& u,
+                    const std::vector<double>& v) {
+    Ausgleich a{{m.kern, zentrum(u), zentrum(v)}, m.p()};
     Rahmen& r = a.rahmen;
-    if (m.art == Art::Parabel) {
+    if (m.kern == Kern::Polynom) {
         Ext weiteste = 0;
         for (double ui : u) weiteste = std::max(weiteste, std::fabs(r.u.zentriert(ui)));
         r.skala = std::ldexp(Ext(1), -(std::ilogb(weiteste) + 1));
@@ -239,19 +212,20 @@ Ausgleich ausgleich(const Modell& m, const std::vector<double>& u, const std::ve
     for (std::size_t i = 0; i < u.size(); ++i) {
         const Vektor phi = r.phi(r.t(u[i]));
         const Ext w = r.w(v[i]);
-        for (int j = 0; j < m.p; ++j) {
+        for (int j = 0; j < m.p(); ++j) {
             rechts[j] += phi[j] * w;
             for (int k = 0; k <= j; ++k) a.g[j][k] += phi[j] * phi[k];
         }
         a.sww += w * w;
     }
-    for (int j = 0; j < m.p; ++j) {
-        for (int k = j + 1; k < m.p; ++k) a.g[j][k] = a.g[k][j];
+    for (int j = 0; j < m.p(); ++j) {
+        for (int k = j + 1; k < m.p(); ++k) a.g[j][k] = a.g[k][j];
     }
-    if (!cholesky(a.g, m.p, a.l)) {
-        throw Fehler("Die x-Werte liegen zu dicht beieinander, um die Koeffizienten zu bestimmen.");
+    if (!cholesky(a.g, m.p(), a.l)) {
+        throw Datenfehler(
+            "Die x-Werte liegen zu dicht beieinander, um die Koeffizienten zu bestimmen.");
     }
-    a.theta = loese(a.g, rechts, m.p);
+    a.theta = loese(a.g, rechts, m.p());
     return a;
 }
 
@@ -259,12 +233,12 @@ Ausgleich ausgleich(const Modell& m, const std::vector<double>& u, const std::ve
 Vektor gradient(const Ausgleich& a, int i) {
     const Ext uc = a.rahmen.u.lage();
     const Ext s = a.rahmen.skala, s2 = s * s;
-    switch (a.rahmen.art) {
-    case Art::Gerade:
+    switch (a.rahmen.kern) {
+    case Kern::Linear:
         return i == 0 ? Vektor{1, 0, 0} : Vektor{-uc, 1, 0};
-    case Art::Ursprung:
+    case Kern::Ursprung:
         return {1, 0, 0};
-    case Art::Parabel:
+    case Kern::Polynom:
         return i == 0   ? Vektor{s2, 0, 0}
                : i == 1 ? Vektor{-2 * s2 * uc, s, 0}
                         : Vektor{s2 * uc * uc, -s * uc, 1};
@@ -275,10 +249,11 @@ Vektor gradient(const Ausgleich& a, int i) {
 // The coefficients in the model's terms with their standard errors and
 // intervals (given per stored coefficient, absent when n - p = 0) and the
 // notes on those formed on the logarithmic scale.
-void koeffizienten(FitDetails& d, const FitErgebnis& fit,
+void koeffizienten(FitDetails& d, const FitErgebnis& fit, const ModellEintrag& m,
                    const std::array<std::optional<Ext>, 3>& standardfehler) {
     const std::array<double, 3> gespeichert = {fit.KoeffA, fit.KoeffB, fit.KoeffC};
-    for (const Zuordnung& z : zuordnung(fit.RegTyp)) {
+    for (int i = 0; i < m.p(); ++i) {
+        const ModellKoeffizient& z = m.koeffizienten[static_cast<std::size_t>(i)];
         KoeffizientDetails k;
         k.name = z.name;
         k.logarithmisch = z.logarithmisch;
@@ -302,13 +277,10 @@ void koeffizienten(FitDetails& d, const FitErgebnis& fit,
 
 // The figures from the exact solution, for kernel inputs on a binary grid;
 // false when they lie on none.
-bool exaktBerechnen(FitDetails& d, const FitErgebnis& fit, const Modell& m,
+bool exaktBerechnen(FitDetails& d, const FitErgebnis& fit, const ModellEintrag& m,
                     const std::vector<double>& u, const std::vector<double>& v,
                     const std::vector<double>& x, const std::vector<double>& y) {
-    const Basis basis = m.art == Art::Gerade     ? Basis::Gerade
-                        : m.art == Art::Ursprung ? Basis::Ursprung
-                                                 : Basis::Parabel;
-    const std::optional<ExakteKennzahlen> e = exakteKennzahlen(basis, u, v);
+    const std::optional<ExakteKennzahlen> e = exakteKennzahlen(m.kern, u, v);
     if (!e) return false;
     const size_t n = u.size();
     const Zentrum yZentrum = zentrum(y);
@@ -328,21 +300,18 @@ bool exaktBerechnen(FitDetails& d, const FitErgebnis& fit, const Modell& m,
         const Ext dy = yZentrum.zentriert(y[i]);
         syy += dy * dy;
     }
-    const char* yName = m.lnY ? "ln(y)" : "y";
-    d.bestimmtheit.push_back(
-        m.art == Art::Ursprung
-            ? zahlOderGrund(m.bestimmtheit, e->bestimmtheitUnzentriert, "alle y gleich 0")
-            : zahlOderGrund(m.bestimmtheit, e->bestimmtheitZentriert,
-                            std::string("alle ") + yName + " gleich"));
-    d.bestimmtheit.push_back(
-        m.lnY ? bestimmtheit("R² in y", Ext(rssY), syy, "alle y gleich")
-              : zahlOderGrund("R² in y", e->bestimmtheitZentriert, "alle y gleich"));
+    d.bestimmtheit.push_back(zahlOderGrund(m.bestimmtheit,
+                                           m.kern == Kern::Ursprung ? e->bestimmtheitUnzentriert
+                                                                    : e->bestimmtheitZentriert,
+                                           ohneStreuung(m)));
+    d.bestimmtheit.push_back(m.lnY ? bestimmtheit(inY, Ext(rssY), syy, yGleich)
+                                   : zahlOderGrund(inY, e->bestimmtheitZentriert, yGleich));
     std::array<std::optional<Ext>, 3> standardfehler;
     for (size_t k = 0; k < 3; ++k) {
         if (e->standardfehler[k]) standardfehler[k] = *e->standardfehler[k];
     }
     reststreuung(d, e->sigma ? std::optional<Ext>(*e->sigma) : std::nullopt, m);
-    koeffizienten(d, fit, standardfehler);
+    koeffizienten(d, fit, m, standardfehler);
     return true;
 }
 
@@ -350,27 +319,27 @@ bool exaktBerechnen(FitDetails& d, const FitErgebnis& fit, const Modell& m,
 
 FitDetails fitDetails(const FitErgebnis& fit, const std::vector<double>& x,
                       const std::vector<double>& y) {
-    const Modell& m = modell(fit.RegTyp);
-    if (x.size() != y.size()) throw Fehler("Die Reihen x und y sind verschieden lang.");
+    const ModellEintrag& m = modell(fit.RegTyp);
+    if (x.size() != y.size()) throw Datenfehler("Die Reihen x und y sind verschieden lang.");
     std::vector<double> lnXReihe, lnYReihe;
     const std::vector<double>& u = kernelReihe(x, m.lnX, "x", lnXReihe);
     const std::vector<double>& v = kernelReihe(y, m.lnY, "y", lnYReihe);
     const std::size_t n = u.size();
-    const bool bestimmt = m.art == Art::Ursprung
+    const bool bestimmt = m.kern == Kern::Ursprung
                               ? std::any_of(u.begin(), u.end(), [](double w) { return w != 0; })
-                              : verschiedene(u, m.p);
+                              : verschiedene(u, m.p());
     if (!bestimmt) {
-        throw Fehler(m.art == Art::Ursprung
-                         ? std::string("Für dieses Modell ist ein x ungleich 0 nötig.")
-                         : "Für dieses Modell sind mindestens " + std::to_string(m.p) +
-                               " verschiedene x nötig.");
+        throw Datenfehler(m.kern == Kern::Ursprung
+                              ? std::string("Für dieses Modell ist ein x ungleich 0 nötig.")
+                              : "Für dieses Modell sind mindestens " + std::to_string(m.p()) +
+                                    " verschiedene x nötig.");
     }
     FitDetails d;
-    d.modell = fit.RegTyp;
+    d.modell = m.modell;
     d.gleichungsform = m.form;
     d.n = n;
-    d.p = m.p;
-    d.freiheitsgrade = static_cast<long long>(n) - m.p;
+    d.p = m.p();
+    d.freiheitsgrade = static_cast<long long>(n) - m.p();
     if (exaktBerechnen(d, fit, m, u, v, x, y)) return d;
 
     const Ausgleich a = ausgleich(m, u, v);
@@ -383,7 +352,7 @@ FitDetails fitDetails(const FitErgebnis& fit, const std::vector<double>& x,
     for (std::size_t i = 0; i < n; ++i) {
         const Vektor phi = r.phi(r.t(u[i]));
         Ext e = r.w(v[i]);
-        for (int j = 0; j < m.p; ++j) e -= a.theta[j] * phi[j];
+        for (int j = 0; j < m.p(); ++j) e -= a.theta[j] * phi[j];
         rss += e * e;
         const Ext angepasst = m.lnY ? std::exp(Ext(v[i]) - e) : Ext(y[i]) - e;
         const Ext residuum = m.lnY ? Ext(y[i]) - angepasst : e;
@@ -393,19 +362,17 @@ FitDetails fitDetails(const FitErgebnis& fit, const std::vector<double>& x,
         syy += dy * dy;
     }
 
-    const char* yName = m.lnY ? "ln(y)" : "y";
-    d.bestimmtheit.push_back(bestimmtheit(
-        m.bestimmtheit, rss, a.sww,
-        m.art == Art::Ursprung ? "alle y gleich 0" : std::string("alle ") + yName + " gleich"));
-    d.bestimmtheit.push_back(bestimmtheit("R² in y", rssY, syy, "alle y gleich"));
+    d.bestimmtheit.push_back(bestimmtheit(m.bestimmtheit, rss, a.sww, ohneStreuung(m)));
+    d.bestimmtheit.push_back(bestimmtheit(inY, rssY, syy, yGleich));
 
     std::optional<Ext> sigma;
     std::array<std::optional<Ext>, 3> standardfehler;
     if (d.freiheitsgrade > 0) {
         sigma = std::sqrt(rss / d.freiheitsgrade);
-        for (int k = 0; k < m.p; ++k) standardfehler[k] = *sigma * laenge(a.l, gradient(a, k), a.p);
+        for (int k = 0; k < m.p(); ++k)
+            standardfehler[k] = *sigma * laenge(a.l, gradient(a, k), a.p);
     }
     reststreuung(d, sigma, m);
-    koeffizienten(d, fit, standardfehler);
+    koeffizienten(d, fit, m, standardfehler);
     return d;
 }

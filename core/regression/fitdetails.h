@@ -4,6 +4,7 @@
 // the residual standard deviation and the residual of every pair.
 
 #include "base/zustand.h"
+#include "regression/modelle.h"
 
 #include <cstddef>
 #include <optional>
@@ -39,7 +40,7 @@ struct PaarDetails {
 };
 
 struct FitDetails {
-    int modell = 0;
+    Modell modell = Modell::Gerade;
     std::string gleichungsform; // "y = a x^b"
     std::size_t n = 0;
     int p = 0;                    // number of coefficients
@@ -56,13 +57,13 @@ struct FitDetails {
     std::vector<PaarDetails> paare;
 };
 
-// The details of the fit of `fit.RegTyp` (1..6) with the stored coefficients
+// The details of the fit of `fit.RegTyp` (a Tag 1..6) with the stored coefficients
 // `fit.KoeffA`, `KoeffB`, `KoeffC` to the pairs x, y. The coefficient values
 // are those stored; everything else comes from the same least-squares
 // problem solved again on shifted and centred sums in extended precision, so
 // that residuals of ill-conditioned data keep their digits, and exact data
 // give residuals, standard errors and 1 - R² of exactly 0.
-// Throws Fehler when there is no model, the series differ in length, a
+// Throws Datenfehler when there is no model, the series differ in length, a
 // logarithm of the model does not exist, or the x do not determine the
 // coefficients.
 FitDetails fitDetails(const FitErgebnis& fit, const std::vector<double>& x,

@@ -42,7 +42,7 @@ std::string fitDetailsText(const FitDetails& d) {
     zeile(text, "n", GanzzahlText(static_cast<long long>(d.n)));
     zeile(text, "Koeffizienten p", GanzzahlText(d.p));
     zeile(text, "Freiheitsgrade", GanzzahlText(d.freiheitsgrade));
-    zeile(text, "t-Quantil (97,5 %)",
+    zeile(text, fitDetailsTQuantil,
           d.tQuantil ? zahl(*d.tQuantil) : fehlt + "\t" + d.ohneFehlerGrund);
     text += "\nKoeffizient\tWert\tStandardfehler\tStandardfehler von\t"
             "95-%-Konfidenzintervall von\tbis\n";

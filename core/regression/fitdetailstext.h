@@ -17,3 +17,6 @@ std::string fitDetailsZahl(double wert);
 
 // The text of an absent figure.
 inline const std::string fitDetailsFehlt = "–";
+
+// The label of the t quantile, in the text and the dialog.
+inline const std::string fitDetailsTQuantil = "t-Quantil (97,5 %)";

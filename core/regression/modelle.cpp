@@ -8,20 +8,7 @@
 
 namespace {
 
-const std::string L40(40, '-');
-const std::string L30(30, '-');
 const std::string NL = "\r\n";
-
-std::string G(double v, int p) {
-    return ZahlAllgemein(v, p);
-}
-
-// e^v in extended precision, handed to the text unrounded.
-std::string Ge(double v, int p) {
-    const long double e = std::exp(static_cast<long double>(v));
-    if (std::isinf(e)) throw Gleitkommafehler(Gleitkommafehler::Art::Ueberlauf);
-    return ZahlAllgemein(e, p);
-}
 
 double ln(double v) {
     return alsDouble(std::log(static_cast<long double>(v)));
@@ -29,61 +16,69 @@ double ln(double v) {
 
 using KK = KurvenKoeffizienten;
 
-ModellTexte texteGerade(const FitErgebnis& f, double r) {
-    const double A = f.KoeffA, B = f.KoeffB;
-    return {"y = " + G(A, 10) + " x + " + G(B, 10),
-            "Lineare Regression" + NL + L40 + NL + "y = ax + b" + NL + L40 + NL +
-                "a = " + G(A, 10) + NL + "b = " + G(B, 10) + NL + L40 + NL + "r = " + G(r, 5)};
+// The coefficient as the texts show it: a coefficient stored as its
+// logarithm is shown as e^v in extended precision, unrounded to double.
+std::string koeffizientText(const ModellKoeffizient& k, const FitErgebnis& f, int stellen) {
+    const std::array<double, 3> gespeichert = {f.KoeffA, f.KoeffB, f.KoeffC};
+    const double v = gespeichert[static_cast<size_t>(k.gespeichert)];
+    if (!k.logarithmisch) return ZahlAllgemein(v, stellen);
+    const long double e = std::exp(static_cast<long double>(v));
+    if (std::isinf(e)) throw Gleitkommafehler(Gleitkommafehler::Art::Ueberlauf);
+    return ZahlAllgemein(e, stellen);
 }
 
-ModellTexte texteUrsprung(const FitErgebnis& f, double) {
-    const double A = f.KoeffA;
-    return {"y = " + G(A, 10) + " x", "Lineare Regression" + NL + "(Ursprungsgerade)" + NL + L40 +
-                                          NL + "y = a x" + NL + L40 + NL + "a = " + G(A, 10)};
+// The pattern with {a}, {b}, {c} replaced by the texts of those coefficients.
+std::string einsetzen(const char* muster, const std::array<std::string, 3>& werte) {
+    std::string text;
+    for (const char* c = muster; *c; ++c) {
+        if (c[0] == '{' && c[1] >= 'a' && c[1] <= 'c' && c[2] == '}') {
+            text += werte[static_cast<size_t>(c[1] - 'a')];
+            c += 2;
+        } else {
+            text += *c;
+        }
+    }
+    return text;
 }
 
-ModellTexte textePotenz(const FitErgebnis& f, double r) {
-    const double A = f.KoeffA, B = f.KoeffB;
-    return {"y = " + Ge(B, 10) + " x ^ " + G(A, 10),
-            "Wurzelregression" + NL + L40 + NL + "y = a x^b" + NL + L40 + NL + "a = " + Ge(B, 10) +
-                NL + "b = " + G(A, 10) + NL + L40 + NL + "r = " + G(r, 5)};
-}
-
-ModellTexte texteExponentiell(const FitErgebnis& f, double r) {
-    const double A = f.KoeffA, B = f.KoeffB;
-    return {"y = " + Ge(B, 8) + " * " + Ge(A, 8) + "^x",
-            "Exponentielle Regression" + NL + L40 + NL + "y = a b^x" + NL + L40 + NL +
-                "a = " + Ge(B, 8) + NL + "b = " + Ge(A, 8) + NL + L40 + NL + "r = " + G(r, 5)};
-}
-
-ModellTexte texteLogarithmisch(const FitErgebnis& f, double r) {
-    const double A = f.KoeffA, B = f.KoeffB;
-    return {"y = " + G(B, 5) + " + " + G(A, 5) + " * ln(x)",
-            "Logarithmische Regression" + NL + L40 + NL + "y = a + b ln(x)" + NL + L40 + NL +
-                "a = " + G(B, 5) + NL + "b = " + G(A, 5) + NL + L40 + NL + "r = " + G(r, 5)};
-}
-
-ModellTexte texteParabel(const FitErgebnis& f, double) {
-    const double A = f.KoeffA, B = f.KoeffB, C = f.KoeffC;
-    return {"y = " + G(A, 5) + " x² + " + G(B, 5) + "x +" + G(C, 5),
-            "Quadratische Polynomregression" + NL + L30 + NL + "y=ax²+bx+c" + NL + L30 + NL +
-                "a = " + G(A, 5) + NL + "b = " + G(B, 5) + NL + "c = " + G(C, 5)};
-}
-
+// One row per model: its menu entry, the logarithms, the kernel, the curve;
+// its coefficients (name, stored in KoeffA | KoeffB | KoeffC, stored as a
+// logarithm) and their digits; the equation, the report's heading, the
+// equation form, the report's rules, the label of its own R².
+// clang-format off
 const std::array<ModellEintrag, 6> tabelle{{
     {Modell::Gerade, "yaxb1", "y = a x + b", false, false, Kern::Linear,
-     [](const KK& k, long double x) { return k.A * x + k.B; }, texteGerade},
+     [](const KK& k, long double x) { return k.A * x + k.B; },
+     {{{"a", 0, false}, {"b", 1, false}}}, 10,
+     "y = {a} x + {b}", "Lineare Regression", "y = ax + b", 40,
+     "R² (zentriert)"},
     {Modell::Ursprungsgerade, "yax1", "y = a x", false, false, Kern::Ursprung,
-     [](const KK& k, long double x) { return k.A * x; }, texteUrsprung},
+     [](const KK& k, long double x) { return k.A * x; },
+     {{{"a", 0, false}}}, 10,
+     "y = {a} x", "Lineare Regression\r\n(Ursprungsgerade)", "y = a x", 40,
+     "R² (unzentriert)"},
     {Modell::Potenz, "yaxb2", "y = a x ^b", true, true, Kern::Linear,
-     [](const KK& k, long double x) { return std::pow(x, k.A) * k.eB; }, textePotenz},
+     [](const KK& k, long double x) { return std::pow(x, k.A) * k.eB; },
+     {{{"a", 1, true}, {"b", 0, false}}}, 10,
+     "y = {a} x ^ {b}", "Wurzelregression", "y = a x^b", 40,
+     "R² der Geraden in ln(y) über ln(x)"},
     {Modell::Exponentiell, "yabx1", "y = a b ^x", false, true, Kern::Linear,
-     [](const KK& k, long double x) { return std::pow(k.eA, x) * k.eB; }, texteExponentiell},
+     [](const KK& k, long double x) { return std::pow(k.eA, x) * k.eB; },
+     {{{"a", 1, true}, {"b", 0, true}}}, 8,
+     "y = {a} * {b}^x", "Exponentielle Regression", "y = a b^x", 40,
+     "R² der Geraden in ln(y) über x"},
     {Modell::Logarithmisch, "yablnx1", "y = a + b ln(x)", true, false, Kern::Linear,
-     [](const KK& k, long double x) { return k.A * std::log(x) + k.B; }, texteLogarithmisch},
+     [](const KK& k, long double x) { return k.A * std::log(x) + k.B; },
+     {{{"a", 1, false}, {"b", 0, false}}}, 5,
+     "y = {a} + {b} * ln(x)", "Logarithmische Regression", "y = a + b ln(x)", 40,
+     "R² der Geraden in y über ln(x)"},
     {Modell::Parabel, "yax2bxc1", "y=ax^2+bx+c", false, false, Kern::Polynom,
-     [](const KK& k, long double x) { return k.A * x * x + k.B * x + k.C; }, texteParabel},
+     [](const KK& k, long double x) { return k.A * x * x + k.B * x + k.C; },
+     {{{"a", 0, false}, {"b", 1, false}, {"c", 2, false}}}, 5,
+     "y = {a} x² + {b}x +{c}", "Quadratische Polynomregression", "y=ax²+bx+c", 30,
+     "R² (zentriert)"},
 }};
+// clang-format on
 
 } // namespace
 
@@ -95,29 +90,30 @@ const ModellEintrag& modellEintrag(Modell m) {
     return tabelle[static_cast<size_t>(modellTag(m) - 1)];
 }
 
-const ModellEintrag* modellZuTag(int tag) {
-    return tag >= 1 && tag <= 6 ? &tabelle[static_cast<size_t>(tag - 1)] : nullptr;
+std::optional<Modell> modellAusTag(int tag) {
+    if (tag < 1 || tag > static_cast<int>(tabelle.size())) return std::nullopt;
+    return tabelle[static_cast<size_t>(tag - 1)].modell;
 }
 
-bool modellErlaubt(const ModellEintrag& e, const ModellFreigabe& f) {
+bool modellErlaubt(Modell m, const ModellFreigabe& f) {
+    const ModellEintrag& e = modellEintrag(m);
     if (e.lnX && e.lnY) return f.potenz;
     if (e.lnX) return f.logarithmisch;
     if (e.lnY) return f.exponentiell;
     return true;
 }
 
-double modellRechnen(int modell, TMessWerte& m, FitErgebnis& fit) {
-    const ModellEintrag* e = modellZuTag(modell);
-    if (!e) return 0;
+double modellRechnen(Modell modell, TMessWerte& m, FitErgebnis& fit) {
+    const ModellEintrag& e = modellEintrag(modell);
     const size_t n = m.X.size();
     groesseSetzen(m.XReg, n);
     groesseSetzen(m.YReg, n);
     for (size_t i = 0; i < n; ++i) {
-        m.XReg[i] = e->lnX ? ln(m.X[i]) : m.X[i];
-        m.YReg[i] = e->lnY ? ln(m.Y[i]) : m.Y[i];
+        m.XReg[i] = e.lnX ? ln(m.X[i]) : m.X[i];
+        m.YReg[i] = e.lnY ? ln(m.Y[i]) : m.Y[i];
     }
     double r = 0;
-    switch (e->kern) {
+    switch (e.kern) {
     case Kern::Ursprung:
         UrsprungsRegression(m, fit.KoeffA);
         break;
@@ -131,7 +127,20 @@ double modellRechnen(int modell, TMessWerte& m, FitErgebnis& fit) {
     return r;
 }
 
-ModellTexte modellTexte(int modell, const FitErgebnis& f, double r) {
-    const ModellEintrag* e = modellZuTag(modell);
-    return e ? e->texte(f, r) : ModellTexte{};
+ModellTexte modellTexte(Modell modell, const FitErgebnis& f, double r) {
+    const ModellEintrag& e = modellEintrag(modell);
+    std::array<std::string, 3> werte;
+    for (int i = 0; i < e.p(); ++i) {
+        werte[static_cast<size_t>(i)] =
+            koeffizientText(e.koeffizienten[static_cast<size_t>(i)], f, e.stellen);
+    }
+    const std::string linie(static_cast<size_t>(e.linie), '-');
+    std::string bericht = e.titel + NL + linie + NL + e.form + NL + linie;
+    for (int i = 0; i < e.p(); ++i) {
+        bericht += NL + e.koeffizienten[static_cast<size_t>(i)].name + " = " +
+                   werte[static_cast<size_t>(i)];
+    }
+    // Only the straight line with intercept gives r.
+    if (e.kern == Kern::Linear) bericht += NL + linie + NL + "r = " + ZahlAllgemein(r, 5);
+    return {einsetzen(e.gleichung, werte), bericht};
 }

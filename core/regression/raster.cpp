@@ -5,12 +5,12 @@
 #include <cmath>
 
 int RasterSuche::exponent() const {
-    return feinstes_ == 1 << 20 ? 0 : feinstes_; // all values zero: any grid will do
+    return m_feinstes == 1 << 20 ? 0 : m_feinstes; // all values zero: any grid will do
 }
 
 int RasterSuche::glieder() const {
-    if (!endlich_) return 0;
-    const double weiteste = std::max(std::fabs(kleinster_), std::fabs(groesster_));
+    if (!m_endlich) return 0;
+    const double weiteste = std::max(std::fabs(m_kleinster), std::fabs(m_groesster));
     if (weiteste <= std::ldexp(1.0, exponent() + 56)) return 1;
     if (weiteste <= std::ldexp(1.0, exponent() + 112)) return 2;
     return 0;
@@ -25,7 +25,7 @@ Raster RasterSuche::ergebnis(bool verschieben) const {
     r.k2 = std::ldexp(1.0, -r.exponent - (-r.exponent / 2));
     if (verschieben) {
         // Within the range, so no deviation needs more limbs than the values.
-        const Int128 unten = r.schritte2(kleinster_), oben = r.schritte2(groesster_);
+        const Int128 unten = r.schritte2(m_kleinster), oben = r.schritte2(m_groesster);
         r.mitte = unten + (oben - unten) / 2;
     }
     r.passt = true;

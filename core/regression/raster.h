@@ -44,12 +44,12 @@ public:
                                                                                      << 52;
         // Subnormals share the exponent of the smallest normal numbers.
         const int unterstes = std::max(feld, 1) - 1075 + std::countr_zero(mantisse);
-        if (bits != 0) feinstes_ = std::min(feinstes_, unterstes);
-        endlich_ = endlich_ && feld != 2047;
-        if (leer_) kleinster_ = groesster_ = v;
-        kleinster_ = std::min(kleinster_, v);
-        groesster_ = std::max(groesster_, v);
-        leer_ = false;
+        if (bits != 0) m_feinstes = std::min(m_feinstes, unterstes);
+        m_endlich = m_endlich && feld != 2047;
+        if (m_leer) m_kleinster = m_groesster = v;
+        m_kleinster = std::min(m_kleinster, v);
+        m_groesster = std::max(m_groesster, v);
+        m_leer = false;
     }
     // verschieben: shift by the middle of the range, so that the deviations
     // need as few bits as the spread allows.
@@ -62,10 +62,10 @@ private:
     int glieder() const; // 1 or 2, 0 when the values do not fit
     int exponent() const;
 
-    double kleinster_ = 0, groesster_ = 0;
-    int feinstes_ = 1 << 20; // exponent of the lowest set bit over all nonzero values
-    bool endlich_ = true;
-    bool leer_ = true;
+    double m_kleinster = 0, m_groesster = 0;
+    int m_feinstes = 1 << 20; // exponent of the lowest set bit over all nonzero values
+    bool m_endlich = true;
+    bool m_leer = true;
 };
 
 // The grid of both series of a fit, read in one pass.

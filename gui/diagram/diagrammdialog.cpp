@@ -99,11 +99,7 @@ TForm2::TForm2(DiagrammEinstellungen& einstellungen, FensterRueckfragen& r, QWid
 
     auto geschuetzt = [this](void (TForm2::*handler)()) {
         return [this, handler] {
-            try {
-                (this->*handler)();
-            } catch (const std::exception& fehler) {
-                fehlerBerichtZeigen(rueckfragen, fehler);
-            }
+            mitFehlerbericht(rueckfragen, [this, handler] { (this->*handler)(); });
         };
     };
     connect(ButtonOK, &QPushButton::clicked, this, geschuetzt(&TForm2::ButtonOKClick));

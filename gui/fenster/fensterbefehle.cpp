@@ -31,7 +31,7 @@
 void TForm1::zeigeUebernahme(const Uebernahme& u) {
     if (u.freigabe) {
         for (QAction* punkt : Regression1->actions())
-            if (const ModellEintrag* m = modellZuTag(punkt->data().toInt()))
+            if (const std::optional<Modell> m = modellAusTag(punkt->data().toInt()))
                 punkt->setEnabled(modellErlaubt(*m, *u.freigabe));
     }
     anwenden(u.uebergang);
@@ -244,7 +244,7 @@ void TForm1::Drucken1Click() {
 
 void TForm1::InZwischenablagekopieren1Click() {
     QClipboard* ablage = QGuiApplication::clipboard();
-    if (!ablage) throw Dateifehler("Zwischenablage kann nicht geöffnet werden");
+    if (!ablage) throw Dateifehler::keineZwischenablage();
     ablage->clear();
     // The bitmap, and the same picture as PNG and SVG for programs that
     // take those.

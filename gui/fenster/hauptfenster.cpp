@@ -47,7 +47,8 @@ QFont berichtSchrift(QFont schrift, int breite) {
     const qreal platz = breite - 2 * QTextDocument().documentMargin() - 1;
     const auto passt = [platz](const QFont& f) {
         const QFontMetricsF m(f);
-        return m.horizontalAdvance(QStringLiteral("Quadratische Polynomregression")) <= platz &&
+        return m.horizontalAdvance(QString::fromUtf8(modellEintrag(Modell::Parabel).titel)) <=
+                   platz &&
                m.horizontalAdvance(QString(40, '-')) <= platz;
     };
     if (passt(schrift)) return schrift;

@@ -35,11 +35,7 @@ public:
     // Runs a command and shows the common error report for what it throws;
     // the program goes on afterwards.
     template <class F> void befehl(F&& handler) {
-        try {
-            handler();
-        } catch (const std::exception& e) {
-            fehlerBerichtZeigen(rueckfragen, e);
-        }
+        mitFehlerbericht(rueckfragen, std::forward<F>(handler));
     }
 
 protected:

@@ -13,7 +13,7 @@
 void druckseiteMalen(QPagedPaintDevice& geraet, const Diagrammbild& bild,
                      const std::optional<ModellTexte>& fit) {
     QPainter p;
-    if (!p.begin(&geraet)) throw Dateifehler("Drucker kann nicht geöffnet werden");
+    if (!p.begin(&geraet)) throw Dateifehler::keinDrucker();
     const QSizeF seite(geraet.width(), geraet.height());
     QFont schrift = QGuiApplication::font();
     schrift.setPointSize(10);
@@ -47,5 +47,5 @@ void druckseiteMalen(QPagedPaintDevice& geraet, const Diagrammbild& bild,
             p.drawText(QPointF(0, y), z);
         }
     }
-    if (!p.end()) throw Dateifehler("Drucker kann nicht geöffnet werden");
+    if (!p.end()) throw Dateifehler::keinDrucker();
 }

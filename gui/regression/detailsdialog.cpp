@@ -50,7 +50,7 @@ QGroupBox* kennzahlen(const FitDetails& d) {
     zeile("Modell", text(d.gleichungsform));
     zeile("n", text(GanzzahlText(static_cast<long long>(d.n))));
     zeile("Freiheitsgrade n − p", text(GanzzahlText(d.freiheitsgrade)));
-    zeile("t-Quantil (97,5 %)",
+    zeile(text(fitDetailsTQuantil),
           d.tQuantil ? text(fitDetailsZahl(*d.tQuantil)) : fehltText(d.ohneFehlerGrund));
     for (const Kennzahl& k : d.bestimmtheit) zeile(text(k.bezeichnung), kennzahlText(k));
     zeile(text(d.reststandardabweichung.bezeichnung), kennzahlText(d.reststandardabweichung));
@@ -166,14 +166,12 @@ DetailsDialog::DetailsDialog(FitDetails details, Rueckfragen& rueckfragen, QWidg
 }
 
 void DetailsDialog::KopierenClick() {
-    try {
+    mitFehlerbericht(m_rueckfragen, [this] {
         // A million pairs take about a second; an error report shows without it.
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
         const auto zurueck = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
         QClipboard* ablage = QGuiApplication::clipboard();
-        if (!ablage) throw Dateifehler("Zwischenablage kann nicht geöffnet werden");
+        if (!ablage) throw Dateifehler::keineZwischenablage();
         ablage->setText(QString::fromStdString(fitDetailsText(*m_details)));
-    } catch (const std::exception& fehler) {
-        fehlerBerichtZeigen(m_rueckfragen, fehler);
-    }
+    });
 }

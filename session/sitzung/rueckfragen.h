@@ -7,6 +7,7 @@
 #include <QString>
 #include <exception>
 #include <optional>
+#include <utility>
 
 struct TextDatei;
 class QColor;
@@ -53,3 +54,15 @@ public:
 // The common error report: a stop icon, OK, the caption "Kurvalo" and the
 // error's text with a full stop appended where it lacks one.
 void fehlerBerichtZeigen(Rueckfragen& rueckfragen, const std::exception& fehler);
+
+// Runs a command and shows the common error report for what it throws; the
+// program goes on afterwards. False when the command ended in an error.
+template <class F> bool mitFehlerbericht(Rueckfragen& rueckfragen, F&& befehl) {
+    try {
+        std::forward<F>(befehl)();
+        return true;
+    } catch (const std::exception& fehler) {
+        fehlerBerichtZeigen(rueckfragen, fehler);
+        return false;
+    }
+}

@@ -191,8 +191,10 @@ void Sitzung::TabelleFormat(int KommastellenX, int KommastellenY) {
 // --- Regression and diagram ---
 
 ModellTexte Sitzung::RegressionsAufruf(int tag) {
-    const double r = modellRechnen(tag, z.MessWerte, z.Fit);
-    const ModellTexte texte = modellTexte(tag, z.Fit, r);
+    const std::optional<Modell> modell = modellAusTag(tag);
+    if (!modell) throw Datenfehler("Es gibt kein Regressionsmodell " + std::to_string(tag));
+    const double r = modellRechnen(*modell, z.MessWerte, z.Fit);
+    const ModellTexte texte = modellTexte(*modell, z.Fit, r);
     z.Fit.RegTyp = tag;
     fitTexte = texte;
     return texte;
@@ -246,11 +248,9 @@ std::optional<std::string> Sitzung::dateiWaehlen(DateiDialogZustand& d, bool spe
 void Sitzung::ordnerMerken(const char* schluessel, const DateiDialogZustand& d) {
     if (einstellungsDatei.empty()) return;
     // The command is done by now: the folder not remembered is only said.
-    try {
+    mitFehlerbericht(rueckfragen, [&] {
         ordnerSpeichern(einstellungsDatei, schluessel, d.dateiname.toStdString());
-    } catch (const Fehler& f) {
-        fehlerBerichtZeigen(rueckfragen, f);
-    }
+    });
 }
 
 bool Sitzung::tabelleWeichtAb() const {
@@ -613,8 +613,8 @@ void Sitzung::bildDateiSpeichern(Bildformat format, const std::function<std::str
     if (!name) return;
     try {
         dateiErsetzen(*name, datei());
-    } catch (const DateiFehler& f) {
-        throw dateiFehler(*name, f, Grund::NichtBeimErstellen);
+    } catch (const SchrittFehler& f) {
+        throw dateifehlerAus(*name, f, Grund::NichtBeimErstellen);
     }
     ordnerMerken(bildDialog(format).schluessel, SaveDialog1);
 }

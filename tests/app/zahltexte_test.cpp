@@ -207,10 +207,10 @@ private slots:
     void festSchnellWieExakt() {
         std::mt19937_64 zufall(99);
         std::uniform_real_distribution<double> mantisse(1, 10);
-        std::uniform_int_distribution<int> exponent(-8, 9), nachkomma(0, 9), praezision(2, 18),
+        std::uniform_int_distribution<int> exponent(-8, 9), kommastellen(0, 9), praezision(2, 18),
             art(0, 3);
         for (int i = 0; i < 2'000'000; ++i) {
-            const int n = nachkomma(zufall);
+            const int n = kommastellen(zufall);
             double v = mantisse(zufall) * std::pow(10.0, exponent(zufall));
             switch (art(zufall)) {
             case 0: // a half at the rounding position

@@ -322,10 +322,10 @@ private slots:
 
     // Fixed steps: as many decimals as the step shows; one finer than 18
     // decimals can show is labelled in the general format.
-    void nachkomma_data() {
+    void kommastellen_data() {
         QTest::addColumn<double>("schritt");
         QTest::addColumn<int>("mindestens");
-        QTest::addColumn<int>("nachkomma");
+        QTest::addColumn<int>("kommastellen");
         QTest::newRow("1 auf x") << 1.0 << 1 << 1;
         QTest::newRow("2.5 auf y") << 2.5 << 2 << 2;
         QTest::newRow("0.025 auf x") << 0.025 << 1 << 3;
@@ -335,11 +335,11 @@ private slots:
         QTest::newRow("negativ") << -0.125 << 1 << 3;
         QTest::newRow("3E299") << 3e299 << 1 << 1;
     }
-    void nachkomma() {
+    void kommastellen() {
         QFETCH(double, schritt);
         QFETCH(int, mindestens);
-        QFETCH(int, nachkomma);
-        QCOMPARE(nachkommaFuer(schritt, mindestens), nachkomma);
+        QFETCH(int, kommastellen);
+        QCOMPARE(kommastellenFuer(schritt, mindestens), kommastellen);
     }
 
     // Skipping the indices outside the picture leaves exactly the ticks of
@@ -358,13 +358,13 @@ private slots:
              j <= std::nearbyint(r.XMax / schritt); ++j) {
             const long long c = rnd((j * schritt - r.XMin) * r.XFaktor) + 10;
             if (c > 20 && c < 547)
-                x.push_back({c, ZahlFest(j * schritt + 0.0L, 7, nachkommaFuer(schritt, 1))});
+                x.push_back({c, ZahlFest(j * schritt + 0.0L, 7, kommastellenFuer(schritt, 1))});
         }
         for (long double k = std::nearbyint(r.YMax / schritt);
              k >= std::nearbyint(r.YMin / schritt); --k) {
             const long long z = rnd((r.YMax - k * schritt) * r.YFaktor) + 10;
             if (z > 10 && z < 468)
-                y.push_back({z, ZahlFest(k * schritt + 0.0L, 7, nachkommaFuer(schritt, 2))});
+                y.push_back({z, ZahlFest(k * schritt + 0.0L, 7, kommastellenFuer(schritt, 2))});
         }
         QCOMPARE(positionen(g.xStriche), positionen(x));
         QCOMPARE(positionen(g.yStriche), positionen(y));

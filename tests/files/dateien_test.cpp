@@ -812,7 +812,7 @@ private slots:
 
     void tabellenTexte_data() {
         QTest::addColumn<double>("wert");
-        QTest::addColumn<int>("nachkomma");
+        QTest::addColumn<int>("kommastellen");
         QTest::addColumn<QString>("text");
         QTest::newRow("passt") << 2.5 << 3 << "2.500";
         QTest::newRow("kleiner Wert") << 0.0004 << 3 << "4e-04";
@@ -823,9 +823,9 @@ private slots:
     }
     void tabellenTexte() {
         QFETCH(double, wert);
-        QFETCH(int, nachkomma);
-        QTEST(QString::fromStdString(tabellenText(wert, nachkomma)), "text");
-        const TextWertErgebnis z = TextWert(tabellenText(wert, nachkomma));
+        QFETCH(int, kommastellen);
+        QTEST(QString::fromStdString(tabellenText(wert, kommastellen)), "text");
+        const TextWertErgebnis z = TextWert(tabellenText(wert, kommastellen));
         QCOMPARE(z.pos, 0);
         QCOMPARE(std::bit_cast<uint64_t>(z.wert), std::bit_cast<uint64_t>(wert));
     }

@@ -214,8 +214,8 @@ private slots:
             werte.Y.push_back(3 * i + (i % 4 == 0 || i % 4 == 3 ? 1 : -1));
         }
         FitErgebnis fit;
-        modellRechnen(1, werte, fit);
-        fit.RegTyp = 1;
+        modellRechnen(Modell::Gerade, werte, fit);
+        fit.RegTyp = modellTag(Modell::Gerade);
         const FitDetails fd = fitDetails(fit, werte.X, werte.Y);
         SkriptRueckfragen r;
         DetailsDialog d(fd, r);

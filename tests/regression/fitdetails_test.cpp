@@ -24,7 +24,7 @@ FitDetails anpassen(int modell, const Reihe& x, const Reihe& y) {
     m.X = x;
     m.Y = y;
     FitErgebnis fit;
-    modellRechnen(modell, m, fit);
+    modellRechnen(*modellAusTag(modell), m, fit);
     fit.RegTyp = modell;
     return fitDetails(fit, x, y);
 }
@@ -529,9 +529,48 @@ private slots:
         try {
             fitDetails(fit, x, y);
             QFAIL("no error");
-        } catch (const Fehler& f) {
+        } catch (const Datenfehler& f) {
             QCOMPARE(QString::fromUtf8(f.what()), meldung);
         }
+    }
+
+    // What the details say of each model: its equation form, the label of
+    // its own R², and its coefficients with what their standard errors
+    // belong to.
+    void modellAngaben_data() {
+        QTest::addColumn<int>("modell");
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("bestimmtheit");
+        QTest::addColumn<QStringList>("bezug");
+        QTest::newRow("Gerade") << 1 << "y = ax + b"
+                                << "R² (zentriert)" << QStringList{"a", "b"};
+        QTest::newRow("Ursprungsgerade") << 2 << "y = a x"
+                                         << "R² (unzentriert)" << QStringList{"a"};
+        QTest::newRow("Potenz") << 3 << "y = a x^b"
+                                << "R² der Geraden in ln(y) über ln(x)"
+                                << QStringList{"ln(a)", "b"};
+        QTest::newRow("Exponentiell")
+            << 4 << "y = a b^x"
+            << "R² der Geraden in ln(y) über x" << QStringList{"ln(a)", "ln(b)"};
+        QTest::newRow("Logarithmisch") << 5 << "y = a + b ln(x)"
+                                       << "R² der Geraden in y über ln(x)" << QStringList{"a", "b"};
+        QTest::newRow("Parabel") << 6 << "y=ax²+bx+c"
+                                 << "R² (zentriert)" << QStringList{"a", "b", "c"};
+    }
+    void modellAngaben() {
+        QFETCH(int, modell);
+        QFETCH(QStringList, bezug);
+        const FitDetails d = anpassen(modell, {1, 2, 3, 4, 5}, {2, 3, 5, 4, 7});
+        QCOMPARE(d.modell, *modellAusTag(modell));
+        QTEST(QString::fromStdString(d.gleichungsform), "form");
+        QTEST(QString::fromStdString(d.bestimmtheit.at(0).bezeichnung), "bestimmtheit");
+        QCOMPARE(d.p, int(bezug.size()));
+        QCOMPARE(d.freiheitsgrade, 5 - bezug.size());
+        QStringList gefunden;
+        for (const KoeffizientDetails& k : d.koeffizienten) {
+            gefunden << QString::fromStdString(k.fehlerBezug);
+        }
+        QCOMPARE(gefunden, bezug);
     }
 
     // The whole text of a small case, figured by hand: a = 0.5, b = 1,

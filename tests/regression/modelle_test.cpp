@@ -76,8 +76,8 @@ private slots:
         m.Y = y;
         FitErgebnis f;
         f.KoeffB = f.KoeffC = 42;
-        const double r = modellRechnen(modell, m, f);
-        const ModellTexte t = modellTexte(modell, f, r);
+        const double r = modellRechnen(*modellAusTag(modell), m, f);
+        const ModellTexte t = modellTexte(*modellAusTag(modell), f, r);
         QTEST(QString::fromStdString(t.gleichung), "gleichung");
         QTEST(QString::fromStdString(t.bericht), "bericht");
         if (modell == 2) QCOMPARE(f.KoeffB, 42.0);
@@ -91,9 +91,10 @@ private slots:
         FitErgebnis f;
         f.KoeffA = 1234567.891;
         f.KoeffB = 0;
-        QVERIFY(modellTexte(1, f, 1).gleichung.starts_with("y = 1234567.891 x"));
-        QVERIFY(modellTexte(3, f, 1).gleichung.ends_with("x ^ 1234567.891"));
-        QCOMPARE(modellTexte(5, f, 1).gleichung, std::string("y = 0 + 1.2346E6 * ln(x)"));
+        QVERIFY(modellTexte(Modell::Gerade, f, 1).gleichung.starts_with("y = 1234567.891 x"));
+        QVERIFY(modellTexte(Modell::Potenz, f, 1).gleichung.ends_with("x ^ 1234567.891"));
+        QCOMPARE(modellTexte(Modell::Logarithmisch, f, 1).gleichung,
+                 std::string("y = 0 + 1.2346E6 * ln(x)"));
     }
 
     void exponentialUeberlauf() {
@@ -101,13 +102,14 @@ private slots:
         f.KoeffA = 1;
         f.KoeffB = 20000; // e^20000 lies beyond every number range
         try {
-            modellTexte(4, f, 1);
+            modellTexte(Modell::Exponentiell, f, 1);
             QFAIL("no overflow");
         } catch (const Gleitkommafehler& e) {
             QCOMPARE(e.art, Gleitkommafehler::Art::Ueberlauf);
         }
         f.KoeffB = 5000; // beyond double, within the extended range: shown
-        QCOMPARE(modellTexte(4, f, 1).gleichung.substr(0, 19), std::string("y = 2.9676284E2171 "));
+        QCOMPARE(modellTexte(Modell::Exponentiell, f, 1).gleichung.substr(0, 19),
+                 std::string("y = 2.9676284E2171 "));
     }
 };
 
