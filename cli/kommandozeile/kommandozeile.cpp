@@ -27,12 +27,12 @@
 namespace {
 
 const Eingabeart eingabearten[] = {
-    {"mew", &Sitzung::Datenladen1Click, "Datenladen1"},
-    {"cat", &Sitzung::ImportCasio1Click, "ImportCasio1"},
-    {"csv", &Sitzung::ImportText1Click, "ImportText1"},
-    {"txt", &Sitzung::ImportText1Click, "ImportText1"},
-    {"tsv", &Sitzung::ImportText1Click, "ImportText1"},
-    {"dat", &Sitzung::ImportText1Click, "ImportText1"},
+    {"mew", &Sitzung::laden, "Datenladen1"},
+    {"cat", &Sitzung::casioImportieren, "ImportCasio1"},
+    {"csv", &Sitzung::textImportieren, "ImportText1"},
+    {"txt", &Sitzung::textImportieren, "ImportText1"},
+    {"tsv", &Sitzung::textImportieren, "ImportText1"},
+    {"dat", &Sitzung::textImportieren, "ImportText1"},
 };
 
 const char* const diagrammOptionen[] = {"x-beschriftung", "y-beschriftung", "x-schritt",
@@ -332,7 +332,7 @@ int stapelLauf(const Aufruf& a, QTextStream& aus, QTextStream& fehler) {
     Sitzung s(z, r);
     QFont fensterSchrift = QGuiApplication::font();
     fensterSchrift.setPointSize(8);
-    s.FormActivate(SchriftInfo{QFontInfo(fensterSchrift).family().toStdString(), 8});
+    s.start(SchriftInfo{QFontInfo(fensterSchrift).family().toStdString(), 8});
 
     DiagrammEinstellungen& d = z.Diagramm;
     if (a.schrift) {
@@ -377,7 +377,7 @@ int stapelLauf(const Aufruf& a, QTextStream& aus, QTextStream& fehler) {
                 r.meldung(Rueckfragen::Symbol::Warnung, "Regression", modellVerlangt(m));
                 return 1;
             }
-            aus << bericht(s.RegressionsAufruf(a.modell));
+            aus << bericht(s.rechnen(a.modell));
             if (a.details) aus << "\n" << QString::fromStdString(fitDetailsText(s.Details()));
             ausgabeFehler = !ausgabeGeschrieben(aus, r);
         }

@@ -242,7 +242,7 @@ private slots:
         QVERIFY(text.contains("19.80"));
         QCOMPARE(text.contains("QuadratischePolynomregression"), mitFit);
         QCOMPARE(
-            text.contains(ohneLeer(QString::fromStdString(w.s->RegressionsAufruf(6).gleichung))),
+            text.contains(ohneLeer(QString::fromStdString(w.s->rechnen(6).gleichung))),
             mitFit);
 
         // The diagram across the page's width: its x axis and the curve.
