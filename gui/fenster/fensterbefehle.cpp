@@ -210,9 +210,7 @@ void TForm1::Einfuegen1Click() {
 }
 
 void TForm1::bildSpeichern(Bildformat format) {
-    const QImage& raster = Bild->raster();
-    sitzung.bildSpeichern(
-        format, [&raster] { return rgbBytes(raster); }, raster.width(), raster.height());
+    ::bildSpeichern(sitzung, format, Bild->bild());
 }
 
 void TForm1::Speichern1Click() {
@@ -224,15 +222,15 @@ void TForm1::AlsBMPSpeichern1Click() {
 }
 
 void TForm1::AlsPNGSpeichern1Click() {
-    sitzung.bildDateiSpeichern(Bildformat::Png, [this] { return pngBytes(Bild->raster()); });
+    bildSpeichern(Bildformat::Png);
 }
 
 void TForm1::AlsSVGSpeichern1Click() {
-    sitzung.bildDateiSpeichern(Bildformat::Svg, [this] { return svgBytes(Bild->bild()); });
+    bildSpeichern(Bildformat::Svg);
 }
 
 void TForm1::AlsPDFSpeichern1Click() {
-    sitzung.bildDateiSpeichern(Bildformat::Pdf, [this] { return pdfBytes(Bild->bild()); });
+    bildSpeichern(Bildformat::Pdf);
 }
 
 void TForm1::Drucken1Click() {

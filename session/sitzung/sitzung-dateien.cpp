@@ -1,5 +1,7 @@
 #include "sitzung/sitzung.h"
 
+#include "sitzung/eingabearten.h"
+
 #include "base/fehler.h"
 #include "base/zahltexte.h"
 #include "files/csvexport.h"
@@ -87,6 +89,11 @@ std::optional<std::string> Sitzung::dateiWaehlen(DateiDialogZustand& d, bool spe
     return d.dateiname.toStdString();
 }
 
+std::optional<std::string> Sitzung::oeffnenWaehlen(const Eingabeart& art) {
+    return dateiWaehlen(OpenDialog1, false, art.ordner, art.endungen.front().c_str(), art.filter,
+                        art.titel);
+}
+
 void Sitzung::ordnerMerken(const char* schluessel, const DateiDialogZustand& d) {
     if (einstellungsDatei.empty()) return;
     // The command is done by now: the folder not remembered is only said.
@@ -158,14 +165,14 @@ bool Sitzung::aenderungenSichern() {
 }
 
 Uebernahme Sitzung::laden() {
-    const auto name = dateiWaehlen(OpenDialog1, false, ordnerSchluessel::datenLesen, "mew",
-                                   "Messwerte (*.mew)|*.mew", "Messwertedatei öffnen");
+    const Eingabeart& art = eingabeartVon(&Sitzung::laden);
+    const auto name = oeffnenWaehlen(art);
     if (name) {
         messdateiEintragen(*name);
         ladeWarnungen();
     }
     const Uebernahme u = uebernehmen();
-    if (name) ordnerMerken(ordnerSchluessel::datenLesen, OpenDialog1);
+    if (name) ordnerMerken(art.ordner, OpenDialog1);
     return u;
 }
 
@@ -221,12 +228,11 @@ void Sitzung::ladeWarnungen() {
 }
 
 Uebernahme Sitzung::casioImportieren() {
-    const auto name =
-        dateiWaehlen(OpenDialog1, false, ordnerSchluessel::casio, "cat",
-                     "Casio CAT-Dateien (*.cat)|*.CAT", "Import aus einer Casio-Datei");
+    const Eingabeart& art = eingabeartVon(&Sitzung::casioImportieren);
+    const auto name = oeffnenWaehlen(art);
     if (name) listeEintragen(*name);
     const Uebernahme u = uebernehmen();
-    if (name) ordnerMerken(ordnerSchluessel::casio, OpenDialog1);
+    if (name) ordnerMerken(art.ordner, OpenDialog1);
     return u;
 }
 
@@ -269,12 +275,11 @@ void Sitzung::listeEintragen(const std::string& pfad) {
 }
 
 Uebernahme Sitzung::textImportieren() {
-    const auto name = dateiWaehlen(OpenDialog1, false, ordnerSchluessel::text, "csv",
-                                   "Text und CSV (*.csv;*.txt;*.tsv;*.dat)|*.csv;*.txt;*.tsv;*.dat",
-                                   "Import aus einer Text- oder CSV-Datei");
+    const Eingabeart& art = eingabeartVon(&Sitzung::textImportieren);
+    const auto name = oeffnenWaehlen(art);
     const bool eingetragen = name && textEintragen(*name);
     const Uebernahme u = uebernehmen();
-    if (eingetragen) ordnerMerken(ordnerSchluessel::text, OpenDialog1);
+    if (eingetragen) ordnerMerken(art.ordner, OpenDialog1);
     return u;
 }
 
@@ -344,14 +349,16 @@ void Sitzung::exportieren() {
 }
 
 std::optional<Uebernahme> Sitzung::dateiOeffnen(const std::string& pfad) {
-    std::string endung = QFileInfo(QString::fromStdString(pfad)).suffix().toLower().toStdString();
-    if (endung == "mew") return ladenAus(pfad);
-    if (endung == "cat") return casioImportierenAus(pfad);
-    if (endung == "csv" || endung == "txt" || endung == "tsv" || endung == "dat")
-        return textImportierenAus(pfad);
+    if (const Eingabeart* art = eingabeart(pfad)) return (this->*art->befehlAus)(pfad);
+    std::vector<std::string> arten;
+    for (const Eingabeart& art : eingabearten()) {
+        std::string muster;
+        for (const std::string& e : art.endungen) muster += (muster.empty() ? "*." : ", *.") + e;
+        arten.push_back(std::string(art.name) + " (" + muster + ")");
+    }
     rueckfragen.meldung(Rueckfragen::Symbol::Warnung, "Datei öffnen",
                         "Diese Datei kann nicht geöffnet werden: " + QString::fromStdString(pfad) +
-                            "\nGeöffnet werden Messwerte (*.mew), Casio-Listen (*.cat) und "
-                            "Text- und CSV-Dateien (*.csv, *.txt, *.tsv, *.dat).");
+                            "\nGeöffnet werden " +
+                            QString::fromStdString(aufzaehlung(arten, "und")) + ".");
     return {};
 }

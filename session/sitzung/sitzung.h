@@ -26,6 +26,7 @@
 #include "diagram/zeichnung.h"
 #include "regression/fitdetails.h"
 #include "regression/modelle.h"
+#include "sitzung/bildformat.h"
 #include "sitzung/rueckfragen.h"
 #include "table/tabellentexte.h"
 
@@ -35,12 +36,12 @@
 
 // What a take-over did: the transition, and which models the data allow
 // when it succeeded.
+struct Eingabeart;
+
 struct Uebernahme {
     Uebergang uebergang = Uebergang::Eingabe;
     std::optional<ModellFreigabe> freigabe;
 };
-
-enum class Bildformat { Jpeg, Bmp, Png, Svg, Pdf };
 
 class Sitzung {
 public:
@@ -69,7 +70,7 @@ public:
     // start font, the window's own.
     void start(const SchriftInfo& schrift);
 
-    // The value table.
+    // The value table. Takes the table's pairs over as the working values.
     Uebernahme uebernehmen();
     // The user changed a cell in the table.
     void getippt() { m_ungesichert = true; }
@@ -80,9 +81,12 @@ public:
     // changes, asks whether to save them first. False when the user
     // cancelled, or cancelled the saving: then nothing may go on.
     bool aenderungenSichern();
+    // Each asks first; nothing when the user said no.
     std::optional<Uebergang> allesLoeschen();
     std::optional<Uebernahme> zeileLoeschen(size_t zeile);
+    // Sorts the working values by x and writes them back to the table.
     void sortieren();
+    // Rewrites the table from the working values with these decimals.
     void formatieren(int KommastellenX, int KommastellenY);
 
     // The fit of the model with this Tag; the equation and the report.
@@ -117,7 +121,7 @@ public:
     Uebernahme ladenAus(const std::string& pfad);
     Uebernahme casioImportierenAus(const std::string& pfad);
     Uebernahme textImportierenAus(const std::string& pfad);
-    // Chooses the command by the file's extension; other files are refused
+    // Chooses the command by the file's extension (sitzung/eingabearten.h); other files are refused
     // with a message, and nothing is returned.
     std::optional<Uebernahme> dateiOeffnen(const std::string& pfad);
 
@@ -129,13 +133,12 @@ public:
     // vonSpalte..bisSpalte, tab-separated, one line per row: the exact
     // number of a cell the program wrote, the text of a typed one.
     std::string kopieren(size_t vonZeile, size_t bisZeile, int vonSpalte, int bisSpalte) const;
-    // `rgb` gives the picture as packed 24-bit rows from the top; it is
-    // asked only when a file was chosen.
-    void bildSpeichern(Bildformat format, const std::function<std::string()>& rgb, int breite,
+    // Saves the picture in `format` to a file the user chooses. `daten`
+    // gives, asked only when a file was chosen, the packed 24-bit RGB rows
+    // of breite x hoehe for a format with a raster writer, else the file's
+    // bytes.
+    void bildSpeichern(Bildformat format, const std::function<std::string()>& daten, int breite,
                        int hoehe);
-    // PNG, SVG and PDF: `datei` makes the file's bytes; it is asked only
-    // when a file was chosen.
-    void bildDateiSpeichern(Bildformat format, const std::function<std::string()>& datei);
 
 private:
     // Folder lookup, dialog settings and the dialog; the chosen file or nothing.
@@ -144,6 +147,7 @@ private:
                                             const char* filter, const char* titel);
     void ordnerMerken(const char* schluessel, const DateiDialogZustand& dialog);
     std::optional<std::string> bildDateiWaehlen(Bildformat format);
+    std::optional<std::string> oeffnenWaehlen(const Eingabeart& art);
     void tabelleGeaendert();
     // The table holds texts that do not give the pairs last taken over.
     bool tabelleWeichtAb() const;

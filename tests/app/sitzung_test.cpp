@@ -119,7 +119,8 @@ private slots:
         l.paare({{"1", "2"}, {"2", "4"}});
         l.s.uebernehmen();
         l.r.dateien = {l.ordner.filePath("bild")};
-        l.s.bildDateiSpeichern(Bildformat::Svg, [] { return std::string("<svg/>"); });
+        l.s.bildSpeichern(
+            Bildformat::Svg, [] { return std::string("<svg/>"); }, 1, 1);
         QFile f(l.ordner.filePath("bild.svg"));
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), QByteArray("<svg/>"));
