@@ -461,6 +461,7 @@ private slots:
         QCOMPARE(punkt->text(), QString(a.menueText));
         const QString muster = QString(a.filter).section('|', 1);
         QVERIFY2(muster.split(';').contains("*." + endung, Qt::CaseInsensitive), a.filter);
+        QVERIFY(::hilfeText().contains(QRegularExpression("[\\s(]\\." + endung.toLower() + "\\b")));
 
         const auto u = w.s->dateiOeffnen(datei.toStdString());
         QVERIFY(w.r.meldungen.empty());
@@ -504,6 +505,7 @@ private slots:
         QVERIFY(QString(e.filter).section('|', 1).compare("*." + endung, Qt::CaseInsensitive) == 0);
         QVERIFY(*e.titel && *e.ordner);
         QVERIFY(bildSchreiber(format).schreiben);
+        QVERIFY(::hilfeText().contains(QRegularExpression("[\\s(]\\." + endung + "\\b")));
 
         Fenster w;
         w.paare({{"1", "2"}, {"3", "4"}});

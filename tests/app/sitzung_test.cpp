@@ -137,6 +137,20 @@ private slots:
         QVERIFY(l.r.meldungen[0].startsWith("Datenfehler|"));
     }
 
+    // A file of no kind the program reads is refused with the list of kinds
+    // it does read, and the table stays as it was.
+    void unbekannteDateiart() {
+        Lauf l;
+        l.paare({{"1", "2"}});
+        QVERIFY(!l.s.dateiOeffnen("/tmp/werte.xls"));
+        QCOMPARE(
+            l.r.meldungen,
+            QStringList("Datei öffnen|Diese Datei kann nicht geöffnet werden: /tmp/werte.xls\n"
+                        "Geöffnet werden Messwerte (*.mew), Casio-Listen (*.cat) und Text- und "
+                        "CSV-Dateien (*.csv, *.txt, *.tsv, *.dat)."));
+        QVERIFY(l.s.tabelle.text(0, 1) == "1");
+    }
+
     void tabellenbefehle() {
         Lauf l;
         l.paare({{"3", "30"}, {"1", "10"}, {"2", "20"}});
