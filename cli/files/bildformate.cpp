@@ -11,6 +11,7 @@
 #include <QPdfWriter>
 #include <QSvgGenerator>
 #include <memory>
+#include <stdexcept>
 
 namespace {
 
@@ -101,10 +102,33 @@ std::string pdfBytes(const Diagrammbild& bild) {
     });
 }
 
+const std::vector<BildSchreiber>& bildSchreiber() {
+    static const std::vector<BildSchreiber> schreiber = {
+        {Bildformat::Png, [](const Diagrammbild& b) { return pngBytes(b.raster); }, "image/png"},
+        {Bildformat::Svg, svgBytes, "image/svg+xml"},
+        {Bildformat::Pdf, pdfBytes, nullptr},
+        {Bildformat::Jpeg, [](const Diagrammbild& b) { return rgbBytes(b.raster); }, nullptr},
+        {Bildformat::Bmp, [](const Diagrammbild& b) { return rgbBytes(b.raster); }, nullptr},
+    };
+    return schreiber;
+}
+
+const BildSchreiber& bildSchreiber(Bildformat format) {
+    for (const BildSchreiber& s : bildSchreiber())
+        if (s.format == format) return s;
+    throw std::logic_error("Bildformat ohne Schreiber");
+}
+
+void bildSpeichern(Sitzung& sitzung, Bildformat format, const Diagrammbild& bild) {
+    const BildSchreiber& s = bildSchreiber(format);
+    sitzung.bildSpeichern(
+        format, [&] { return s.schreiben(bild); }, bild.raster.width(), bild.raster.height());
+}
+
 QMimeData* ablageDaten(const Diagrammbild& bild) {
     auto daten = std::make_unique<QMimeData>();
     daten->setImageData(bild.raster);
-    daten->setData("image/png", QByteArray::fromStdString(pngBytes(bild.raster)));
-    daten->setData("image/svg+xml", QByteArray::fromStdString(svgBytes(bild)));
+    for (const BildSchreiber& s : bildSchreiber())
+        if (s.ablage) daten->setData(s.ablage, QByteArray::fromStdString(s.schreiben(bild)));
     return daten.release();
 }

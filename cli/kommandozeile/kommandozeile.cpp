@@ -10,6 +10,7 @@
 #include "files/zitat.h"
 #include "regression/fitdetailstext.h"
 #include "regression/modelle.h"
+#include "sitzung/eingabearten.h"
 
 #include <QAction>
 #include <QCommandLineParser>
@@ -26,28 +27,9 @@
 
 namespace {
 
-const Eingabeart eingabearten[] = {
-    {"mew", &Sitzung::Datenladen1Click, "Datenladen1"},
-    {"cat", &Sitzung::ImportCasio1Click, "ImportCasio1"},
-    {"csv", &Sitzung::ImportText1Click, "ImportText1"},
-    {"txt", &Sitzung::ImportText1Click, "ImportText1"},
-    {"tsv", &Sitzung::ImportText1Click, "ImportText1"},
-    {"dat", &Sitzung::ImportText1Click, "ImportText1"},
-};
-
 const char* const diagrammOptionen[] = {"x-beschriftung", "y-beschriftung", "x-schritt",
                                         "y-schritt",      "schrift",        "schriftgroesse",
                                         "farbe-punkte",   "farbe-kurve"};
-
-std::optional<Bildformat> bildformat(const QString& datei) {
-    const QString endung = QFileInfo(datei).suffix().toLower();
-    if (endung == "png") return Bildformat::Png;
-    if (endung == "svg") return Bildformat::Svg;
-    if (endung == "pdf") return Bildformat::Pdf;
-    if (endung == "jpg" || endung == "jpeg") return Bildformat::Jpeg;
-    if (endung == "bmp") return Bildformat::Bmp;
-    return {};
-}
 
 Aufruf falsch(const QString& fehler) {
     Aufruf a;
@@ -152,17 +134,64 @@ QString modellVerlangt(const ModellEintrag& m) {
         .arg(m.menueText, bedingung);
 }
 
-} // namespace
-
-const Eingabeart* eingabeart(const QString& datei) {
-    const QString endung = QFileInfo(datei).suffix().toLower();
-    for (const Eingabeart& a : eingabearten)
-        if (endung == a.endung) return &a;
-    return nullptr;
+std::string zusammen(const std::vector<std::string>& teile, const char* trenner) {
+    std::string text;
+    for (const std::string& t : teile) text += (text.empty() ? "" : trenner) + t;
+    return text;
 }
 
+// The extension the command line names for each picture format.
+std::vector<std::string> bildEndungen() {
+    std::vector<std::string> endungen;
+    for (const BildformatEintrag& e : bildformate()) endungen.push_back("." + e.endungen.front());
+    return endungen;
+}
+
+// Greedy lines of at most `breite` characters, as the rest of the help.
+QString umbrochen(const QString& text, qsizetype breite) {
+    QString aus, zeile;
+    for (const QString& wort : text.split(' ')) {
+        if (!zeile.isEmpty() && zeile.size() + 1 + wort.size() > breite) {
+            aus += zeile + "\n";
+            zeile.clear();
+        }
+        zeile += (zeile.isEmpty() ? "" : " ") + wort;
+    }
+    return aus + zeile;
+}
+
+// What the window does with a file named on the command line, kind by kind:
+// "geladen (.mew) oder importiert (.cat; Text und CSV: .csv .txt .tsv .dat)".
+QString eingabeHilfe() {
+    std::vector<std::string> wege, befehle;
+    std::string wie;
+    for (const Eingabeart& art : eingabearten()) {
+        std::vector<std::string> endungen;
+        for (const std::string& e : art.endungen) endungen.push_back("." + e);
+        const std::string teil =
+            (*art.hilfe ? std::string(art.hilfe) + ": " : "") + zusammen(endungen, " ");
+        if (art.wie == wie)
+            wege.back().insert(wege.back().size() - 1, "; " + teil);
+        else
+            wege.push_back(std::string(art.wie) + " (" + teil + ")");
+        wie = art.wie;
+        // A command's name stays on one line.
+        befehle.push_back("\"" + QString(art.menueText).replace(' ', QChar(0xA0)).toStdString() +
+                          "\"");
+    }
+    return umbrochen(QString::fromStdString("Ohne --modell und --bild öffnet kurvalo das Fenster. "
+                                            "Eine angegebene DATEI wird dabei " +
+                                            aufzaehlung(wege, "oder") + ", wie es die Befehle " +
+                                            aufzaehlung(befehle, "und") +
+                                            " im Menü \"Datei\" tun."),
+                     74)
+        .replace(QChar(0xA0), ' ');
+}
+
+} // namespace
+
 QAction* startBefehl(QObject& fenster, const QString& datei) {
-    const Eingabeart* art = eingabeart(datei);
+    const Eingabeart* art = eingabeart(datei.toStdString());
     return art ? fenster.findChild<QAction*>(art->menuePunkt) : nullptr;
 }
 
@@ -194,10 +223,10 @@ Aufruf aufrufLesen(const QStringList& argumente) {
         return falsch(QString("Nur eine Datei, bitte: %1").arg(dateien.join(" ")));
     if (!dateien.isEmpty()) {
         a.eingabe = dateien.first();
-        if (!eingabeart(a.eingabe))
-            return falsch(
-                QString("%1: unbekannte Dateiart; erwartet .mew, .cat, .csv, .txt, .tsv oder .dat")
-                    .arg(a.eingabe));
+        if (!eingabeart(a.eingabe.toStdString()))
+            return falsch(QString("%1: unbekannte Dateiart; erwartet %2")
+                              .arg(a.eingabe,
+                                   QString::fromStdString(aufzaehlung(eingabeEndungen(), "oder"))));
     }
     const bool stapel = p.isSet("bild") || p.isSet("modell");
     if (p.isSet("spalten")) {
@@ -227,10 +256,10 @@ Aufruf aufrufLesen(const QStringList& argumente) {
     }
     if (p.isSet("bild")) {
         a.bild = p.value("bild");
-        if (!bildformat(a.bild))
-            return falsch(QString("--bild %1: unbekanntes Bildformat; erwartet .png, .svg, .pdf, "
-                                  ".jpg oder .bmp")
-                              .arg(a.bild));
+        if (!bildformatVon(a.bild.toStdString()))
+            return falsch(
+                QString("--bild %1: unbekanntes Bildformat; erwartet %2")
+                    .arg(a.bild, QString::fromStdString(aufzaehlung(bildEndungen(), "oder"))));
     }
     if (p.isSet("x-beschriftung")) a.xBeschriftung = p.value("x-beschriftung").toStdString();
     if (p.isSet("y-beschriftung")) a.yBeschriftung = p.value("y-beschriftung").toStdString();
@@ -280,10 +309,7 @@ QString hilfeText() {
                "  kurvalo [DATEI]\n"
                "  kurvalo [--modell N] [--bild BILD [DIAGRAMMOPTIONEN]] DATEI\n"
                "\n"
-               "Ohne --modell und --bild öffnet kurvalo das Fenster. Eine angegebene DATEI\n"
-               "wird dabei geladen (.mew) oder importiert (.cat; Text und CSV: .csv .txt\n"
-               ".tsv .dat), wie es die Befehle \"Daten laden\", \"Import Casio\" und\n"
-               "\"Import Text/CSV\" im Menü \"Datei\" tun.\n"
+               "%2\n"
                "\n"
                "Mit --modell oder --bild arbeitet kurvalo ohne Fenster und ohne Bildschirm:\n"
                "DATEI laden oder importieren und die Werte übernehmen; mit --modell N das\n"
@@ -296,7 +322,7 @@ QString hilfeText() {
                "  --modell N                 das Regressionsmodell N:\n"
                "%1"
                "  --bild BILD                das Bild in die Datei BILD schreiben; die Endung\n"
-               "                             wählt das Format: .png .svg .pdf .jpg .bmp\n"
+               "                             wählt das Format: %3\n"
                "  --details                  mit --modell: danach Standardfehler, Konfidenz-\n"
                "                             intervalle, R² und die Residuen als Text mit\n"
                "                             Tabulatoren, wie \"Details …\" sie kopiert\n"
@@ -321,7 +347,7 @@ QString hilfeText() {
                "\n"
                "Beispiel:\n"
                "  kurvalo --modell 1 --bild messung.png messung.mew\n")
-        .arg(modelle);
+        .arg(modelle, eingabeHilfe(), QString::fromStdString(zusammen(bildEndungen(), " ")));
 }
 
 int stapelLauf(const Aufruf& a, QTextStream& aus, QTextStream& fehler) {
@@ -332,7 +358,7 @@ int stapelLauf(const Aufruf& a, QTextStream& aus, QTextStream& fehler) {
     Sitzung s(z, r);
     QFont fensterSchrift = QGuiApplication::font();
     fensterSchrift.setPointSize(8);
-    s.FormActivate(SchriftInfo{QFontInfo(fensterSchrift).family().toStdString(), 8});
+    s.start(SchriftInfo{QFontInfo(fensterSchrift).family().toStdString(), 8});
 
     DiagrammEinstellungen& d = z.Diagramm;
     if (a.schrift) {
@@ -368,7 +394,7 @@ int stapelLauf(const Aufruf& a, QTextStream& aus, QTextStream& fehler) {
     bool ausgabeFehler = false;
     try {
         r.datei = a.eingabe;
-        const Uebernahme u = (s.*eingabeart(a.eingabe)->befehl)();
+        const Uebernahme u = (s.*eingabeart(a.eingabe.toStdString())->befehl)();
         if (r.gemeldet || u.uebergang != Uebergang::Bereit) return 1;
         einstellen();
         if (a.modell) {
@@ -377,7 +403,7 @@ int stapelLauf(const Aufruf& a, QTextStream& aus, QTextStream& fehler) {
                 r.meldung(Rueckfragen::Symbol::Warnung, "Regression", modellVerlangt(m));
                 return 1;
             }
-            aus << bericht(s.RegressionsAufruf(a.modell));
+            aus << bericht(s.rechnen(a.modell));
             if (a.details) aus << "\n" << QString::fromStdString(fitDetailsText(s.Details()));
             ausgabeFehler = !ausgabeGeschrieben(aus, r);
         }
@@ -386,22 +412,7 @@ int stapelLauf(const Aufruf& a, QTextStream& aus, QTextStream& fehler) {
         bild.malen(s.WerteZeichnen(BildBreite, BildHoehe));
         if (a.modell) bild.malen(s.KurveZeichnen(BildBreite, BildHoehe));
         r.datei = a.bild;
-        switch (const Bildformat format = *bildformat(a.bild)) {
-        case Bildformat::Jpeg:
-        case Bildformat::Bmp:
-            s.bildSpeichern(
-                format, [&] { return rgbBytes(bild.raster); }, BildBreite, BildHoehe);
-            break;
-        case Bildformat::Png:
-            s.bildDateiSpeichern(format, [&] { return pngBytes(bild.raster); });
-            break;
-        case Bildformat::Svg:
-            s.bildDateiSpeichern(format, [&] { return svgBytes(bild); });
-            break;
-        case Bildformat::Pdf:
-            s.bildDateiSpeichern(format, [&] { return pdfBytes(bild); });
-            break;
-        }
+        bildSpeichern(s, bildformatVon(a.bild.toStdString())->format, bild);
     } catch (const Abbruch&) {
         return 1;
     } catch (const std::bad_alloc&) {

@@ -42,16 +42,6 @@ Aufruf aufrufLesen(const QStringList& argumente);
 // The usage, in German.
 QString hilfeText();
 
-// A kind of input file: the session's command that reads it, and the main
-// window's menu item that runs that command.
-struct Eingabeart {
-    const char* endung; // lower case, without the point
-    Uebernahme (Sitzung::*befehl)();
-    const char* menuePunkt;
-};
-// The kind of `datei` by its extension (any case), or nothing.
-const Eingabeart* eingabeart(const QString& datei);
-
 // The main window's menu item that opens `datei`, or nothing.
 QAction* startBefehl(QObject& fenster, const QString& datei);
 

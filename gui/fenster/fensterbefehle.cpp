@@ -40,30 +40,30 @@ void TForm1::zeigeUebernahme(const Uebernahme& u) {
 // --- The value table ---
 
 void TForm1::ButtonOKClick() {
-    zeigeUebernahme(sitzung.ButtonOKClick());
+    zeigeUebernahme(sitzung.uebernehmen());
 }
 
 void TForm1::Lschen1Click() {
-    if (const auto u = sitzung.Lschen1Click()) anwenden(*u);
+    if (const auto u = sitzung.allesLoeschen()) anwenden(*u);
 }
 
 void TForm1::ZeileLschen1Click() {
-    if (const auto u = sitzung.ZeileLschen1Click(GridDaten->aktuelleZeile())) zeigeUebernahme(*u);
+    if (const auto u = sitzung.zeileLoeschen(GridDaten->aktuelleZeile())) zeigeUebernahme(*u);
 }
 
 void TForm1::Sortieren1Click() {
-    sitzung.Sortieren1Click();
+    sitzung.sortieren();
 }
 
 void TForm1::Formatieren1Click() {
     rueckfragen.zeigeModal(*Form3);
-    sitzung.TabelleFormat(z.Tabelle.KommastellenX, z.Tabelle.KommastellenY);
+    sitzung.formatieren(z.Tabelle.KommastellenX, z.Tabelle.KommastellenY);
 }
 
 // --- Regression ---
 
 void TForm1::RegressionsAufruf(QAction* Sender) {
-    const ModellTexte texte = sitzung.RegressionsAufruf(Sender->data().toInt());
+    const ModellTexte texte = sitzung.rechnen(Sender->data().toInt());
     EditFunktion->setText(QString::fromStdString(texte.gleichung));
     EditFunktion->setCursorPosition(0); // show the equation from its start
     MemoReg->setPlainText(QString::fromStdString(texte.bericht).replace("\r\n", "\n"));
@@ -116,17 +116,17 @@ void TForm1::closeEvent(QCloseEvent* event) {
 }
 
 void TForm1::Datenspeichern1Click() {
-    if (const auto u = sitzung.Datenspeichern1Click()) zeigeUebernahme(*u);
+    if (const auto u = sitzung.speichern()) zeigeUebernahme(*u);
 }
 
 void TForm1::Datenladen1Click() {
     if (!aenderungenSichern()) return;
-    zeigeUebernahme(sitzung.Datenladen1Click());
+    zeigeUebernahme(sitzung.laden());
 }
 
 void TForm1::ImportCasio1Click() {
     if (!aenderungenSichern()) return;
-    zeigeUebernahme(sitzung.ImportCasio1Click());
+    zeigeUebernahme(sitzung.casioImportieren());
 }
 
 void TForm1::ImportText1Click() {
@@ -144,11 +144,11 @@ void TForm1::ImportText1Click() {
             throw Datenfehler("Der Import wurde abgebrochen; die Tabelle ist unverändert");
     });
     const auto zurueck = qScopeGuard([&] { sitzung.fortschritt = vorher; });
-    zeigeUebernahme(sitzung.ImportText1Click());
+    zeigeUebernahme(sitzung.textImportieren());
 }
 
 void TForm1::DatenExportieren1Click() {
-    sitzung.DatenExportieren1Click();
+    sitzung.exportieren();
 }
 
 namespace {
@@ -210,9 +210,7 @@ void TForm1::Einfuegen1Click() {
 }
 
 void TForm1::bildSpeichern(Bildformat format) {
-    const QImage& raster = Bild->raster();
-    sitzung.bildSpeichern(
-        format, [&raster] { return rgbBytes(raster); }, raster.width(), raster.height());
+    ::bildSpeichern(sitzung, format, Bild->bild());
 }
 
 void TForm1::Speichern1Click() {
@@ -224,15 +222,15 @@ void TForm1::AlsBMPSpeichern1Click() {
 }
 
 void TForm1::AlsPNGSpeichern1Click() {
-    sitzung.bildDateiSpeichern(Bildformat::Png, [this] { return pngBytes(Bild->raster()); });
+    bildSpeichern(Bildformat::Png);
 }
 
 void TForm1::AlsSVGSpeichern1Click() {
-    sitzung.bildDateiSpeichern(Bildformat::Svg, [this] { return svgBytes(Bild->bild()); });
+    bildSpeichern(Bildformat::Svg);
 }
 
 void TForm1::AlsPDFSpeichern1Click() {
-    sitzung.bildDateiSpeichern(Bildformat::Pdf, [this] { return pdfBytes(Bild->bild()); });
+    bildSpeichern(Bildformat::Pdf);
 }
 
 void TForm1::Drucken1Click() {

@@ -90,7 +90,7 @@ TForm1::TForm1(Sitzung& s, FensterRueckfragen& r, QWidget* parent)
         sitzungEnde.release();
     });
     // Number texts always use the point; they never consult the locale.
-    sitzung.FormActivate(SchriftInfo{QFontInfo(font()).family().toStdString(), 8});
+    sitzung.start(SchriftInfo{QFontInfo(font()).family().toStdString(), 8});
     DisableReg();
 }
 

@@ -4,6 +4,21 @@
 // asks and reports through `Rueckfragen`, and returns what a window must
 // show: texts, geometry and the workflow transition. The main window and
 // the command line drive it alike.
+//
+// How to drive it (the command line does the same with its own Rueckfragen):
+//
+//     Arbeitszustand z;
+//     Sitzung s(z, rueckfragen);
+//     s.start(SchriftInfo{"DejaVu Sans", 8});
+//     const Uebernahme u = s.ladenAus("messung.mew"); // loads and takes over
+//     if (u.uebergang == Uebergang::Bereit) {
+//         const ModellTexte t = s.rechnen(1);         // y = a x + b
+//         Zeichnung werte = s.WerteZeichnen(BildBreite, BildHoehe);
+//         Zeichnung kurve = s.KurveZeichnen(BildBreite, BildHoehe);
+//     }
+//
+// Commands that ask for a file (`laden`, `speichern`, `exportieren`, the
+// picture files) take it from `Rueckfragen::dateiWaehlen`.
 
 #include "base/ablauf.h"
 #include "base/zustand.h"
@@ -11,6 +26,7 @@
 #include "diagram/zeichnung.h"
 #include "regression/fitdetails.h"
 #include "regression/modelle.h"
+#include "sitzung/bildformat.h"
 #include "sitzung/rueckfragen.h"
 #include "table/tabellentexte.h"
 
@@ -20,12 +36,12 @@
 
 // What a take-over did: the transition, and which models the data allow
 // when it succeeded.
+struct Eingabeart;
+
 struct Uebernahme {
     Uebergang uebergang = Uebergang::Eingabe;
     std::optional<ModellFreigabe> freigabe;
 };
-
-enum class Bildformat { Jpeg, Bmp, Png, Svg, Pdf };
 
 class Sitzung {
 public:
@@ -52,10 +68,10 @@ public:
 
     // The start values of the working state; `schrift` is the diagram's
     // start font, the window's own.
-    void FormActivate(const SchriftInfo& schrift);
+    void start(const SchriftInfo& schrift);
 
-    // The value table.
-    Uebernahme ButtonOKClick();
+    // The value table. Takes the table's pairs over as the working values.
+    Uebernahme uebernehmen();
     // The user changed a cell in the table.
     void getippt() { m_ungesichert = true; }
     // The table holds pairs typed, pasted, sorted or deleted from since the
@@ -65,13 +81,16 @@ public:
     // changes, asks whether to save them first. False when the user
     // cancelled, or cancelled the saving: then nothing may go on.
     bool aenderungenSichern();
-    std::optional<Uebergang> Lschen1Click();
-    std::optional<Uebernahme> ZeileLschen1Click(size_t zeile);
-    void Sortieren1Click();
-    void TabelleFormat(int KommastellenX, int KommastellenY);
+    // Each asks first; nothing when the user said no.
+    std::optional<Uebergang> allesLoeschen();
+    std::optional<Uebernahme> zeileLoeschen(size_t zeile);
+    // Sorts the working values by x and writes them back to the table.
+    void sortieren();
+    // Rewrites the table from the working values with these decimals.
+    void formatieren(int KommastellenX, int KommastellenY);
 
     // The fit of the model with this Tag; the equation and the report.
-    ModellTexte RegressionsAufruf(int tag);
+    ModellTexte rechnen(int tag);
     // The details of the last fit over the pairs it was made on, computed
     // anew at each call.
     FitDetails Details() const;
@@ -92,17 +111,17 @@ public:
 
     // The files. Saving asks first whether to take over a table that
     // differs from the pairs last taken over; that take-over is returned.
-    std::optional<Uebernahme> Datenspeichern1Click();
-    Uebernahme Datenladen1Click();
-    Uebernahme ImportCasio1Click();
-    Uebernahme ImportText1Click();
-    void DatenExportieren1Click();
+    std::optional<Uebernahme> speichern();
+    Uebernahme laden();
+    Uebernahme casioImportieren();
+    Uebernahme textImportieren();
+    void exportieren();
     // The same without the file dialog, for a file dropped on the window or
     // named on the command line: load, list import or text import.
-    Uebernahme datenLaden(const std::string& pfad);
-    Uebernahme casioImportieren(const std::string& pfad);
-    Uebernahme textImportieren(const std::string& pfad);
-    // Chooses the command by the file's extension; other files are refused
+    Uebernahme ladenAus(const std::string& pfad);
+    Uebernahme casioImportierenAus(const std::string& pfad);
+    Uebernahme textImportierenAus(const std::string& pfad);
+    // Chooses the command by the file's extension (sitzung/eingabearten.h); other files are refused
     // with a message, and nothing is returned.
     std::optional<Uebernahme> dateiOeffnen(const std::string& pfad);
 
@@ -114,13 +133,12 @@ public:
     // vonSpalte..bisSpalte, tab-separated, one line per row: the exact
     // number of a cell the program wrote, the text of a typed one.
     std::string kopieren(size_t vonZeile, size_t bisZeile, int vonSpalte, int bisSpalte) const;
-    // `rgb` gives the picture as packed 24-bit rows from the top; it is
-    // asked only when a file was chosen.
-    void bildSpeichern(Bildformat format, const std::function<std::string()>& rgb, int breite,
+    // Saves the picture in `format` to a file the user chooses. `daten`
+    // gives, asked only when a file was chosen, the packed 24-bit RGB rows
+    // of breite x hoehe for a format with a raster writer, else the file's
+    // bytes.
+    void bildSpeichern(Bildformat format, const std::function<std::string()>& daten, int breite,
                        int hoehe);
-    // PNG, SVG and PDF: `datei` makes the file's bytes; it is asked only
-    // when a file was chosen.
-    void bildDateiSpeichern(Bildformat format, const std::function<std::string()>& datei);
 
 private:
     // Folder lookup, dialog settings and the dialog; the chosen file or nothing.
@@ -129,11 +147,12 @@ private:
                                             const char* filter, const char* titel);
     void ordnerMerken(const char* schluessel, const DateiDialogZustand& dialog);
     std::optional<std::string> bildDateiWaehlen(Bildformat format);
+    std::optional<std::string> oeffnenWaehlen(const Eingabeart& art);
     void tabelleGeaendert();
     // The table holds texts that do not give the pairs last taken over.
     bool tabelleWeichtAb() const;
     // The save with its questions; false when nothing was saved.
-    bool speichern(std::optional<Uebernahme>& uebernahme);
+    bool speichernMitFragen(std::optional<Uebernahme>& uebernahme);
     // The steps of the load and the list import before their take-over.
     void messdateiEintragen(const std::string& pfad);
     void ladeWarnungen();

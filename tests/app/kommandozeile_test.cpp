@@ -2,11 +2,15 @@
 // without any screen (its outputs and exit statuses), the same picture as
 // the window's, and a file named at the start opened by its menu command.
 
+#include "diagram/diagrammmalen.h"
 #include "fensterfixture.h"
+#include "files/bildformate.h"
 #include "files/dateien.h"
+#include "files/einstellungen.h"
 #include "files/messdatei.h"
 #include "kommandozeile/kommandozeile.h"
 #include "regression/fitdetailstext.h"
+#include "sitzung/eingabearten.h"
 
 #include <QProcess>
 #include <QtTest>
@@ -416,6 +420,106 @@ private slots:
         QVERIFY(w.r.meldungen.empty());
         QCOMPARE(w.z.MessWerte.X, std::vector<double>({1, 3}));
         QCOMPARE(w.hinweis(), w.hinweisText(HinweisBereit));
+    }
+
+    // Every extension of the table of input kinds is accepted by the command
+    // line, starts the menu item the window has under that name and text,
+    // is shown by that command's open dialog, and opens when dropped.
+    void jedeDateiart_data() {
+        QTest::addColumn<int>("art");
+        QTest::addColumn<QString>("endung");
+        for (size_t i = 0; i < eingabearten().size(); ++i)
+            for (const std::string& e : eingabearten()[i].endungen) {
+                QTest::newRow(e.c_str()) << int(i) << QString::fromStdString(e);
+                QTest::addRow("%s groß", e.c_str())
+                    << int(i) << QString::fromStdString(e).toUpper();
+            }
+    }
+    void jedeDateiart() {
+        QFETCH(int, art);
+        QFETCH(QString, endung);
+        const Eingabeart& a = eingabearten()[size_t(art)];
+        Fenster w;
+        const QString datei = w.pfad("werte." + endung);
+        // One sample of each kind, holding the pairs (1, 2) and (3, 4).
+        const std::string erste = a.endungen.front();
+        if (erste == "mew")
+            messdatei(datei, {{1, 2}, {3, 4}});
+        else if (erste == "cat")
+            dateiErsetzen(datei.toStdString(), "Data Type:LT\r\n%Data Record\r\n1\r\n3\r\n%End\r\n"
+                                               "%Data Record\r\n2\r\n4\r\n%End\r\n");
+        else if (erste == "csv")
+            dateiErsetzen(datei.toStdString(), "1 2\n3 4\n");
+        else
+            QFAIL("Für diese Dateiart fehlt eine Beispieldatei.");
+
+        QCOMPARE(::aufrufLesen({"kurvalo", datei}).art, Aufruf::Art::Fenster);
+        QCOMPARE(::aufrufLesen({"kurvalo", "--modell", "1", datei}).art, Aufruf::Art::Stapel);
+        QAction* punkt = startBefehl(*w.f, datei);
+        QVERIFY(punkt);
+        QCOMPARE(punkt->objectName(), QString(a.menuePunkt));
+        QCOMPARE(punkt->text(), QString(a.menueText));
+        const QString muster = QString(a.filter).section('|', 1);
+        QVERIFY2(muster.split(';').contains("*." + endung, Qt::CaseInsensitive), a.filter);
+        QVERIFY(::hilfeText().contains(QRegularExpression("[\\s(]\\." + endung.toLower() + "\\b")));
+
+        const auto u = w.s->dateiOeffnen(datei.toStdString());
+        QVERIFY(w.r.meldungen.empty());
+        QVERIFY(u);
+        QCOMPARE(u->uebergang, Uebergang::Bereit);
+        QCOMPARE(w.z.MessWerte.Y, std::vector<double>({2, 4}));
+
+        // The message about a file that cannot be opened names this extension.
+        QVERIFY(!w.s->dateiOeffnen(w.pfad("werte.xls").toStdString()));
+        QVERIFY(w.r.meldungen.back().text.contains("*." + endung.toLower()));
+        w.r.meldungen.clear();
+    }
+
+    // Every picture format has an extension the command line takes, a save
+    // dialog, and a writer that makes a file of that format.
+    void jedesBildformat_data() {
+        QTest::addColumn<int>("nummer");
+        QTest::addColumn<QByteArray>("anfang"); // of the file
+        QTest::newRow("JPEG") << int(Bildformat::Jpeg) << QByteArray("\xFF\xD8\xFF");
+        QTest::newRow("BMP") << int(Bildformat::Bmp) << QByteArray("BM");
+        QTest::newRow("PNG") << int(Bildformat::Png) << QByteArray("\x89PNG");
+        QTest::newRow("SVG") << int(Bildformat::Svg) << QByteArray("<?xml");
+        QTest::newRow("PDF") << int(Bildformat::Pdf) << QByteArray("%PDF");
+    }
+    void jedesBildformat() {
+        QFETCH(int, nummer);
+        const auto format = Bildformat(nummer);
+        QFETCH(QByteArray, anfang);
+        const BildformatEintrag& e = bildformatEintrag(format);
+        QVERIFY(!e.endungen.empty());
+        for (const std::string& endung : e.endungen) {
+            const std::string datei =
+                "bild." + QString::fromStdString(endung).toUpper().toStdString();
+            QVERIFY(bildformatVon(datei));
+            QCOMPARE(bildformatVon(datei)->format, format);
+            QCOMPARE(
+                ::aufrufLesen({"kurvalo", "--bild", QString::fromStdString(datei), "m.mew"}).art,
+                Aufruf::Art::Stapel);
+        }
+        const QString endung = QString::fromStdString(e.endungen.front());
+        QVERIFY(QString(e.filter).section('|', 1).compare("*." + endung, Qt::CaseInsensitive) == 0);
+        QVERIFY(*e.titel && *e.ordner);
+        QVERIFY(bildSchreiber(format).schreiben);
+        QVERIFY(::hilfeText().contains(QRegularExpression("[\\s(]\\." + endung + "\\b")));
+
+        Fenster w;
+        w.paare({{"1", "2"}, {"3", "4"}});
+        w.s->uebernehmen();
+        Diagrammbild bild(QSize(BildBreite, BildHoehe));
+        bild.malen(w.s->WerteZeichnen(BildBreite, BildHoehe));
+        w.r.dateien = {w.pfad("bild")};
+        bildSpeichern(*w.s, format, bild);
+        QVERIFY(w.r.meldungen.empty());
+        QFile f(w.pfad("bild." + endung));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(f.readAll().startsWith(anfang));
+        QCOMPARE(ordnerLesen(w.s->einstellungsDatei, e.ordner),
+                 ordnerVon(w.pfad("x").toStdString()));
     }
 };
 

@@ -57,7 +57,7 @@ struct Lauf {
     Lauf() {
         s.einstellungsDatei = ordner.filePath("tavek_conf.ini").toStdString();
         s.tabelleNeu = [this] { ++neu; };
-        s.FormActivate(SchriftInfo{"DejaVu Sans", 8});
+        s.start(SchriftInfo{"DejaVu Sans", 8});
     }
     void paare(std::initializer_list<std::pair<const char*, const char*>> p) {
         size_t zeile = 1;
@@ -76,10 +76,10 @@ private slots:
     void uebernehmenUndRechnen() {
         Lauf l;
         l.paare({{"1", "-3"}, {"2", "0"}, {"3", "5"}});
-        const Uebernahme u = l.s.ButtonOKClick();
+        const Uebernahme u = l.s.uebernehmen();
         QCOMPARE(u.uebergang, Uebergang::Bereit);
         QVERIFY(u.freigabe && u.freigabe->logarithmisch && !u.freigabe->exponentiell);
-        const ModellTexte t = l.s.RegressionsAufruf(modellTag(Modell::Parabel));
+        const ModellTexte t = l.s.rechnen(modellTag(Modell::Parabel));
         QCOMPARE(t.gleichung, std::string("y = 1 x² + 0x +-4"));
         QCOMPARE(l.z.Fit.RegTyp, 6);
 
@@ -101,13 +101,13 @@ private slots:
     void fitTexte() {
         Lauf l;
         l.paare({{"1", "2"}, {"2", "4"}});
-        l.s.ButtonOKClick();
+        l.s.uebernehmen();
         QVERIFY(!l.s.fitTexte);
-        const ModellTexte t = l.s.RegressionsAufruf(modellTag(Modell::Ursprungsgerade));
+        const ModellTexte t = l.s.rechnen(modellTag(Modell::Ursprungsgerade));
         QVERIFY(l.s.fitTexte);
         QCOMPARE(l.s.fitTexte->gleichung, t.gleichung);
         QCOMPARE(l.s.fitTexte->bericht, t.bericht);
-        l.s.ButtonOKClick();
+        l.s.uebernehmen();
         QVERIFY(!l.s.fitTexte);
     }
 
@@ -117,9 +117,10 @@ private slots:
         Lauf l;
         l.s.einstellungsDatei.clear();
         l.paare({{"1", "2"}, {"2", "4"}});
-        l.s.ButtonOKClick();
+        l.s.uebernehmen();
         l.r.dateien = {l.ordner.filePath("bild")};
-        l.s.bildDateiSpeichern(Bildformat::Svg, [] { return std::string("<svg/>"); });
+        l.s.bildSpeichern(
+            Bildformat::Svg, [] { return std::string("<svg/>"); }, 1, 1);
         QFile f(l.ordner.filePath("bild.svg"));
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), QByteArray("<svg/>"));
@@ -129,42 +130,56 @@ private slots:
     void datenfehler() {
         Lauf l;
         l.paare({{"1", "2"}, {"2", ""}});
-        const Uebernahme u = l.s.ButtonOKClick();
+        const Uebernahme u = l.s.uebernehmen();
         QCOMPARE(u.uebergang, Uebergang::Eingabe);
         QVERIFY(!u.freigabe);
         QCOMPARE(l.r.meldungen.size(), 1);
         QVERIFY(l.r.meldungen[0].startsWith("Datenfehler|"));
     }
 
+    // A file of no kind the program reads is refused with the list of kinds
+    // it does read, and the table stays as it was.
+    void unbekannteDateiart() {
+        Lauf l;
+        l.paare({{"1", "2"}});
+        QVERIFY(!l.s.dateiOeffnen("/tmp/werte.xls"));
+        QCOMPARE(
+            l.r.meldungen,
+            QStringList("Datei öffnen|Diese Datei kann nicht geöffnet werden: /tmp/werte.xls\n"
+                        "Geöffnet werden Messwerte (*.mew), Casio-Listen (*.cat) und Text- und "
+                        "CSV-Dateien (*.csv, *.txt, *.tsv, *.dat)."));
+        QVERIFY(l.s.tabelle.text(0, 1) == "1");
+    }
+
     void tabellenbefehle() {
         Lauf l;
         l.paare({{"3", "30"}, {"1", "10"}, {"2", "20"}});
-        l.s.ButtonOKClick();
-        l.s.Sortieren1Click();
+        l.s.uebernehmen();
+        l.s.sortieren();
         QCOMPARE(l.s.tabelle.text(0, 1), std::string_view("1.000"));
         QCOMPARE(l.neu, 1);
         l.r.ja = {true};
-        const auto u = l.s.ZeileLschen1Click(2);
+        const auto u = l.s.zeileLoeschen(2);
         QVERIFY(u && u->uebergang == Uebergang::Bereit);
         QCOMPARE(l.z.MessWerte.X, std::vector<double>({1, 3}));
         l.r.ja = {false};
-        QVERIFY(!l.s.Lschen1Click());
+        QVERIFY(!l.s.allesLoeschen());
         l.r.ja = {true};
-        QCOMPARE(l.s.Lschen1Click(), std::optional<Uebergang>(Uebergang::Eingabe));
+        QCOMPARE(l.s.allesLoeschen(), std::optional<Uebergang>(Uebergang::Eingabe));
         QVERIFY(l.s.tabelle.text(0, 1).empty());
     }
 
     void speichernUndLaden() {
         Lauf l;
         l.paare({{"0.1", "7"}, {"-2.5", "1e300"}});
-        l.s.ButtonOKClick();
+        l.s.uebernehmen();
         l.r.dateien = {l.ordner.filePath("paare")};
-        l.s.Datenspeichern1Click();
+        l.s.speichern();
         QVERIFY(QFile::exists(l.ordner.filePath("paare.mew")));
 
         Lauf zweiter;
         zweiter.r.dateien = {l.ordner.filePath("paare.mew")};
-        const Uebernahme u = zweiter.s.Datenladen1Click();
+        const Uebernahme u = zweiter.s.laden();
         QCOMPARE(u.uebergang, Uebergang::Bereit);
         QCOMPARE(zweiter.z.MessWerte.X, std::vector<double>({0.1, -2.5}));
         QCOMPARE(zweiter.z.MessWerte.Y, std::vector<double>({7, 1e300}));
@@ -183,7 +198,7 @@ private slots:
         m.Y = y;
         Lauf l;
         messdateiSpeichern(l.ordner.filePath("genau.mew").toStdString(), m);
-        QCOMPARE(l.s.datenLaden(l.ordner.filePath("genau.mew").toStdString()).uebergang,
+        QCOMPARE(l.s.ladenAus(l.ordner.filePath("genau.mew").toStdString()).uebergang,
                  Uebergang::Bereit);
         QCOMPARE(l.s.tabelle.text(0, 1), std::string_view("0.300"));
         const auto bitgleich = [&](const std::vector<double>& a, const std::vector<double>& b) {
@@ -191,24 +206,24 @@ private slots:
         };
         QVERIFY(bitgleich(l.z.MessWerte.X, x));
         for (int stellen : {1, 0, 6, 3}) {
-            l.s.TabelleFormat(stellen, stellen);
-            l.s.ButtonOKClick();
+            l.s.formatieren(stellen, stellen);
+            l.s.uebernehmen();
             QVERIFY(bitgleich(l.z.MessWerte.X, x));
             QVERIFY(bitgleich(l.z.MessWerte.Y, y));
         }
-        l.s.TabelleFormat(1, 0);
+        l.s.formatieren(1, 0);
         QCOMPARE(l.s.tabelle.text(0, 2), std::string_view("0.3"));
         QCOMPARE(l.s.tabelle.text(1, 3), std::string_view("1"));
         l.z.Tabelle.KommastellenX = 2;
-        l.s.Sortieren1Click();
+        l.s.sortieren();
         QCOMPARE(l.s.tabelle.text(0, 1), std::string_view("0.00"));
-        l.s.ButtonOKClick();
+        l.s.uebernehmen();
         QCOMPARE(l.z.MessWerte.X, std::vector<double>({1e-7, 0.1 + 0.2, 1.0 / 3, 2.0 / 3}));
         QCOMPARE(l.s.kopieren(1, 2, 0, 1),
                  std::string("1e-07\t0.9\n0.30000000000000004\t12345.678901234567\n"));
         // A typed cell is read from its text, the other cells keep their values.
         l.s.tabelle.setzeText(0, 2, "0.3");
-        l.s.ButtonOKClick();
+        l.s.uebernehmen();
         QCOMPARE(l.z.MessWerte.X[1], 0.3);
         QCOMPARE(l.z.MessWerte.X[2], 1.0 / 3);
         QCOMPARE(l.s.kopieren(2, 2, 0, 0), std::string("0.3\n"));
@@ -220,14 +235,14 @@ private slots:
         Lauf l;
         QVERIFY(l.s.einfuegen(1, 0, "0,123456789\t2\n3\t4\n"));
         QCOMPARE(l.s.tabelle.text(0, 1), std::string_view("0.123"));
-        l.s.ButtonOKClick();
+        l.s.uebernehmen();
         QCOMPARE(l.z.MessWerte.X, std::vector<double>({0.123456789, 3}));
 
         QFile f(l.ordner.filePath("werte.csv"));
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("t;s\n1,0000000001;22,25\n2;4\n");
         f.close();
-        QCOMPARE(l.s.textImportieren(f.fileName().toStdString()).uebergang, Uebergang::Bereit);
+        QCOMPARE(l.s.textImportierenAus(f.fileName().toStdString()).uebergang, Uebergang::Bereit);
         QCOMPARE(l.s.tabelle.text(0, 1), std::string_view("1.000"));
         QCOMPARE(l.s.tabelle.text(1, 1), std::string_view("22.250"));
         QCOMPARE(l.z.MessWerte.X, std::vector<double>({1.0000000001, 2}));
@@ -237,7 +252,7 @@ private slots:
     void abbruchGemeldet() {
         Lauf l;
         l.paare({{"1", "10"}, {"2", "20"}, {"8.08.1", "80"}, {"4", "40"}, {"5", "50"}});
-        const Uebernahme u = l.s.ButtonOKClick();
+        const Uebernahme u = l.s.uebernehmen();
         QCOMPARE(u.uebergang, Uebergang::Bereit);
         QCOMPARE(l.z.MessWerte.X, std::vector<double>({1, 2}));
         QCOMPARE(l.r.meldungen,
@@ -272,7 +287,7 @@ private slots:
         QVERIFY(!l.s.ungesicherteAenderungen());
 
         // A cancelled save dialog does not go on.
-        l.s.Sortieren1Click();
+        l.s.sortieren();
         QVERIFY(l.s.ungesicherteAenderungen());
         l.r.dreiweg = {Rueckfragen::Antwort::Ja};
         l.r.dateien = {QString()};
@@ -281,12 +296,12 @@ private slots:
 
         // A load makes the table safe again; deleting all leaves nothing to lose.
         l.r.dateien = {l.ordner.filePath("sicher.mew")};
-        l.s.Datenladen1Click();
+        l.s.laden();
         QVERIFY(!l.s.ungesicherteAenderungen());
         QVERIFY(l.s.einfuegen(3, 0, "5\t6"));
         QVERIFY(l.s.ungesicherteAenderungen());
         l.r.ja = {true};
-        l.s.Lschen1Click();
+        l.s.allesLoeschen();
         QVERIFY(!l.s.ungesicherteAenderungen());
     }
 
@@ -307,7 +322,7 @@ private slots:
         l.r.dreiweg = {Rueckfragen::Antwort(antwort)};
         const QString name = l.ordner.filePath("vier.mew");
         if (bytes >= 0) l.r.dateien = {name};
-        const auto u = l.s.Datenspeichern1Click();
+        const auto u = l.s.speichern();
         QCOMPARE(l.r.fragen.size(), 1);
         QVERIFY(l.r.fragen[0].startsWith("Daten speichern|"));
         QCOMPARE(QFile::exists(name), bytes >= 0);
@@ -316,7 +331,7 @@ private slots:
         // Saved what was taken over: the next save asks nothing.
         if (u) {
             l.r.dateien = {name + "2"};
-            l.s.Datenspeichern1Click();
+            l.s.speichern();
             QCOMPARE(l.r.fragen.size(), 1);
         }
     }

@@ -241,9 +241,8 @@ private slots:
         const QString text = ohneLeer(poppler("pdftotext", {ziel, "-"}));
         QVERIFY(text.contains("19.80"));
         QCOMPARE(text.contains("QuadratischePolynomregression"), mitFit);
-        QCOMPARE(
-            text.contains(ohneLeer(QString::fromStdString(w.s->RegressionsAufruf(6).gleichung))),
-            mitFit);
+        QCOMPARE(text.contains(ohneLeer(QString::fromStdString(w.s->rechnen(6).gleichung))),
+                 mitFit);
 
         // The diagram across the page's width: its x axis and the curve.
         const QImage seite = bildvergleich::pdfSeite(ziel, 72, w.pfad("seite"));

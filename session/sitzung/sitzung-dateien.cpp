@@ -1,0 +1,362 @@
+#include "sitzung/sitzung.h"
+
+#include "sitzung/eingabearten.h"
+
+#include "base/fehler.h"
+#include "base/zahltexte.h"
+#include "files/csvexport.h"
+#include "files/dateien.h"
+#include "files/einstellungen.h"
+#include "files/listenimport.h"
+#include "files/messdatei.h"
+#include "files/textimport.h"
+#include "table/uebernahme.h"
+
+#include <QFileInfo>
+#include <QStringList>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <utility>
+
+namespace {
+
+// A name typed without extension gets the command's default extension.
+std::string mitEndung(std::string name, const char* endung) {
+    if (nameVon(name).find('.') == std::string::npos) name += std::string(".") + endung;
+    return name;
+}
+
+// The rows (from 1) of pairs with a value that is not a number: the first
+// few of them, how many there are, and how many such values they hold.
+struct ZeilenOhneZahl {
+    std::vector<size_t> erste;
+    size_t anzahl = 0;
+    size_t werte = 0;
+};
+
+ZeilenOhneZahl zeilenOhneZahl(const std::vector<double>& x, const std::vector<double>& y) {
+    ZeilenOhneZahl z;
+    for (size_t i = 0; i < x.size(); ++i) {
+        const size_t werte = !std::isfinite(x[i]) + !std::isfinite(y[i]);
+        if (!werte) continue;
+        if (z.erste.size() < 5) z.erste.push_back(i + 1);
+        ++z.anzahl;
+        z.werte += werte;
+    }
+    return z;
+}
+
+// "Zeile 3", "den Zeilen 3 und 7", "den Zeilen 3, 7, 9, 12, 15 und 4 weiteren".
+QString zeilenText(const ZeilenOhneZahl& z) {
+    if (z.anzahl == 1) return QString("Zeile %1").arg(z.erste[0]);
+    QStringList nummern;
+    for (size_t zeile : z.erste) nummern << QString::number(zeile);
+    const size_t rest = z.anzahl - z.erste.size();
+    const QString letzte = rest == 0   ? nummern.takeLast()
+                           : rest == 1 ? QString("einer weiteren")
+                                       : QString("%1 weiteren").arg(rest);
+    return "den Zeilen " + nummern.join(", ") + " und " + letzte;
+}
+
+// How many pairs the take-over makes of the table: 0 when it fails.
+size_t paareDerUebernahme(const TabellenTexte& tabelle) {
+    TMessWerte probe;
+    try {
+        return WerteAusTabelle(tabelle, probe).erfolgreich ? probe.X.size() : 0;
+    } catch (const Gleitkommafehler&) {
+        return 0; // the take-over ends with this error
+    }
+}
+
+} // namespace
+
+std::optional<std::string> Sitzung::dateiWaehlen(DateiDialogZustand& d, bool speichern,
+                                                 const char* schluessel, const char* endung,
+                                                 const char* filter, const char* titel) {
+    const auto ordner =
+        einstellungsDatei.empty() ? std::nullopt : ordnerLesen(einstellungsDatei, schluessel);
+    if (ordner) d.anfangsordner = QString::fromStdString(*ordner);
+    d.standardEndung = endung;
+    d.filter = filter;
+    d.titel = titel;
+    const std::optional<QString> wahl = rueckfragen.dateiWaehlen(d, speichern);
+    if (!wahl) return {};
+    // An existing file chosen to be opened is taken as it is named.
+    const bool vorhanden = !speichern && QFileInfo::exists(*wahl);
+    d.dateiname =
+        vorhanden ? *wahl : QString::fromStdString(mitEndung(wahl->toStdString(), endung));
+    return d.dateiname.toStdString();
+}
+
+std::optional<std::string> Sitzung::oeffnenWaehlen(const Eingabeart& art) {
+    return dateiWaehlen(OpenDialog1, false, art.ordner, art.endungen.front().c_str(), art.filter,
+                        art.titel);
+}
+
+void Sitzung::ordnerMerken(const char* schluessel, const DateiDialogZustand& d) {
+    if (einstellungsDatei.empty()) return;
+    // The command is done by now: the folder not remembered is only said.
+    mitFehlerbericht(rueckfragen, [&] {
+        ordnerSpeichern(einstellungsDatei, schluessel, d.dateiname.toStdString());
+    });
+}
+
+bool Sitzung::tabelleWeichtAb() const {
+    if (tabelle.letzteZeile() == 0) return false; // an empty table shows nothing else
+    TMessWerte probe;
+    try {
+        if (!WerteAusTabelle(tabelle, probe).erfolgreich) return true;
+    } catch (const Gleitkommafehler&) {
+        return true;
+    }
+    const auto gleich = [](const std::vector<double>& a, const std::vector<double>& b) {
+        return a.size() == b.size() &&
+               (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0);
+    };
+    return !gleich(probe.X, z.MessWerte.X) || !gleich(probe.Y, z.MessWerte.Y);
+}
+
+bool Sitzung::speichernMitFragen(std::optional<Uebernahme>& uebernahme) {
+    if (tabelleWeichtAb()) {
+        const Rueckfragen::Antwort a = rueckfragen.frageJaNeinAbbrechen(
+            "Daten speichern", "Die Tabelle zeigt andere Werte als die zuletzt übernommenen.\n"
+                               "Sollen die Werte der Tabelle zuerst übernommen werden?\n"
+                               "(Nein speichert die zuletzt übernommenen Werte.)");
+        if (a == Rueckfragen::Antwort::Abbrechen) return false;
+        if (a == Rueckfragen::Antwort::Ja) {
+            uebernahme = uebernehmen();
+            if (uebernahme->uebergang != Uebergang::Bereit) return false;
+        }
+    }
+    const auto name = dateiWaehlen(SaveDialog1, true, ordnerSchluessel::datenSchreiben, "mew",
+                                   "Messwerte (*.mew)|*.MEW", "Messwertedatei speichern");
+    if (!name) return false;
+    messdateiSpeichern(*name, z.MessWerte);
+    m_ungesichert = tabelleWeichtAb();
+    ordnerMerken(ordnerSchluessel::datenSchreiben, SaveDialog1);
+    return true;
+}
+
+std::optional<Uebernahme> Sitzung::speichern() {
+    std::optional<Uebernahme> u;
+    speichernMitFragen(u);
+    return u;
+}
+
+bool Sitzung::aenderungenSichern() {
+    if (!ungesicherteAenderungen()) return true;
+    switch (rueckfragen.frageJaNeinAbbrechen(
+        "Ungesicherte Änderungen", "Die Tabelle enthält Werte, die noch nicht gespeichert sind.\n"
+                                   "Sollen sie zuerst gespeichert werden?")) {
+    case Rueckfragen::Antwort::Nein:
+        return true;
+    case Rueckfragen::Antwort::Abbrechen:
+        return false;
+    case Rueckfragen::Antwort::Ja:
+        break;
+    }
+    std::optional<Uebernahme> u;
+    const bool gespeichert = speichernMitFragen(u);
+    if (u && innereUebernahme) innereUebernahme(*u);
+    return gespeichert;
+}
+
+Uebernahme Sitzung::laden() {
+    const Eingabeart& art = eingabeartVon(&Sitzung::laden);
+    const auto name = oeffnenWaehlen(art);
+    if (name) {
+        messdateiEintragen(*name);
+        ladeWarnungen();
+    }
+    const Uebernahme u = uebernehmen();
+    if (name) ordnerMerken(art.ordner, OpenDialog1);
+    return u;
+}
+
+Uebernahme Sitzung::ladenAus(const std::string& pfad) {
+    messdateiEintragen(pfad);
+    ladeWarnungen();
+    return uebernehmen();
+}
+
+void Sitzung::messdateiEintragen(const std::string& pfad) {
+    MessdateiInhalt d = messdateiLesen(pfad);
+    const size_t n = d.x.size();
+    tabelle.reserviere(n);
+    for (size_t i = 0; i < n; ++i) {
+        tabelle.setzeWert(0, i + 1, d.x[i], ZahlFest(d.x[i], 8, 3));
+        tabelle.setzeWert(1, i + 1, d.y[i], ZahlFest(d.y[i], 8, 3));
+        // A large file takes seconds: say how far it is.
+        if ((i & 0xFFFF) == 0xFFFF && n > 0x40000 && fortschritt)
+            fortschritt(static_cast<int>(100 * i / n));
+    }
+    tabelleGeaendert();
+    z.MessWerte.X = std::move(d.x);
+    z.MessWerte.Y = std::move(d.y);
+    m_restBytes = d.restBytes;
+    m_ungesichert = false;
+}
+
+void Sitzung::ladeWarnungen() {
+    // NAN and INF are shown as such in the table, and the take-over counts
+    // each column's numbers only down to the first of them: say which rows
+    // hold them and how many pairs the take-over will take.
+    const ZeilenOhneZahl ohneZahl = zeilenOhneZahl(z.MessWerte.X, z.MessWerte.Y);
+    if (ohneZahl.anzahl) {
+        const size_t paare = paareDerUebernahme(tabelle);
+        const QString werte = ohneZahl.werte == 1
+                                  ? QString("einen Wert, der keine Zahl ist")
+                                  : QString("%1 Werte, die keine Zahlen sind").arg(ohneZahl.werte);
+        const QString folge = paare == 0 ? QString("Deshalb wird nichts übernommen.")
+                              : paare == 1
+                                  ? QString("Übernommen wird nur das Paar davor.")
+                                  : QString("Übernommen werden nur die %1 Paare davor.").arg(paare);
+        m_abbruchGemeldet = true;
+        rueckfragen.meldung(Rueckfragen::Symbol::Warnung, "Daten laden",
+                            "Die Datei enthält " + werte + " (NAN oder INF), in " +
+                                zeilenText(ohneZahl) + ". " + folge);
+    }
+    if (m_restBytes) {
+        rueckfragen.meldung(Rueckfragen::Symbol::Warnung, "Daten laden",
+                            QString("Die Datei endet mit einem unvollständigen Datensatz "
+                                    "(%1 Bytes); er wurde nicht geladen.")
+                                .arg(m_restBytes));
+    }
+}
+
+Uebernahme Sitzung::casioImportieren() {
+    const Eingabeart& art = eingabeartVon(&Sitzung::casioImportieren);
+    const auto name = oeffnenWaehlen(art);
+    if (name) listeEintragen(*name);
+    const Uebernahme u = uebernehmen();
+    if (name) ordnerMerken(art.ordner, OpenDialog1);
+    return u;
+}
+
+Uebernahme Sitzung::casioImportierenAus(const std::string& pfad) {
+    listeEintragen(pfad);
+    return uebernehmen();
+}
+
+void Sitzung::listeEintragen(const std::string& pfad) {
+    std::string bytes;
+    dateiLesen(pfad, bytes); // a file that cannot be read reads as empty
+    // Values are collected and written to the table at the end, or when
+    // an error stops the import, so the table is told once.
+    std::vector<std::pair<std::pair<int, size_t>, double>> werte;
+    auto eintragen = [&] {
+        for (const auto& [zelle, wert] : werte)
+            tabelle.setzeWert(zelle.first, zelle.second, wert, ZahlFest(wert, 8, 4));
+        if (!werte.empty()) m_ungesichert = false;
+        tabelleGeaendert();
+    };
+    try {
+        listenImport(
+            bytes,
+            [this] {
+                rueckfragen.meldung(Rueckfragen::Symbol::Keins, "Fehler beim Öffnen",
+                                    "Kein gültiges Datenformat - Andere Datei öffnen!");
+                // The user picks another file; that import runs in full,
+                // and this one goes on afterwards.
+                const Uebernahme innen = casioImportieren();
+                if (innereUebernahme) innereUebernahme(innen);
+            },
+            [&](int spalte, size_t zeile, double wert) {
+                werte.push_back({{spalte, zeile}, wert});
+            });
+    } catch (...) {
+        eintragen();
+        throw;
+    }
+    eintragen();
+}
+
+Uebernahme Sitzung::textImportieren() {
+    const Eingabeart& art = eingabeartVon(&Sitzung::textImportieren);
+    const auto name = oeffnenWaehlen(art);
+    const bool eingetragen = name && textEintragen(*name);
+    const Uebernahme u = uebernehmen();
+    if (eingetragen) ordnerMerken(art.ordner, OpenDialog1);
+    return u;
+}
+
+Uebernahme Sitzung::textImportierenAus(const std::string& pfad) {
+    textEintragen(pfad);
+    return uebernehmen();
+}
+
+bool Sitzung::textEintragen(const std::string& pfad) try {
+    std::string bytes;
+    if (!dateiLesen(pfad, bytes)) throw Dateifehler("Datei " + pfad + " kann nicht gelesen werden");
+    const TextDatei datei = textDateiLesen(bytes);
+    bytes = std::string(); // the text lives on in `datei`
+    const std::vector<size_t> zahlen = datei.zahlenSpalten();
+    size_t x = zahlen[0], y = zahlen[1];
+    if ((datei.numerischeSpalten > 2 || rueckfragen.spaltenVorgegeben()) &&
+        !rueckfragen.spaltenWaehlen(datei, x, y))
+        return false;
+    for (const size_t s : {x, y})
+        if (const std::string mangel = spaltenMangel(datei, s); !mangel.empty())
+            throw Datenfehler(mangel);
+    const bool gross = datei.text.size() > (size_t(8) << 20);
+    const TextPaare p = textPaare(datei, x, y, [this, gross](size_t gelesen, size_t gesamt) {
+        if (gross && fortschritt && gesamt) fortschritt(static_cast<int>(100 * gelesen / gesamt));
+    });
+    // The pairs replace the whole table: no old pair mixes in below them.
+    tabelle = TabellenTexte();
+    tabelle.reserviere(p.anzahl());
+    for (size_t i = 0; i < p.anzahl(); ++i) {
+        tabelle.setzeWert(0, i + 1, p.x[i], ZahlFest(p.x[i], 8, 3));
+        tabelle.setzeWert(1, i + 1, p.y[i], ZahlFest(p.y[i], 8, 3));
+    }
+    m_ungesichert = false;
+    tabelleGeaendert();
+    const auto name = [&](size_t s) {
+        return s < datei.namen.size() ? datei.namen[s] : std::string();
+    };
+    if (!name(x).empty()) z.Diagramm.XBeschriftung = name(x);
+    if (!name(y).empty()) z.Diagramm.YBeschriftung = name(y);
+    if (p.uebersprungen) {
+        rueckfragen.meldung(
+            Rueckfragen::Symbol::Hinweis, "Import Text/CSV",
+            QString("%1 Zeilen ohne Zahlenpaar wurden übersprungen, zuerst Zeile %2:\n%3")
+                .arg(p.uebersprungen)
+                .arg(p.ersteUebersprungeneZeile)
+                .arg(QString::fromStdString(p.ersteUebersprungene)));
+    }
+    return true;
+} catch (const std::bad_alloc&) {
+    // Before "std::bad_alloc." could reach the user.
+    const auto groesse = QFileInfo(QString::fromStdString(pfad)).size();
+    throw Datenfehler(
+        speicherMangel(pfad, static_cast<std::uintmax_t>(std::max<qint64>(groesse, 0))));
+}
+
+void Sitzung::exportieren() {
+    SaveDialog1.filterNummer = 0;
+    const std::string filter =
+        std::string(csvDialektNamen[0]) + "|*.csv|" + csvDialektNamen[1] + "|*.csv";
+    const auto name = dateiWaehlen(SaveDialog1, true, ordnerSchluessel::csv, "csv", filter.c_str(),
+                                   "Daten exportieren (CSV)");
+    if (!name) return;
+    const CsvDialekt dialekt = SaveDialog1.filterNummer == 1 ? CsvDialekt::KommaDezimalpunkt
+                                                             : CsvDialekt::SemikolonDezimalkomma;
+    csvSpeichern(*name, z.MessWerte, z.Diagramm.XBeschriftung, z.Diagramm.YBeschriftung, dialekt);
+    ordnerMerken(ordnerSchluessel::csv, SaveDialog1);
+}
+
+std::optional<Uebernahme> Sitzung::dateiOeffnen(const std::string& pfad) {
+    if (const Eingabeart* art = eingabeart(pfad)) return (this->*art->befehlAus)(pfad);
+    std::vector<std::string> arten;
+    for (const Eingabeart& art : eingabearten()) {
+        std::string muster;
+        for (const std::string& e : art.endungen) muster += (muster.empty() ? "*." : ", *.") + e;
+        arten.push_back(std::string(art.name) + " (" + muster + ")");
+    }
+    rueckfragen.meldung(Rueckfragen::Symbol::Warnung, "Datei öffnen",
+                        "Diese Datei kann nicht geöffnet werden: " + QString::fromStdString(pfad) +
+                            "\nGeöffnet werden " +
+                            QString::fromStdString(aufzaehlung(arten, "und")) + ".");
+    return {};
+}

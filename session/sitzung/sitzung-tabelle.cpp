@@ -1,0 +1,153 @@
+#include "sitzung/sitzung.h"
+
+#include "base/fehler.h"
+#include "base/zahltexte.h"
+#include "regression/heapsort.h"
+#include "table/einfuegeblock.h"
+#include "table/uebernahme.h"
+
+#include <QString>
+#include <cmath>
+#include <utility>
+
+namespace {
+
+QString zellenText(std::string_view t) {
+    return t.empty() ? QString("leer")
+                     : "„" + QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size())) + "“";
+}
+
+// Which row stopped the take-over, what it holds and what is left out.
+QString abbruchText(const UebernahmeAbbruch& a) {
+    const QString nicht = a.letzteZahlZeile > a.zeile
+                              ? QString("Die Zeilen %1 bis %2 werden nicht übernommen")
+                                    .arg(a.zeile)
+                                    .arg(a.letzteZahlZeile)
+                              : QString("Zeile %1 wird nicht übernommen").arg(a.zeile);
+    const QString uebernommen = a.zeile <= 1 ? QString("es wird kein Paar übernommen.")
+                                : a.zeile == 2
+                                    ? QString("übernommen wird nur das Paar der Zeile 1.")
+                                    : QString("übernommen werden die Paare der "
+                                              "Zeilen 1 bis %1.")
+                                          .arg(a.zeile - 1);
+    return QString("In Zeile %1 steht keine Zahl (x: %2, y: %3).\n%4; ")
+               .arg(a.zeile)
+               .arg(zellenText(a.xText), zellenText(a.yText), nicht) +
+           uebernommen;
+}
+
+} // namespace
+
+Uebernahme Sitzung::uebernehmen() {
+    fitTexte.reset();
+    const bool gemeldet = std::exchange(m_abbruchGemeldet, false);
+    const UebernahmeErgebnis e = WerteAusTabelle(tabelle, z.MessWerte);
+    if (e.abbruch && !gemeldet)
+        rueckfragen.meldung(Rueckfragen::Symbol::Warnung, "Werte übernehmen",
+                            abbruchText(*e.abbruch));
+    if (e.erfolgreich) return {Uebergang::Bereit, e.freigabe};
+    rueckfragen.meldung(Rueckfragen::Symbol::Warnung, "Datenfehler",
+                        "Sie haben entweder keine Werte \r\neingegeben oder die Anzahl der\r\n"
+                        "x- und y-Werte ist unterschiedlich");
+    return {Uebergang::Eingabe, {}};
+}
+
+std::optional<Uebergang> Sitzung::allesLoeschen() {
+    // The question says how much goes: every row that holds a text.
+    const size_t n = tabelle.belegteZeilen();
+    const QString wieviel = n == 0 ? QString("Die Tabelle ist leer.")
+                            : n == 1
+                                ? QString("Das eine Wertepaar der Tabelle wird gelöscht.")
+                                : QString("Alle %1 Wertepaare der Tabelle werden gelöscht.").arg(n);
+    if (!rueckfragen.frageJaNein("Löschen der Daten",
+                                 "Sollen die Daten wirklich gelöscht werden?\n" + wieviel))
+        return {};
+    // Every row that holds a text, also those below the rows on screen.
+    tabelle = TabellenTexte();
+    m_ungesichert = false;
+    tabelleGeaendert();
+    return Uebergang::Eingabe;
+}
+
+std::optional<Uebernahme> Sitzung::zeileLoeschen(size_t zeile) {
+    // The pair as the table shows it, so the user sees what goes.
+    const auto gezeigt = [this, zeile](int spalte) {
+        const std::string_view t = tabelle.text(spalte, zeile);
+        return t.empty() ? QString("(leer)")
+                         : QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size()));
+    };
+    if (!rueckfragen.frageJaNein(
+            "Datenpaar löschen",
+            "Soll das ausgewählte Datenpaar wirklich gelöscht werden?\n" +
+                QString("Zeile %1: x = %2, y = %3").arg(zeile).arg(gezeigt(0), gezeigt(1))))
+        return {};
+    tabelle.zeileEntfernen(zeile);
+    m_ungesichert = true;
+    tabelleGeaendert();
+    return uebernehmen();
+}
+
+void Sitzung::sortieren() {
+    HeapSort(z.MessWerte);
+    formatieren(z.Tabelle.KommastellenX, z.Tabelle.KommastellenY);
+    if (z.MessWerte.X.size() > 1) m_ungesichert = true;
+}
+
+// The cells keep the exact numbers; the decimals only change what they show.
+void Sitzung::formatieren(int KommastellenX, int KommastellenY) {
+    const TMessWerte& m = z.MessWerte;
+    const size_t n = m.X.size();
+    tabelle.reserviere(n);
+    for (size_t i = 0; i < n; ++i) {
+        tabelle.setzeWert(0, i + 1, m.X[i], ZahlFest(m.X[i], 8, KommastellenX));
+        tabelle.setzeWert(1, i + 1, m.Y[i], ZahlFest(m.Y[i], 8, KommastellenY));
+    }
+    tabelleGeaendert();
+}
+
+std::optional<Uebergang> Sitzung::einfuegen(size_t zeile, int spalte, std::string_view text) {
+    EinfuegeBlock b;
+    try {
+        b = einfuegeBlock(text);
+        if (spalte + b.spalten > 2)
+            throw Datenfehler("Zwei Spalten werden ab der x-Spalte eingefügt.");
+    } catch (const Datenfehler& f) {
+        rueckfragen.meldung(Rueckfragen::Symbol::Warnung, "Einfügen",
+                            "Es wurde nichts eingefügt. " + QString::fromUtf8(f.what()));
+        return {};
+    }
+    // Pasted numbers show like loaded ones and keep their exact values.
+    for (size_t i = 0; i < b.werte.size(); ++i)
+        for (size_t s = 0; s < b.spalten; ++s)
+            tabelle.setzeWert(spalte + static_cast<int>(s), zeile + i, b.werte[i][s],
+                              ZahlFest(b.werte[i][s], 8, 3));
+    // A header pasted at the top names the axes, as the text import does.
+    if (zeile == 1) {
+        for (size_t s = 0; s < b.spalten && s < b.namen.size(); ++s) {
+            const std::string name = QString::fromStdString(b.namen[s]).trimmed().toStdString();
+            if (name.empty()) continue;
+            (spalte + s == 0 ? z.Diagramm.XBeschriftung : z.Diagramm.YBeschriftung) = name;
+        }
+    }
+    m_ungesichert = true;
+    tabelleGeaendert();
+    return Uebergang::Getippt;
+}
+
+std::string Sitzung::kopieren(size_t vonZeile, size_t bisZeile, int vonSpalte,
+                              int bisSpalte) const {
+    std::string aus;
+    for (size_t r = vonZeile; r <= bisZeile; ++r) {
+        for (int s = vonSpalte; s <= bisSpalte; ++s) {
+            if (s > vonSpalte) aus += '\t';
+            // The exact number, not the rounded text the cell shows.
+            const std::optional<double> w = tabelle.wert(s, r);
+            if (w && std::isfinite(*w))
+                aus += genauerText(*w);
+            else
+                aus += tabelle.text(s, r);
+        }
+        aus += '\n';
+    }
+    return aus;
+}
