@@ -2,6 +2,7 @@
 // list file, and the picture exports, through the window's own commands;
 // the text import, and for comparison the measurement file, in the core.
 
+#include "base/zahltexte.h"
 #include "fenster/programm.h"
 #include "fensterbench.h"
 #include "files/dateien.h"
@@ -164,8 +165,8 @@ void BM_MessdateiKern(benchmark::State& state) {
         const MessdateiInhalt d = messdateiLesen(datei);
         if (tabelle)
             inDieTabelle(
-                n, [&](size_t i) { return tabellenText(d.x[i], 3); },
-                [&](size_t i) { return tabellenText(d.y[i], 3); });
+                n, [&](size_t i) { return ZahlFest(d.x[i], 8, 3); },
+                [&](size_t i) { return ZahlFest(d.y[i], 8, 3); });
         benchmark::DoNotOptimize(d.x.data());
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));

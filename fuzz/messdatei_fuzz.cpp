@@ -1,36 +1,42 @@
-// The measurement file on any bytes: whole records are read, written back
-// byte for byte, and every finite value's table text reads back exactly.
+// The measurement file on any bytes, handed to the program's reader at once
+// and in blocks of a size the bytes choose: whole records are read the same
+// both ways, written back byte for byte, and every finite value's table text
+// is a number again.
 
 #include "base/zahltexte.h"
 #include "files/messdatei.h"
 #include "fuzzhilfe.h"
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, size_t groesse) {
     const std::string_view bytes(reinterpret_cast<const char*>(daten), groesse);
-    const MessdateiInhalt d = messdateiAusBytes(bytes);
+    MessdateiLeser ganz;
+    ganz.lies(bytes);
+    const MessdateiInhalt d = ganz.ende();
+    MessdateiLeser stueckweise;
+    const size_t block = groesse ? daten[0] % 40 + 1 : 1;
+    for (size_t i = 0; i < groesse; i += block) stueckweise.lies(bytes.substr(i, block));
+    const MessdateiInhalt s = stueckweise.ende();
+    PRUEFE(s.restBytes == d.restBytes);
+    PRUEFE(s.x.size() == d.x.size() && s.y.size() == d.y.size());
+    PRUEFE(d.x.empty() || std::memcmp(s.x.data(), d.x.data(), 8 * d.x.size()) == 0);
+    PRUEFE(d.y.empty() || std::memcmp(s.y.data(), d.y.data(), 8 * d.y.size()) == 0);
     PRUEFE(d.x.size() == groesse / 16 && d.y.size() == d.x.size());
     PRUEFE(d.restBytes == groesse % 16);
     TMessWerte m;
     m.X = d.x;
     m.Y = d.y;
     PRUEFE(messdateiBytes(m) == bytes.substr(0, 16 * d.x.size()));
+    // The table shows a loaded value with three decimals; the take-over
+    // reads every finite one back as a number.
     for (const auto* reihe : {&d.x, &d.y}) {
         for (double v : *reihe) {
-            for (int nachkomma : {3, 4}) {
-                const std::string text = tabellenText(v, nachkomma);
-                const TextWertErgebnis w = TextWert(text);
-                if (std::isfinite(v)) {
-                    PRUEFE(w.pos == 0);
-                    PRUEFE(std::bit_cast<std::uint64_t>(w.wert) == std::bit_cast<std::uint64_t>(v));
-                    PRUEFE(text.size() <= 24);
-                } else {
-                    PRUEFE(w.pos != 0); // INF and NAN are no number for the take-over
-                }
-            }
+            const std::string text = ZahlFest(v, 8, 3);
+            PRUEFE(text.size() <= 24);
+            PRUEFE((TextWert(text).pos == 0) == std::isfinite(v)); // INF and NAN are no number
         }
     }
     return 0;

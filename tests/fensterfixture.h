@@ -23,14 +23,18 @@ struct Fenster {
     FensterTeile t{*f};
 
     Fenster() { s->einstellungsDatei = pfad("kurvalo/tavek_conf.ini").toStdString(); }
-    // A dialog the test did not expect, or a scripted answer nobody asked
-    // for, fails the test that made the window.
+    // A dialog or message box the test did not expect, or a scripted answer
+    // or expected box that never came, fails the test that made the window.
     ~Fenster() {
         QStringList offen = r.unerwartet;
         if (!r.antworten.empty())
             offen << QString("%1 Antworten unbenutzt").arg(r.antworten.size());
         if (!r.dreiwegAntworten.empty())
             offen << QString("%1 Dreiwegantworten unbenutzt").arg(r.dreiwegAntworten.size());
+        if (!r.erwarteteMeldungen.empty())
+            offen << QString("%1 erwartete Meldungen nicht gezeigt, zuerst: %2")
+                         .arg(r.erwarteteMeldungen.size())
+                         .arg(r.erwarteteMeldungen.front());
         if (!r.dialogSkripte.empty())
             offen << QString("%1 Dialogskripte unbenutzt").arg(r.dialogSkripte.size());
         if (!r.dateien.empty()) offen << QString("%1 Dateinamen unbenutzt").arg(r.dateien.size());

@@ -4,6 +4,13 @@
 
 void SkriptRueckfragen::meldung(Symbol symbol, const QString& titel, const QString& text) {
     meldungen.push_back({symbol, titel, text});
+    if (!erwarteteMeldungen.empty() && text.contains(erwarteteMeldungen.front())) {
+        erwarteteMeldungen.pop_front();
+        return;
+    }
+    unerwartet << "Meldung: " + text +
+                      (erwarteteMeldungen.empty() ? QString()
+                                                  : " statt " + erwarteteMeldungen.front());
 }
 
 bool SkriptRueckfragen::frageJaNein(const QString& titel, const QString& text) {

@@ -1,7 +1,8 @@
 #pragma once
 // A test double for the program's modal interactions: answers come from a
 // script, every interaction is recorded, and an unexpected one is noted so
-// the test fails instead of hanging on a dialog.
+// the test fails instead of hanging on a dialog. A message box is expected
+// only when the test said so before, with erwarteMeldung().
 
 #include "fenster/fensterrueckfragen.h"
 
@@ -17,9 +18,10 @@ struct SkriptRueckfragen : FensterRueckfragen {
         QString text;
     };
     std::vector<Meldung> meldungen;
-    QStringList fragen;                   // "title|text" of every question
-    std::deque<bool> antworten;           // answers to questions, in order
-    std::deque<Antwort> dreiwegAntworten; // answers to questions with Cancel, in order
+    std::deque<QString> erwarteteMeldungen; // parts of the texts of the boxes to come, in order
+    QStringList fragen;                     // "title|text" of every question
+    std::deque<bool> antworten;             // answers to questions, in order
+    std::deque<Antwort> dreiwegAntworten;   // answers to questions with Cancel, in order
     std::deque<std::function<void(QDialog&)>> dialogSkripte; // run instead of exec()
     std::deque<std::optional<QString>> dateien;              // answers to file dialogs
     int filterWahl = -1;                          // the filter the next file dialog chooses, if any
@@ -32,6 +34,9 @@ struct SkriptRueckfragen : FensterRueckfragen {
     std::vector<QColor> farbStarts;
     std::deque<std::function<bool(QPrinter&)>> druckDialoge; // set up the printer, or cancel
     QStringList unerwartet;
+
+    // The next box not yet expected is one whose text contains `teil`.
+    void erwarteMeldung(const QString& teil) { erwarteteMeldungen.push_back(teil); }
 
     void meldung(Symbol symbol, const QString& titel, const QString& text) override;
     bool frageJaNein(const QString& titel, const QString& text) override;

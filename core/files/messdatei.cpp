@@ -1,20 +1,19 @@
 #include "files/messdatei.h"
 
 #include "base/fehler.h"
-#include "base/zahltexte.h"
 #include "files/dateien.h"
 
 #include <algorithm>
 #include <bit>
 #include <cerrno>
-#include <charconv>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <new>
 #include <optional>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -103,17 +102,34 @@ void messdateiSpeichern(const std::string& pfad, const TMessWerte& m) {
     }
 }
 
-MessdateiInhalt messdateiAusBytes(std::string_view b) {
-    MessdateiInhalt d;
-    const size_t n = b.size() / 16;
-    d.x.resize(n);
-    d.y.resize(n);
-    for (size_t i = 0; i < n; ++i) {
-        d.x[i] = holeAb(b.data() + 16 * i);
-        d.y[i] = holeAb(b.data() + 16 * i + 8);
+MessdateiLeser::MessdateiLeser(std::uint64_t bytes) {
+    m_inhalt.x.reserve(static_cast<size_t>(bytes / 16));
+    m_inhalt.y.reserve(static_cast<size_t>(bytes / 16));
+}
+
+void MessdateiLeser::lies(std::string_view block) {
+    if (block.empty()) return;
+    if (m_satzLaenge > 0) {
+        const size_t dazu = std::min(16 - m_satzLaenge, block.size());
+        std::memcpy(m_satz + m_satzLaenge, block.data(), dazu);
+        m_satzLaenge += dazu;
+        block.remove_prefix(dazu);
+        if (m_satzLaenge < 16) return;
+        m_inhalt.x.push_back(holeAb(m_satz));
+        m_inhalt.y.push_back(holeAb(m_satz + 8));
+        m_satzLaenge = 0;
     }
-    d.restBytes = b.size() % 16;
-    return d;
+    for (; block.size() >= 16; block.remove_prefix(16)) {
+        m_inhalt.x.push_back(holeAb(block.data()));
+        m_inhalt.y.push_back(holeAb(block.data() + 8));
+    }
+    std::memcpy(m_satz, block.data(), block.size());
+    m_satzLaenge = block.size();
+}
+
+MessdateiInhalt MessdateiLeser::ende() {
+    m_inhalt.restBytes = m_satzLaenge;
+    return std::move(m_inhalt);
 }
 
 MessdateiInhalt messdateiLesen(const std::string& pfad) {
@@ -126,47 +142,21 @@ MessdateiInhalt messdateiLesen(const std::string& pfad) {
         ~Schliessen() { ::close(fd); }
     } schliessen{fd};
     speicherPruefen(pfad, groesse);
-    // Records go straight into the two series, a block at a time; a file
-    // that grows meanwhile is read up to its size when it was opened.
-    MessdateiInhalt d;
+    std::optional<MessdateiLeser> leser;
     try {
-        d.x.reserve(static_cast<size_t>(groesse / 16));
-        d.y.reserve(static_cast<size_t>(groesse / 16));
+        leser.emplace(groesse);
     } catch (const std::bad_alloc&) {
         speicherFehlt(pfad, groesse);
     }
+    // A file that grows meanwhile is read up to its size when it was opened.
     char puffer[16 * 4096];
-    size_t rest = 0;
-    std::uint64_t offen = groesse;
-    for (;;) {
-        const ssize_t n =
-            offen ? ::read(fd, puffer + rest, std::min<std::uint64_t>(sizeof puffer - rest, offen))
-                  : 0;
+    for (std::uint64_t offen = groesse; offen > 0;) {
+        const ssize_t n = ::read(fd, puffer, std::min<std::uint64_t>(sizeof puffer, offen));
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) throw Dateifehler(lesefehler);
-        rest += static_cast<size_t>(n);
-        offen -= static_cast<std::uint64_t>(n);
-        const size_t ganze = rest / 16;
-        for (size_t i = 0; i < ganze; ++i) {
-            d.x.push_back(holeAb(puffer + 16 * i));
-            d.y.push_back(holeAb(puffer + 16 * i + 8));
-        }
-        std::memmove(puffer, puffer + 16 * ganze, rest - 16 * ganze);
-        rest -= 16 * ganze;
         if (n == 0) break;
+        leser->lies(std::string_view(puffer, static_cast<size_t>(n)));
+        offen -= static_cast<std::uint64_t>(n);
     }
-    d.restBytes = rest;
-    return d;
-}
-
-std::string tabellenText(double wert, int kommastellen) {
-    std::string text = ZahlFest(wert, 8, kommastellen);
-    const TextWertErgebnis zurueck = TextWert(text);
-    if (zurueck.pos == 0 &&
-        std::bit_cast<std::uint64_t>(zurueck.wert) == std::bit_cast<std::uint64_t>(wert))
-        return text;
-    if (!std::isfinite(wert)) return text;
-    char puffer[32];
-    const auto r = std::to_chars(puffer, puffer + sizeof puffer, wert);
-    return std::string(puffer, r.ptr);
+    return leser->ende();
 }

@@ -4,7 +4,9 @@
 
 #include "base/zustand.h"
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The file's bytes for the pairs of the set (as many as X has).
@@ -26,11 +28,22 @@ struct MessdateiInhalt {
     size_t restBytes = 0; // bytes of an incomplete last record
 };
 
+// Decodes the records of a file's bytes, handed over in blocks of any size:
+// the file is read a block at a time, so its bytes are never held twice.
+class MessdateiLeser {
+public:
+    // Reserves room for a file of `bytes`; throws std::bad_alloc when there is none.
+    explicit MessdateiLeser(std::uint64_t bytes = 0);
+    void lies(std::string_view block);
+    // The pairs read; the bytes of an incomplete last record only counted.
+    MessdateiInhalt ende();
+
+private:
+    MessdateiInhalt m_inhalt;
+    char m_satz[16];
+    size_t m_satzLaenge = 0; // bytes of the record begun
+};
+
 // Reads the pairs of a file, opened for reading only. Throws Fehler
 // "Fehler bei Bereichsprüfung" when the file cannot be opened.
 MessdateiInhalt messdateiLesen(const std::string& pfad);
-MessdateiInhalt messdateiAusBytes(std::string_view bytes);
-
-// The table text of a loaded or imported value: ZahlFest(value, 8, decimals)
-// when that reads back as the same double, else the shortest text that does.
-std::string tabellenText(double wert, int kommastellen);

@@ -157,6 +157,8 @@ private slots:
 
     void fehlerbericht() {
         Fenster w;
+        w.r.erwarteMeldung("Gleitkommadivision durch Null.");
+        w.r.erwarteMeldung("Sicherungsdatei kann nicht angelegt werden.");
         w.f->befehl([] { throw Gleitkommafehler(Gleitkommafehler::Art::DivisionDurchNull); });
         w.f->befehl([] { throw Fehler("Sicherungsdatei kann nicht angelegt werden."); });
         QCOMPARE(w.r.meldungen.size(), size_t(2));

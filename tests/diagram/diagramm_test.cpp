@@ -216,6 +216,8 @@ private slots:
 
     void ungueltigerSchritt() {
         Fenster w;
+        w.r.erwarteMeldung("Sie haben als Zahl ein ungültiges Zeichen eingegeben!");
+        w.r.erwarteMeldung("Sie haben als Zahl ein ungültiges Zeichen eingegeben!");
         w.r.dialogSkripte.push_back([&](QDialog& dialog) {
             TForm2& d = w.p->Form2;
             d.CheckBoxSkal->setChecked(false);

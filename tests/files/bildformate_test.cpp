@@ -117,6 +117,8 @@ private slots:
         QCOMPARE(ordnerLesen(w.s->einstellungsDatei, endung.toStdString()),
                  ordnerVon(w.pfad("x").toStdString()));
 
+        w.r.erwarteMeldung("Datei " + w.pfad("fehlt/bild." + endung) +
+                           " kann nicht erstellt werden.");
         befehl->trigger();
         QCOMPARE(w.r.meldungen.size(), size_t(1));
         QCOMPARE(w.r.meldungen[0].text,
@@ -277,6 +279,7 @@ private slots:
             d.setOutputFileName(w.pfad("fehlt/druck.pdf"));
             return true;
         });
+        w.r.erwarteMeldung("Drucker kann nicht geöffnet werden.");
         w.t.Drucken1->trigger();
         QCOMPARE(w.r.meldungen.size(), size_t(1));
         QCOMPARE(w.r.meldungen[0].text, QString("Drucker kann nicht geöffnet werden."));

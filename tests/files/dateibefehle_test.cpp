@@ -215,6 +215,9 @@ private slots:
         QDir(w.ordner.path()).mkdir("ordner.v2");
         dateiErsetzen(w.pfad("rohdaten").toStdString(), "");
         w.r.dateien = {w.pfad(eingabe)};
+        if (!speichern)
+            w.r.erwarteMeldung(QFile::exists(w.pfad(eingabe)) ? "Sie haben entweder keine Werte"
+                                                              : "Fehler bei Bereichsprüfung.");
         (speichern ? w.t.Datenspeichern1 : w.t.Datenladen1)->trigger();
         QCOMPARE((speichern ? w.s->SaveDialog1 : w.s->OpenDialog1).dateiname, w.pfad(name));
         if (speichern) QVERIFY(QFile::exists(w.pfad(name)));
@@ -224,6 +227,7 @@ private slots:
     // A file without extension loads as it is named; a missing name gets ".mew".
     void ladenOhneEndung() {
         Fenster w;
+        w.r.erwarteMeldung("Fehler bei Bereichsprüfung.");
         TMessWerte m;
         m.X = m.Y = {2.5};
         dateiErsetzen(w.pfad("rohdaten").toStdString(), messdateiBytes(m));
@@ -289,6 +293,8 @@ private slots:
         w.paare(
             {{"7", "7"}, {"7", "7"}, {"7", "7"}, {"7", "7"}, {"7", "7"}, {"7", "7"}, {"7", "7"}});
         w.r.dateien = {w.pfad("nan.mew")};
+        w.r.erwarteMeldung(warnung);
+        if (!paare) w.r.erwarteMeldung("Sie haben entweder keine Werte");
         w.t.Datenladen1->trigger();
         QVERIFY(!w.r.meldungen.empty());
         QCOMPARE(w.r.meldungen[0].symbol, Rueckfragen::Symbol::Warnung);
@@ -369,6 +375,7 @@ private slots:
         QFETCH(QString, meldung);
         Fenster w;
         const QString pfad = w.pfad(name);
+        w.r.erwarteMeldung(QString(meldung).replace("%1", pfad));
         QVERIFY(mkfifo(pfad.toLocal8Bit().constData(), 0600) == 0);
         {
             Waechter waechter(pfad.toStdString());
@@ -418,6 +425,8 @@ private slots:
         dateiErsetzen(w.pfad("kurvalo").toStdString(), "kein Ordner");
         dateiErsetzen(w.pfad(name).toStdString(), inhalt.toStdString());
         w.r.dateien = {w.pfad(name)};
+        if (warnungen) w.r.erwarteMeldung("unvollständigen Datensatz");
+        w.r.erwarteMeldung("nach tavek_conf.ini kann nicht geschrieben werden.");
         (name.endsWith(".mew")   ? w.t.Datenladen1
          : name.endsWith(".cat") ? w.t.ImportCasio1
                                  : w.t.ImportText1)
@@ -432,6 +441,7 @@ private slots:
 
     void ladenAbgebrochen() {
         Fenster w;
+        w.r.erwarteMeldung("Sie haben entweder keine Werte");
         w.r.dateien = {std::nullopt};
         w.t.Datenladen1->trigger();
         QCOMPARE(w.r.meldungen.size(), size_t(1));
@@ -441,6 +451,7 @@ private slots:
 
     void ladenVielePaare() {
         Fenster w;
+        w.r.erwarteMeldung("unvollständigen Datensatz");
         TMessWerte m;
         for (int i = 1; i <= 300; ++i) {
             m.X.push_back(i);
@@ -483,6 +494,7 @@ private slots:
 
     void importMitVerschachteltemLauf() {
         Fenster w;
+        w.r.erwarteMeldung("Kein gültiges Datenformat - Andere Datei öffnen!");
         dateiErsetzen(w.pfad("matrix.cat").toStdString(),
                       "Data Type:MT\r\n%Data Record\r\n1\r\n%End\r\n");
         dateiErsetzen(
@@ -511,6 +523,8 @@ private slots:
     // also when the outer run then ends with an error.
     void innererLaufZeigtUebernahme() {
         Fenster w;
+        w.r.erwarteMeldung("Kein gültiges Datenformat - Andere Datei öffnen!");
+        w.r.erwarteMeldung("'' ist kein gültiger Gleitkommawert.");
         w.paare({{"1", "2"}, {"2", "4"}, {"3", "7"}});
         w.t.ButtonOK->click();
         w.t.yaxb1->trigger();
@@ -533,6 +547,7 @@ private slots:
 
     void importFehlerBehaeltZellen() {
         Fenster w;
+        w.r.erwarteMeldung("'' ist kein gültiger Gleitkommawert.");
         dateiErsetzen(w.pfad("kaputt.cat").toStdString(),
                       "Data Type:LT\n%Data Record\n5\nx y\n%End\n");
         w.r.dateien = {w.pfad("kaputt.cat")};
@@ -584,6 +599,7 @@ private slots:
 
         // A picture that cannot be created leaves the old file and no temporary file.
         w.r.dateien = {w.pfad("fehlt/bild.bmp")};
+        w.r.erwarteMeldung("Datei " + w.pfad("fehlt/bild.bmp") + " kann nicht erstellt werden.");
         w.t.AlsBMPSpeichern1->trigger();
         QCOMPARE(w.r.meldungen.size(), size_t(1));
         QCOMPARE(w.r.meldungen[0].text,

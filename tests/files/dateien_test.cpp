@@ -286,13 +286,18 @@ private slots:
         QCOMPARE(b.size(), size_t(80));
         QCOMPARE(QByteArray::fromStdString(b.substr(0, 16)).toHex(),
                  QByteArray("000000000000f83f00000000000002c0"));
-        const MessdateiInhalt d = messdateiAusBytes(b + "abc");
+        // Handed over in two blocks, the first ending inside a record.
+        MessdateiLeser leser;
+        const std::string bytes = b + "abc";
+        leser.lies(std::string_view(bytes).substr(0, 20));
+        leser.lies(std::string_view(bytes).substr(20));
+        const MessdateiInhalt d = leser.ende();
         QCOMPARE(d.restBytes, size_t(3));
         for (size_t i = 0; i < 5; ++i) {
             QCOMPARE(std::bit_cast<uint64_t>(d.x[i]), std::bit_cast<uint64_t>(m.X[i]));
             QCOMPARE(std::bit_cast<uint64_t>(d.y[i]), std::bit_cast<uint64_t>(m.Y[i]));
         }
-        QVERIFY(messdateiAusBytes("").x.empty());
+        QVERIFY(MessdateiLeser().ende().x.empty());
     }
 
     // The backup stands beside the file, a second save replaces the older
@@ -808,26 +813,6 @@ private slots:
         } catch (const Fehler& f) {
             QCOMPARE(QString::fromUtf8(f.what()), QString("Fehler bei Bereichsprüfung"));
         }
-    }
-
-    void tabellenTexte_data() {
-        QTest::addColumn<double>("wert");
-        QTest::addColumn<int>("kommastellen");
-        QTest::addColumn<QString>("text");
-        QTest::newRow("passt") << 2.5 << 3 << "2.500";
-        QTest::newRow("kleiner Wert") << 0.0004 << 3 << "4e-04";
-        QTest::newRow("viele Stellen") << 12.3456789 << 4 << "12.3456789";
-        QTest::newRow("minus null") << -0.0 << 3 << "-0";
-        QTest::newRow("groß und rund") << 1e300 << 3 << "1E300";
-        QTest::newRow("ein Drittel") << 1.0 / 3 << 3 << "0.3333333333333333";
-    }
-    void tabellenTexte() {
-        QFETCH(double, wert);
-        QFETCH(int, kommastellen);
-        QTEST(QString::fromStdString(tabellenText(wert, kommastellen)), "text");
-        const TextWertErgebnis z = TextWert(tabellenText(wert, kommastellen));
-        QCOMPARE(z.pos, 0);
-        QCOMPARE(std::bit_cast<uint64_t>(z.wert), std::bit_cast<uint64_t>(wert));
     }
 
     // Hostile inputs end in their usual way, in one pass over the bytes.

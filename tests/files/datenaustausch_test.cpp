@@ -79,6 +79,8 @@ private slots:
         Fenster v;
         v.r.dateien = {schreiben(v, "lage.csv", lageDaten)};
         v.r.spalten = {std::nullopt};
+        v.r.erwarteMeldung("Sie haben entweder keine Werte");
+        v.r.erwarteMeldung("1 Zeilen ohne Zahlenpaar wurden übersprungen, zuerst Zeile 3:");
         v.t.ImportText1->trigger(); // cancelled: nothing imported, no folder remembered
         QVERIFY(v.z.MessWerte.X.empty());
         QVERIFY(!ordnerLesen(v.s->einstellungsDatei, ordnerSchluessel::text));
@@ -99,6 +101,8 @@ private slots:
     // stays; a skipped row is quoted briefly, its control bytes as blanks.
     void textImportSpaltenpruefungUndZitat() {
         Fenster w;
+        w.r.erwarteMeldung("Spalte 2 („Ort“) enthält keine Zahlen.");
+        w.r.erwarteMeldung("1 Zeilen ohne Zahlenpaar wurden übersprungen, zuerst Zeile 3:");
         w.paare({{"9", "8"}});
         w.r.dateien = {schreiben(w, "orte.csv", "t;Ort;x;y\n0;Halle 2;1;2\n1;Halle 3;2;3\n")};
         w.r.spalten = {std::pair<size_t, size_t>{1, 2}};
@@ -121,6 +125,7 @@ private slots:
     // A long import can be cancelled while it runs; the table stays.
     void textImportAbbrechen() {
         Fenster w;
+        w.r.erwarteMeldung("Der Import wurde abgebrochen; die Tabelle ist unverändert.");
         w.paare({{"9", "8"}});
         QByteArray gross = "x;y\n";
         gross += QByteArray("1;2\n").repeated(9 << 18);
@@ -163,6 +168,7 @@ private slots:
     // a file without two columns of numbers leaves the table as it was.
     void textImportOhneWahlUndFehler() {
         Fenster w;
+        w.r.erwarteMeldung("Die Datei enthält keine zwei Spalten mit Zahlen.");
         w.r.dateien = {schreiben(w, "calc.csv", "\xEF\xBB\xBFx;y\r\n\"1,5\";2\r\n3;\"4,25\"\r\n")};
         w.t.ImportText1->trigger();
         QCOMPARE(w.z.MessWerte.X, std::vector<double>({1.5, 3}));
@@ -218,6 +224,7 @@ private slots:
     // entry state; a block with a cell that is no number changes nothing.
     void einfuegen() {
         Fenster w;
+        w.r.erwarteMeldung("Es wurde nichts eingefügt. Zeile 2, Spalte 2 ist keine Zahl: 'x'");
         w.paare({{"1", "10"}, {"2", "20"}});
         w.t.ButtonOK->click();
         WerteTabelle* t = w.t.GridDaten;
@@ -262,6 +269,7 @@ private slots:
     // other files are refused with a message.
     void ablegen() {
         Fenster w;
+        w.r.erwarteMeldung("Diese Datei kann nicht geöffnet werden:");
         TMessWerte m;
         m.X = {1, 2};
         m.Y = {3, 4};

@@ -64,6 +64,7 @@ private slots:
         for (int i = 0; i < 100; ++i) m.X.push_back(i), m.Y.push_back(-i);
         w.z.MessWerte = m;
         w.r.dateien = {pfad};
+        w.r.erwarteMeldung("Datei " + pfad + " kann nicht geschrieben werden (Datei zu groß)");
         {
             Dateigrenze g(grenze);
             w.t.Datenspeichern1->trigger();
@@ -98,6 +99,7 @@ private slots:
         const QString pfad = w.pfad(jpeg ? "bild.jpg" : "bild.bmp");
         dateiErsetzen(pfad.toStdString(), "altes Bild");
         w.r.dateien = {pfad};
+        w.r.erwarteMeldung("Datei " + pfad + " kann nicht geschrieben werden (Datei zu groß)");
         {
             Dateigrenze g(grenze);
             (jpeg ? w.t.Speichern1 : w.t.AlsBMPSpeichern1)->trigger();
@@ -124,6 +126,7 @@ private slots:
         dateiErsetzen(ini.toStdString(), alt);
         w.z.MessWerte.X = w.z.MessWerte.Y = {1};
         w.r.dateien = {w.pfad("eins.mew")};
+        w.r.erwarteMeldung("nach tavek_conf.ini kann nicht geschrieben werden.");
         {
             Dateigrenze g(static_cast<rlim_t>(grenze));
             w.t.Datenspeichern1->trigger();

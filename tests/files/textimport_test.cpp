@@ -224,6 +224,14 @@ private slots:
             << QByteArray("Halle 2;12,5;3,4\nHalle 3; 13,1; 3,9\nRaum 1 7;14;4,4\n") << ";"
             << "," << utf8 << QStringList{} << "011" << QStringList{"12.5", "13.1", "14"}
             << QStringList{"3.4", "3.9", "4.4"} << 0 << 0 << "";
+        QTest::newRow("Semikolon, Text mit Leerzeichen vor Zahlen am Zeilenende")
+            << QByteArray("0,5;1,25;Ort 1 2 3\n1;2,5;Ort 4 5 6\n1,5;3;Ort 7 8 9\n") << ";"
+            << "," << utf8 << QStringList{} << "110" << QStringList{"0.5", "1", "1.5"}
+            << QStringList{"1.25", "2.5", "3"} << 0 << 0 << "";
+        QTest::newRow("UTF-8 endet in einem Mehrbytezeichen ohne Zeilenende")
+            << QByteArray("t;U in \xC2\xB5V\n1;2\n3;4\n# Kosten in \xE2\x82\xAC") << ";"
+            << "," << utf8 << QStringList{"t", "U in µV"} << "11" << QStringList{"1", "3"}
+            << QStringList{"2", "4"} << 0 << 0 << "";
         QTest::newRow("UTF-16 LE, Tabs, Dezimalkomma")
             << utf16("Zeit in s\tSpannung in µV\r\n0,5\t1,25\r\n1\t-2,5\r\n", true) << "\t"
             << "," << int(Kodierung::Utf16Le) << QStringList{"Zeit in s", "Spannung in µV"} << "11"

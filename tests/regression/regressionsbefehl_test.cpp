@@ -110,6 +110,7 @@ private slots:
         w.z.Fit.KoeffA = w.z.Fit.KoeffB = 7;
         w.f->zeigeHinweis(HinweisErgebnis);
         w.t.ButtonAusgleichskurve->setEnabled(true);
+        w.r.erwarteMeldung("Ungültige Gleitkommaoperation.");
         w.t.yaxb1->trigger();
         QCOMPARE(w.r.meldungen.size(), size_t(1));
         QCOMPARE(w.r.meldungen[0].text, QString("Ungültige Gleitkommaoperation."));

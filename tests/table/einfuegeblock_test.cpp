@@ -22,6 +22,10 @@ private slots:
                                      << "5|6|7";
         QTest::newRow("Tabulator am Zeilenende") << "1\t2\t\n3\t4\t\n"
                                                  << "1 2|3 4";
+        QTest::newRow("eine Spalte, Tabulator am Zeilenende") << "5\t\n6\t\n"
+                                                              << "5|6";
+        QTest::newRow("eine Spalte, Semikolon am Zeilenende") << "1,5;\r\n-2;\r\n"
+                                                              << "1.5|-2";
         QTest::newRow("in Anführungszeichen") << "\"1,5\"\t\"2\"\n"
                                               << "1.5 2";
     }

@@ -74,6 +74,7 @@ private slots:
 
     void datenfehler() {
         Fenster w;
+        w.r.erwarteMeldung("Sie haben entweder keine Werte");
         w.paare({{"1", "2"}, {"2", ""}});
         w.t.ButtonOK->click();
         QCOMPARE(w.r.meldungen.size(), size_t(1));
@@ -101,6 +102,7 @@ private slots:
 
     void ueberlaufBehaeltZustand() {
         Fenster w;
+        w.r.erwarteMeldung("Gleitkommaüberlauf.");
         w.paare({{"1", "2"}, {"2", "3"}});
         w.t.ButtonOK->click();
         w.paare({{"1", "2"}, {"1e400", "3"}});
@@ -166,6 +168,7 @@ private slots:
         Fenster v;
         v.paare({{"1", "10"}});
         v.r.antworten = {true};
+        v.r.erwarteMeldung("Sie haben entweder keine Werte");
         v.t.ZeileLschen1->trigger();
         QCOMPARE(v.r.meldungen.size(), size_t(1));
         QCOMPARE(v.r.meldungen[0].titel, QString("Datenfehler"));
