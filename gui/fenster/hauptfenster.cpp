@@ -95,6 +95,10 @@ TForm1::TForm1(Sitzung& s, FensterRueckfragen& r, QWidget* parent)
 }
 
 TForm1::~TForm1() {
+    // A cell editor still open commits while the base classes close the
+    // window, when this window is gone: its signals must not reach it.
+    GridDaten->disconnect(this);
+    GridDaten->modell()->disconnect(this);
     sitzung.tabelleNeu = nullptr;
     sitzung.fortschritt = nullptr;
     sitzung.innereUebernahme = nullptr;

@@ -470,6 +470,7 @@ private slots:
         QCOMPARE(w.z.MessWerte.Y, std::vector<double>({2, 4}));
 
         // The message about a file that cannot be opened names this extension.
+        w.r.erwarteMeldung("Diese Datei kann nicht geöffnet werden");
         QVERIFY(!w.s->dateiOeffnen(w.pfad("werte.xls").toStdString()));
         QVERIFY(w.r.meldungen.back().text.contains("*." + endung.toLower()));
         w.r.meldungen.clear();
