@@ -386,6 +386,13 @@ int stapelLauf(const Aufruf& a, QTextStream& aus, QTextStream& fehler) {
     };
     einstellen();
 
+    // A FIFO or device is refused before it is opened: it would block or never end.
+    if (const int grund = keinDateiGrund(a.eingabe.toStdString())) {
+        r.meldung(Rueckfragen::Symbol::Stopp, "Kurvalo",
+                  QString("Die Datei %1 kann nicht gelesen werden (%2).")
+                      .arg(a.eingabe, QString::fromStdString(fehlerGrund(grund))));
+        return 1;
+    }
     if (!QFileInfo(a.eingabe).isFile()) {
         r.meldung(Rueckfragen::Symbol::Stopp, "Kurvalo",
                   QString("Die Datei %1 gibt es nicht.").arg(a.eingabe));

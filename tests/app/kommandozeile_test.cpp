@@ -13,11 +13,13 @@
 #include "sitzung/eingabearten.h"
 
 #include <QProcess>
+
 #include <QtTest>
 #include <cmath>
 #include <csignal>
 #include <functional>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define KURVALO_ASAN 1
@@ -215,6 +217,10 @@ private slots:
               false);
         zeile("Datei fehlt", {"--bild", "aus.png", "fehlt.mew"}, 1, "",
               "Kurvalo: Die Datei fehlt.mew gibt es nicht.\n", false);
+        zeile("FIFO als Eingabe", {"--bild", "aus.png", "rohr.csv"}, 1, "",
+              "Kurvalo: Die Datei rohr.csv kann nicht gelesen werden (ist eine Pipe (FIFO), keine "
+              "Datei).\n",
+              false);
         zeile("leere Messdatei", {"--bild", "aus.png", "leer.mew"}, 1, "", datenfehler, false);
         zeile("Messdatei mit NAN", {"--bild", "aus.png", "nan.mew"}, 1, "",
               "Daten laden: Die Datei enthält einen Wert, der keine Zahl ist (NAN oder INF), in "
@@ -265,6 +271,8 @@ private slots:
                           "\\EE01\r\n%End\r\n%Data Record\r\n3\r\n%End\r\n");
         dateiErsetzen(pfad("zeit.csv").toStdString(),
                       "Zeit;U;I;Ort\n12:30:01;1;2;Halle 2\n12:30:02;2;4;Halle 3\n");
+        // Not a file: opening it would block (not counted among the files below).
+        QCOMPARE(mkfifo(pfad("rohr.csv").toLocal8Bit().constData(), 0600), 0);
         const Lauf l = kurvalo(argumente, d.path());
         QCOMPARE(l.fehler, fehler);
         QCOMPARE(l.aus, aus);
