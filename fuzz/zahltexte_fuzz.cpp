@@ -4,6 +4,7 @@
 
 #include "base/fehler.h"
 #include "base/zahltexte.h"
+#include "files/zitat.h"
 #include "fuzzhilfe.h"
 
 #include <cmath>
@@ -18,9 +19,9 @@ std::optional<long double> streng(std::string_view t) {
     try {
         return TextZahl(t);
     } catch (const Fehler& f) {
-        // The message is a C string: a NUL in the text ends it there.
-        const std::string voll = "'" + std::string(t) + "' ist kein gültiger Gleitkommawert";
-        PRUEFE(std::string(f.what()) == std::string(voll.c_str()));
+        // The message quotes the text briefly, its control characters escaped.
+        const std::string voll = "'" + zitat(std::string(t)) + "' ist kein gültiger Gleitkommawert";
+        PRUEFE(std::string(f.what()) == voll);
         return std::nullopt;
     }
 }
