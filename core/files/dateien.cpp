@@ -1,12 +1,12 @@
 #include "files/dateien.h"
 
 #include "base/fehler.h"
+#include "files/zitat.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <climits>
-#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
@@ -147,22 +147,10 @@ void schritt(const char* name) {
     if (speicherProbe.schritt) speicherProbe.schritt(name);
 }
 
-// "3,2 GB": a size as a user reads it.
-std::string groesseText(std::uint64_t bytes) {
-    if (bytes < 1024) return std::to_string(bytes) + " Bytes";
-    const char* einheiten[] = {"KB", "MB", "GB", "TB", "PB", "EB"};
-    double wert = static_cast<double>(bytes) / 1024;
-    int einheit = 0;
-    while (wert >= 1024 && einheit < 5) wert /= 1024, ++einheit;
-    const long zehntel = std::lround(wert * 10);
-    return std::to_string(zehntel / 10) + "," + std::to_string(zehntel % 10) + " " +
-           einheiten[einheit];
-}
-
 } // namespace
 
 void speicherFehlt(const std::string& pfad, std::uint64_t bytes) {
-    throw Dateifehler("Nicht genug Arbeitsspeicher, um die Datei " + pfad + " (" +
+    throw Dateifehler("Nicht genug Arbeitsspeicher, um die Datei " + zitat(pfad, 200) + " (" +
                       groesseText(bytes) + ") zu lesen");
 }
 

@@ -1,5 +1,6 @@
 #include "files/zitat.h"
 
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -70,10 +71,18 @@ std::string zitat(std::string_view s, size_t hoechstens) {
     return z;
 }
 
+std::string groesseText(std::uint64_t bytes) {
+    if (bytes < 1024) return std::to_string(bytes) + " Bytes";
+    const char* einheiten[] = {"KB", "MB", "GB", "TB", "PB", "EB"};
+    double wert = static_cast<double>(bytes) / 1024;
+    int einheit = 0;
+    while (wert >= 1024 && einheit < 5) wert /= 1024, ++einheit;
+    const long zehntel = std::lround(wert * 10);
+    return std::to_string(zehntel / 10) + "," + std::to_string(zehntel % 10) + " " +
+           einheiten[einheit];
+}
+
 std::string speicherMangel(std::string_view datei, std::uintmax_t groesse) {
-    const bool gb = groesse >= (std::uintmax_t(1) << 30);
-    const std::uintmax_t zehntel = groesse * 10 / (std::uintmax_t(1) << (gb ? 30 : 20));
-    char menge[48];
-    std::snprintf(menge, sizeof menge, "%ju,%ju %s", zehntel / 10, zehntel % 10, gb ? "GB" : "MB");
-    return "Nicht genug Arbeitsspeicher für die Datei " + zitat(datei, 200) + " (" + menge + ")";
+    return "Nicht genug Arbeitsspeicher für die Datei " + zitat(datei, 200) + " (" +
+           groesseText(groesse) + ")";
 }

@@ -12,5 +12,8 @@
 // "\u0085"), and so are bytes that are not UTF-8.
 std::string zitat(std::string_view eingabe, size_t hoechstens = 80);
 
+// "3,2 GB": a size as a user reads it, in the largest unit below it.
+std::string groesseText(std::uint64_t bytes);
+
 // "Nicht genug Arbeitsspeicher …" for a file of `groesse` bytes.
 std::string speicherMangel(std::string_view datei, std::uintmax_t groesse);
