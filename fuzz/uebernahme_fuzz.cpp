@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, size_t groesse)
     bool ueberlauf = false;
     for (int s = 0; s < 2; ++s) {
         while (true) {
-            const std::string_view text = t.text(s, anzahl[s] + 1);
+            const std::string text = t.text(s, anzahl[s] + 1);
             if (text.empty() || TextWert(text).pos != 0) break;
             ++anzahl[s];
         }
@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, size_t groesse)
     // A text that is no number ends both columns at its row.
     const size_t kurz = std::min(anzahl[0], anzahl[1]);
     for (int s = 0; s < 2; ++s) {
-        const std::string_view text = t.text(s, kurz + 1);
+        const std::string text = t.text(s, kurz + 1);
         if (!text.empty() && TextWert(text).pos != 0) anzahl[0] = anzahl[1] = kurz;
     }
     const size_t n = anzahl[0] == anzahl[1] ? anzahl[0] : 0;

@@ -59,7 +59,7 @@ struct Fenster {
         t.GridDaten->modell()->setzeZelle(spalte, zeile, text);
     }
     QString text(int spalte, size_t zeile) const {
-        const std::string_view s = t.GridDaten->modell()->text(spalte, zeile);
+        const std::string s = t.GridDaten->modell()->text(spalte, zeile);
         return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
     }
     // Fills rows 1.. with the pairs, x in column 0 and y in column 1.

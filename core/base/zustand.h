@@ -17,9 +17,7 @@ struct TMessWerte {
 };
 
 // Resizes keeping existing elements; new elements are 0.
-inline void groesseSetzen(std::vector<double>& reihe, size_t n) {
-    reihe.resize(n, 0.0);
-}
+void groesseSetzen(std::vector<double>& reihe, size_t n);
 
 // 24-bit RGB with red in the lowest byte, then green, then blue.
 using Farbe = std::uint32_t;

@@ -1,6 +1,7 @@
 #include "files/messdatei.h"
 
 #include "base/fehler.h"
+#include "base/speicher.h"
 #include "files/dateien.h"
 
 #include <algorithm>
@@ -103,8 +104,8 @@ void messdateiSpeichern(const std::string& pfad, const TMessWerte& m) {
 }
 
 MessdateiLeser::MessdateiLeser(std::uint64_t bytes) {
-    m_inhalt.x.reserve(static_cast<size_t>(bytes / 16));
-    m_inhalt.y.reserve(static_cast<size_t>(bytes / 16));
+    reserviereGross(m_inhalt.x, static_cast<size_t>(bytes / 16));
+    reserviereGross(m_inhalt.y, static_cast<size_t>(bytes / 16));
 }
 
 void MessdateiLeser::lies(std::string_view block) {
@@ -149,13 +150,13 @@ MessdateiInhalt messdateiLesen(const std::string& pfad) {
         speicherFehlt(pfad, groesse);
     }
     // A file that grows meanwhile is read up to its size when it was opened.
-    char puffer[16 * 4096];
+    std::vector<char> puffer(size_t(1) << 20);
     for (std::uint64_t offen = groesse; offen > 0;) {
-        const ssize_t n = ::read(fd, puffer, std::min<std::uint64_t>(sizeof puffer, offen));
+        const ssize_t n = ::read(fd, puffer.data(), std::min<std::uint64_t>(puffer.size(), offen));
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) throw Dateifehler(lesefehler);
         if (n == 0) break;
-        leser->lies(std::string_view(puffer, static_cast<size_t>(n)));
+        leser->lies(std::string_view(puffer.data(), static_cast<size_t>(n)));
         offen -= static_cast<std::uint64_t>(n);
     }
     return leser->ende();

@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <limits>
+#include <thread>
 #include <utility>
 
 // With x = 2^ex X, X = Sx + u and y = 2^ey Y, Y = Sy + v, the kernels sum
@@ -43,19 +45,56 @@ paar(const Raster& x, const Raster& y, double xi, double yi) {
     }
 }
 
+// The sums are exact integers, so pieces summed apart add up to the same
+// bits: millions of pairs are summed in two halves at once, one on a thread
+// of its own. `summe(anfang, ende)` gives the sums of a piece.
+template <class Summen, class F> Summen inHaelften(size_t n, F summe) {
+    if (n < (size_t(1) << 16)) return summe(size_t(0), n);
+    const size_t mitte = n / 2 / blockPaare * blockPaare;
+    Summen zweite;
+    std::exception_ptr fehler;
+    std::thread faden([&] {
+        try {
+            zweite = summe(mitte, n);
+        } catch (...) {
+            fehler = std::current_exception();
+        }
+    });
+    Summen erste;
+    try {
+        erste = summe(size_t(0), mitte);
+    } catch (...) {
+        faden.join();
+        throw;
+    }
+    faden.join();
+    if (fehler) std::rethrow_exception(fehler);
+    erste += zweite;
+    return erste;
+}
+
 // Sums of the line: n, u, v, u u, u v, v v.
 struct GeradenSummen {
     mpz_class n, u, v, uu, uv, vv;
+    GeradenSummen& operator+=(const GeradenSummen& b) {
+        n += b.n;
+        u += b.u;
+        v += b.v;
+        uu += b.uu;
+        uv += b.uv;
+        vv += b.vv;
+        return *this;
+    }
 };
 
 // mitV: with the sum of v v, which the origin line does not need.
-template <int L, bool mitV> GeradenSummen geradenSummen(const RasterPaar& g, const TMessWerte& m) {
-    const size_t n = m.XReg.size();
+template <int L, bool mitV>
+GeradenSummen geradenSummen(const RasterPaar& g, const TMessWerte& m, size_t von, size_t n) {
     const Raster rx = g.x, ry = g.y;
     const double *xs = m.XReg.data(), *ys = m.YReg.data();
     Spaltensumme<L> su, sv;
     Spaltensumme<2 * L> suu, suv, svv;
-    for (size_t anfang = 0; anfang < n; anfang += blockPaare) {
+    for (size_t anfang = von; anfang < n; anfang += blockPaare) {
         const size_t ende = std::min(n, anfang + blockPaare);
         Blocksumme<L> bu, bv;
         Blocksumme<2 * L> buu, buv, bvv;
@@ -73,24 +112,39 @@ template <int L, bool mitV> GeradenSummen geradenSummen(const RasterPaar& g, con
         suv.plus(buv);
         svv.plus(bvv);
     }
-    return {
-        static_cast<unsigned long>(n), su.wert(), sv.wert(), suu.wert(), suv.wert(), svv.wert()};
+    return {static_cast<unsigned long>(n - von),
+            su.wert(),
+            sv.wert(),
+            suu.wert(),
+            suv.wert(),
+            svv.wert()};
+}
+
+template <int L, bool mitV> GeradenSummen geradenSummen(const RasterPaar& g, const TMessWerte& m) {
+    return inHaelften<GeradenSummen>(m.XReg.size(), [&](size_t von, size_t bis) {
+        return geradenSummen<L, mitV>(g, m, von, bis);
+    });
 }
 
 // Sums of the parabola: s[k] of u^k (k = 0..4), t[k] of u^k v (k = 0..2).
 struct ParabelSummen {
     mpz_class s[5], t[3];
+    ParabelSummen& operator+=(const ParabelSummen& b) {
+        for (int k = 0; k < 5; ++k) s[k] += b.s[k];
+        for (int k = 0; k < 3; ++k) t[k] += b.t[k];
+        return *this;
+    }
 };
 
-template <int L> ParabelSummen parabelSummen(const RasterPaar& g, const TMessWerte& m) {
-    const size_t n = m.XReg.size();
+template <int L>
+ParabelSummen parabelSummen(const RasterPaar& g, const TMessWerte& m, size_t von, size_t n) {
     const Raster rx = g.x, ry = g.y;
     const double *xs = m.XReg.data(), *ys = m.YReg.data();
     Spaltensumme<L> s1, t0;
     Spaltensumme<2 * L> s2, t1;
     Spaltensumme<3 * L> s3, t2;
     Spaltensumme<4 * L> s4;
-    for (size_t anfang = 0; anfang < n; anfang += blockPaare) {
+    for (size_t anfang = von; anfang < n; anfang += blockPaare) {
         const size_t ende = std::min(n, anfang + blockPaare);
         Blocksumme<L> b1, c0;
         Blocksumme<2 * L> b2, c1;
@@ -115,8 +169,13 @@ template <int L> ParabelSummen parabelSummen(const RasterPaar& g, const TMessWer
         t1.plus(c1);
         t2.plus(c2);
     }
-    return {{static_cast<unsigned long>(n), s1.wert(), s2.wert(), s3.wert(), s4.wert()},
+    return {{static_cast<unsigned long>(n - von), s1.wert(), s2.wert(), s3.wert(), s4.wert()},
             {t0.wert(), t1.wert(), t2.wert()}};
+}
+
+template <int L> ParabelSummen parabelSummen(const RasterPaar& g, const TMessWerte& m) {
+    return inHaelften<ParabelSummen>(
+        m.XReg.size(), [&](size_t von, size_t bis) { return parabelSummen<L>(g, m, von, bis); });
 }
 
 mpz_class mitte(const Raster& r) {

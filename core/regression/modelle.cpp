@@ -108,10 +108,27 @@ double modellRechnen(Modell modell, TMessWerte& m, FitErgebnis& fit) {
     const size_t n = m.X.size();
     groesseSetzen(m.XReg, n);
     groesseSetzen(m.YReg, n);
-    for (size_t i = 0; i < n; ++i) {
-        m.XReg[i] = e.lnX ? ln(m.X[i]) : m.X[i];
-        m.YReg[i] = e.lnY ? ln(m.Y[i]) : m.Y[i];
-    }
+    if (e.lnX)
+        for (size_t i = 0; i < n; ++i) m.XReg[i] = ln(m.X[i]);
+    if (e.lnY)
+        for (size_t i = 0; i < n; ++i) m.YReg[i] = ln(m.Y[i]);
+    // A copy would be exact: instead of copying millions of pairs, the
+    // kernel reads the series itself, lent to it for the call.
+    struct Leihe {
+        std::vector<double>& reg;
+        std::vector<double>& quelle;
+        bool geliehen;
+        Leihe(std::vector<double>& r, std::vector<double>& q, bool l)
+            : reg(r), quelle(q), geliehen(l) {
+            if (geliehen) reg.swap(quelle);
+        }
+        ~Leihe() {
+            if (geliehen) reg.swap(quelle);
+        }
+        Leihe(const Leihe&) = delete;
+        Leihe& operator=(const Leihe&) = delete;
+    };
+    const Leihe x(m.XReg, m.X, !e.lnX), y(m.YReg, m.Y, !e.lnY);
     double r = 0;
     switch (e.kern) {
     case Kern::Ursprung:

@@ -1,105 +1,155 @@
 #include "table/tabellentexte.h"
 
+#include "base/zahltexte.h"
+
 #include <charconv>
+#include <cmath>
 
-void TabellenTexte::freigeben(const Zelle& z) {
-    if (z.laenge == lang) m_ungenutzt += z.lagerLaenge();
-}
-
-// Copies the texts still in use into a fresh store once most of it is unused.
-void TabellenTexte::aufraeumen() {
-    if (m_ungenutzt < 4096 || m_ungenutzt < m_lager.size() / 2) return;
-    std::string neu;
-    neu.reserve(m_lager.size() - m_ungenutzt);
-    for (auto& s : m_spalten) {
-        for (Zelle& z : s.zellen) {
-            if (z.laenge != lang) continue;
-            const size_t ort = neu.size();
-            neu.append(m_lager, z.lagerOrt(), z.lagerLaenge());
-            z.lagern(ort, static_cast<unsigned>(z.lagerLaenge()));
-        }
-    }
-    m_lager = std::move(neu);
-    m_ungenutzt = 0;
+std::string TabellenTexte::text(int spalte, size_t zeile) const {
+    if (zeile == 0) return m_kopf[spalte];
+    const Spalte& s = m_spalten[spalte];
+    if (zeile > s.art.size()) return {};
+    const std::uint8_t art = s.art[zeile - 1];
+    if (art == artLeer) return {};
+    if (art <= artHoechsteStellen) return ZahlFest(s.werte[zeile - 1], 8, art);
+    return s.texte.at(zeile - 1);
 }
 
 void TabellenTexte::kuerzen(Spalte& s) {
-    while (!s.zellen.empty() && s.zellen.back().laenge == 0) {
-        s.zellen.pop_back();
-        s.werte.pop_back();
-        s.getippt.pop_back();
-    }
+    size_t n = s.art.size();
+    while (n > 0 && s.art[n - 1] == artLeer) --n;
+    s.art.resize(n);
+    s.werte.resize(n);
 }
 
-void TabellenTexte::schreiben(int spalte, size_t zeile, std::string_view text, bool getippt,
-                              double wert) {
+void TabellenTexte::schreiben(int spalte, size_t zeile, double wert, std::uint8_t art,
+                              std::string_view text) {
+    if (zeile == 0) {
+        // The header row holds texts only.
+        m_kopf[spalte] = art == artLeer ? std::string() : std::string(text);
+        return;
+    }
     Spalte& s = m_spalten[spalte];
-    if (text.empty() && zeile >= s.zellen.size()) return;
-    if (zeile >= s.zellen.size()) {
+    const size_t i = zeile - 1;
+    if (art == artLeer && i >= s.art.size()) return;
+    if (i >= s.art.size()) {
         // Rows are mostly written in order; a gap is filled with empty cells.
-        s.zellen.resize(zeile + 1, Zelle{{}, 0});
-        s.werte.resize(zeile + 1, 0.0);
-        s.getippt.resize(zeile + 1, true);
+        s.art.resize(i + 1, artLeer);
+        s.werte.resize(i + 1, 0.0);
     }
-    Zelle& z = s.zellen[zeile];
-    freigeben(z);
-    if (text.size() < sizeof z.zeichen + 1) {
-        std::memcpy(z.zeichen, text.data(), text.size());
-        z.laenge = static_cast<unsigned char>(text.size());
-    } else {
-        z.lagern(m_lager.size(), static_cast<unsigned>(text.size()));
-        m_lager.append(text);
-    }
-    s.werte[zeile] = wert;
-    s.getippt[zeile] = getippt || text.empty();
-    if (text.empty()) kuerzen(s);
-    aufraeumen();
+    if (s.art[i] >= artEigenerText && s.art[i] != artLeer) s.texte.erase(i);
+    s.art[i] = art;
+    s.werte[i] = wert;
+    if (art == artEigenerText || art == artGetippt) s.texte[i] = std::string(text);
+    if (art == artLeer) kuerzen(s);
 }
 
 void TabellenTexte::setzeText(int spalte, size_t zeile, std::string_view text) {
-    schreiben(spalte, zeile, text, true, 0.0);
+    schreiben(spalte, zeile, 0.0, text.empty() ? artLeer : artGetippt, text);
+}
+
+void TabellenTexte::setzeZahl(int spalte, size_t zeile, double wert, int kommastellen) {
+    if (zeile == 0) {
+        setzeText(spalte, 0, ZahlFest(wert, 8, kommastellen));
+        return;
+    }
+    if (kommastellen < 0 || kommastellen > artHoechsteStellen) {
+        setzeWert(spalte, zeile, wert, ZahlFest(wert, 8, kommastellen));
+        return;
+    }
+    schreiben(spalte, zeile, wert, static_cast<std::uint8_t>(kommastellen), {});
 }
 
 void TabellenTexte::setzeWert(int spalte, size_t zeile, double wert, std::string_view text) {
-    schreiben(spalte, zeile, text, false, wert);
+    if (text.empty() || zeile == 0) {
+        setzeText(spalte, zeile, text);
+        return;
+    }
+    // A text that is the number shown with some decimals needs no room of
+    // its own: the decimals of the last match are tried first, so that a
+    // table read back from a project costs one formatting a cell.
+    Spalte& s = m_spalten[spalte];
+    const auto passt = [&](int k) { return ZahlFest(wert, 8, k) == text; };
+    if (passt(s.letzteStellen)) {
+        schreiben(spalte, zeile, wert, static_cast<std::uint8_t>(s.letzteStellen), {});
+        return;
+    }
+    for (int k = 0; k <= 18; ++k) {
+        if (k != s.letzteStellen && passt(k)) {
+            s.letzteStellen = k;
+            schreiben(spalte, zeile, wert, static_cast<std::uint8_t>(k), {});
+            return;
+        }
+    }
+    schreiben(spalte, zeile, wert, artEigenerText, text);
+}
+
+void TabellenTexte::spalteSetzen(int spalte, std::vector<double> werte, int kommastellen) {
+    if (kommastellen < 0 || kommastellen > artHoechsteStellen) {
+        for (size_t i = 0; i < werte.size(); ++i) setzeZahl(spalte, i + 1, werte[i], kommastellen);
+        return;
+    }
+    Spalte& s = m_spalten[spalte];
+    const size_t n = werte.size();
+    const auto k = static_cast<std::uint8_t>(kommastellen);
+    // The texts of rows 1..n go; those of rows below stay.
+    for (auto it = s.texte.begin(); it != s.texte.end();)
+        it = it->first < n ? s.texte.erase(it) : std::next(it);
+    if (s.art.size() <= n) {
+        s.werte = std::move(werte);
+        s.art.assign(n, k);
+    } else {
+        std::copy(werte.begin(), werte.end(), s.werte.begin());
+        std::fill_n(s.art.begin(), n, k);
+    }
+    if (spalte == spalteDY || spalte == spalteDX) {
+        for (size_t i = 0; i < n; ++i)
+            if (std::isnan(s.werte[i])) s.art[i] = artLeer;
+    }
+    kuerzen(s);
 }
 
 size_t TabellenTexte::belegteZeilen() const {
     size_t n = 0;
     for (size_t r = 1; r <= letzteZeile(); ++r) {
         bool belegt = false;
-        for (const Spalte& s : m_spalten)
-            belegt = belegt || (r < s.zellen.size() && s.zellen[r].laenge);
+        for (int s = 0; s < tabellenSpalten && !belegt; ++s) belegt = !leer(s, r);
         n += belegt;
     }
     return n;
 }
 
 void TabellenTexte::spalteLeeren(int spalte) {
-    Spalte& s = m_spalten[spalte];
-    for (const Zelle& z : s.zellen) freigeben(z);
-    s = Spalte();
-    aufraeumen();
+    m_spalten[spalte] = Spalte();
+    m_kopf[spalte].clear();
 }
 
 void TabellenTexte::zeileEntfernen(size_t zeile) {
-    for (auto& s : m_spalten) {
-        if (zeile >= s.zellen.size()) continue;
-        freigeben(s.zellen[zeile]);
-        const auto stelle = static_cast<std::ptrdiff_t>(zeile);
-        s.zellen.erase(s.zellen.begin() + stelle);
+    if (zeile == 0) {
+        // The header row takes the texts of row 1.
+        for (int spalte = 0; spalte < tabellenSpalten; ++spalte) m_kopf[spalte] = text(spalte, 1);
+        zeile = 1;
+    }
+    const size_t i = zeile - 1;
+    for (Spalte& s : m_spalten) {
+        if (i >= s.art.size()) continue;
+        const auto stelle = static_cast<std::ptrdiff_t>(i);
         s.werte.erase(s.werte.begin() + stelle);
-        s.getippt.erase(s.getippt.begin() + stelle);
+        s.art.erase(s.art.begin() + stelle);
+        if (!s.texte.empty()) {
+            std::unordered_map<size_t, std::string> neu;
+            for (auto& [j, t] : s.texte)
+                if (j != i) neu.emplace(j > i ? j - 1 : j, std::move(t));
+            s.texte = std::move(neu);
+        }
         kuerzen(s);
     }
-    aufraeumen();
 }
 
 void TabellenTexte::reserviere(size_t zeile) {
     for (auto& s : m_spalten) {
-        s.zellen.reserve(zeile + 1);
-        s.werte.reserve(zeile + 1);
-        s.getippt.reserve(zeile + 1);
+        s.werte.reserve(zeile);
+        s.art.reserve(zeile);
     }
 }
 

@@ -5,16 +5,17 @@
 //
 // A cell the program wrote (a load, an import, a paste, a sort, a format)
 // keeps the exact number behind its text until the user edits it: the text
-// only shows the number, rounded to the decimals of the moment. A cell the
-// user typed holds just its text. A text of up to 15 characters lies in the
-// cell itself, a longer one in a shared character store, so a table of a
-// million pairs needs no allocation per cell and 24 bytes and a bit a cell.
+// only shows the number, rounded to the decimals it was written with, and is
+// made when someone asks for it. A cell the user typed holds just its text.
+// So a table of ten million pairs holds the numbers and a byte a cell; only
+// typed texts, and texts the program was handed with a number, are stored.
 
 #include <algorithm>
-#include <cstring>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 constexpr int spalteX = 0, spalteY = 1, spalteDY = 2, spalteDX = 3;
@@ -22,32 +23,41 @@ constexpr int tabellenSpalten = 4;
 
 class TabellenTexte {
 public:
-    std::string_view text(int spalte, size_t zeile) const {
+    // The text the cell shows.
+    std::string text(int spalte, size_t zeile) const;
+    // Whether the cell shows no text.
+    bool leer(int spalte, size_t zeile) const {
+        if (zeile == 0) return m_kopf[spalte].empty();
         const Spalte& s = m_spalten[spalte];
-        if (zeile >= s.zellen.size()) return {};
-        const Zelle& z = s.zellen[zeile];
-        if (z.laenge != lang) return {z.zeichen, z.laenge};
-        return {m_lager.data() + z.lagerOrt(), z.lagerLaenge()};
+        return zeile > s.art.size() || s.art[zeile - 1] == artLeer;
     }
     // The exact number of a cell the program wrote and nobody edited since.
     std::optional<double> wert(int spalte, size_t zeile) const {
+        if (zeile == 0) return {};
         const Spalte& s = m_spalten[spalte];
-        if (zeile >= s.zellen.size() || s.getippt[zeile]) return {};
-        return s.werte[zeile];
+        if (zeile > s.art.size() || s.art[zeile - 1] >= artGetippt) return {};
+        return s.werte[zeile - 1];
     }
     // A text as the user typed it: the cell holds no number of its own.
     void setzeText(int spalte, size_t zeile, std::string_view text);
-    // A number the program writes, with the text that shows it.
+    // A number the program writes, shown with `kommastellen` decimals.
+    void setzeZahl(int spalte, size_t zeile, double wert, int kommastellen);
+    // A number the program writes with the text that shows it (an empty
+    // text empties the cell).
     void setzeWert(int spalte, size_t zeile, double wert, std::string_view text);
+    // Rows 1..n of one column take the numbers of `werte`, shown with
+    // `kommastellen` decimals; rows below keep what they hold. In the
+    // columns Δy and Δx a NaN leaves its cell empty.
+    void spalteSetzen(int spalte, std::vector<double> werte, int kommastellen);
     // The highest row that holds a non-empty text in any column, 0 if none.
     size_t letzteZeile() const {
         size_t n = 0;
-        for (const Spalte& s : m_spalten) n = std::max(n, s.zellen.size());
-        return n ? n - 1 : 0;
+        for (const Spalte& s : m_spalten) n = std::max(n, s.art.size());
+        return n;
     }
     // Whether a Δx or Δy cell holds a text.
     bool hatUnsicherheiten() const {
-        return !m_spalten[spalteDY].zellen.empty() || !m_spalten[spalteDX].zellen.empty();
+        return !m_spalten[spalteDY].art.empty() || !m_spalten[spalteDX].art.empty();
     }
     // Empties every cell of one column.
     void spalteLeeren(int spalte);
@@ -59,41 +69,24 @@ public:
     void reserviere(size_t zeile);
 
 private:
-    static constexpr unsigned char lang = 255;
-    struct Zelle {
-        char zeichen[15];
-        unsigned char laenge; // 0..15, or `lang`: place and length in m_lager
-        size_t lagerOrt() const {
-            size_t o;
-            std::memcpy(&o, zeichen, sizeof o);
-            return o;
-        }
-        size_t lagerLaenge() const {
-            unsigned l;
-            std::memcpy(&l, zeichen + sizeof(size_t), sizeof l);
-            return l;
-        }
-        void lagern(size_t ort, unsigned l) {
-            std::memcpy(zeichen, &ort, sizeof ort);
-            std::memcpy(zeichen + sizeof ort, &l, sizeof l);
-            laenge = lang;
-        }
-    };
-    // Three parallel vectors, each as long as the column's last non-empty
-    // row + 1; `werte` counts only where `getippt` is false.
+    // A cell's kind: up to `artHoechsteStellen` the decimals its number is
+    // shown with; else a number with a text of its own, a typed text, empty.
+    static constexpr std::uint8_t artEigenerText = 253, artGetippt = 254, artLeer = 255;
+    static constexpr int artHoechsteStellen = 252;
+
+    // Parallel vectors, index zeile - 1, as long as the column's last
+    // non-empty row; `werte` counts only for numbers.
     struct Spalte {
-        std::vector<Zelle> zellen;
         std::vector<double> werte;
-        std::vector<bool> getippt;
+        std::vector<std::uint8_t> art;
+        std::unordered_map<size_t, std::string> texte; // of typed cells and own texts
+        int letzteStellen = 3; // the decimals of the last text matched, tried first
     };
-    void schreiben(int spalte, size_t zeile, std::string_view text, bool getippt, double wert);
-    void freigeben(const Zelle& z);
-    void kuerzen(Spalte& s);
-    void aufraeumen();
+    void schreiben(int spalte, size_t zeile, double wert, std::uint8_t art, std::string_view text);
+    static void kuerzen(Spalte& s);
 
     Spalte m_spalten[tabellenSpalten];
-    std::string m_lager;    // texts of more than 15 characters, one after another
-    size_t m_ungenutzt = 0; // characters in m_lager no cell refers to any more
+    std::string m_kopf[tabellenSpalten]; // row 0
 };
 
 // The shortest text that reads back as exactly `wert`: what the cell editor,

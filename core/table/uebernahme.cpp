@@ -1,6 +1,7 @@
 #include "table/uebernahme.h"
 
 #include "base/fehler.h"
+#include "base/speicher.h"
 #include "base/zahltexte.h"
 
 #include <cmath>
@@ -10,8 +11,8 @@ std::optional<double> zellenZahl(const TabellenTexte& tabelle, int spalte, size_
         if (std::isfinite(*w)) return w;
         return {};
     }
-    const std::string_view t = tabelle.text(spalte, zeile);
-    if (t.empty()) return {};
+    if (tabelle.leer(spalte, zeile)) return {};
+    const std::string t = tabelle.text(spalte, zeile);
     const TextWertErgebnis e = TextWert(t);
     if (e.pos != 0) return {};
     return e.wert;
@@ -22,7 +23,7 @@ namespace {
 // The numbers of the leading number cells of one column.
 std::vector<double> gueltigeZahlen(const TabellenTexte& tabelle, int spalte) {
     std::vector<double> zahlen;
-    zahlen.reserve(tabelle.letzteZeile());
+    reserviereGross(zahlen, tabelle.letzteZeile());
     for (size_t zeile = 1;; ++zeile) {
         const std::optional<double> z = zellenZahl(tabelle, spalte, zeile);
         if (!z) break;
@@ -34,7 +35,7 @@ std::vector<double> gueltigeZahlen(const TabellenTexte& tabelle, int spalte) {
 // A stop at a cell with a text that is no number, with numbers at or below
 // its row.
 std::optional<UebernahmeAbbruch> abbruchBei(const TabellenTexte& tabelle, size_t zeile) {
-    const std::string_view x = tabelle.text(0, zeile), y = tabelle.text(1, zeile);
+    const std::string x = tabelle.text(0, zeile), y = tabelle.text(1, zeile);
     const bool keineZahl = (!x.empty() && !zellenZahl(tabelle, 0, zeile)) ||
                            (!y.empty() && !zellenZahl(tabelle, 1, zeile));
     if (!keineZahl) return {};
@@ -42,7 +43,7 @@ std::optional<UebernahmeAbbruch> abbruchBei(const TabellenTexte& tabelle, size_t
     for (size_t r = zeile; r <= tabelle.letzteZeile(); ++r)
         if (zellenZahl(tabelle, 0, r) || zellenZahl(tabelle, 1, r)) letzte = r;
     if (!letzte) return {};
-    return UebernahmeAbbruch{zeile, std::string(x), std::string(y), letzte};
+    return UebernahmeAbbruch{zeile, x, y, letzte};
 }
 
 // The uncertainties of rows 1..n of a Δ column: empty when none of them
@@ -51,12 +52,12 @@ std::vector<double> unsicherheiten(const TabellenTexte& tabelle, int spalte, siz
                                    const char* name) {
     std::vector<double> d;
     for (size_t zeile = 1; zeile <= n; ++zeile) {
-        if (tabelle.text(spalte, zeile).empty()) continue;
+        if (tabelle.leer(spalte, zeile)) continue;
         const std::optional<double> w = zellenZahl(tabelle, spalte, zeile);
         if (!w || !std::isfinite(*w) || !(*w > 0)) {
             throw Datenfehler("Zeile " + std::to_string(zeile) + ": " + name +
                               " muss eine positive Zahl sein, nicht „" +
-                              std::string(tabelle.text(spalte, zeile)) + "“.");
+                              tabelle.text(spalte, zeile) + "“.");
         }
         if (d.empty()) d.assign(n, std::nan(""));
         d[zeile - 1] = *w;

@@ -65,7 +65,7 @@ QVariant WerteTabellenModell::data(const QModelIndex& index, int role) const {
     } else if (role != Qt::DisplayRole) {
         return {};
     }
-    const std::string_view t = m_texte.text(spalte, zeile);
+    const std::string t = m_texte.text(spalte, zeile);
     return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size()));
 }
 

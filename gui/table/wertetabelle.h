@@ -19,7 +19,7 @@ public:
     // Shows `texte`, which the session owns.
     explicit WerteTabellenModell(TabellenTexte& texte, QObject* parent = nullptr);
     const TabellenTexte& texte() const { return m_texte; }
-    std::string_view text(int spalte, size_t zeile) const { return m_texte.text(spalte, zeile); }
+    std::string text(int spalte, size_t zeile) const { return m_texte.text(spalte, zeile); }
     void setzeZelle(int spalte, size_t zeile, std::string_view text);
     // Many writes at once (a load, a sort): the view is told once at the end.
     template <class F> void massenAenderung(F&& aenderung) {

@@ -35,10 +35,14 @@ struct ZeilenOhneZahl {
     size_t werte = 0;
 };
 
-ZeilenOhneZahl zeilenOhneZahl(const std::vector<double>& x, const std::vector<double>& y) {
+ZeilenOhneZahl zeilenOhneZahl(const TabellenTexte& t, size_t n) {
     ZeilenOhneZahl z;
-    for (size_t i = 0; i < x.size(); ++i) {
-        const size_t werte = !std::isfinite(x[i]) + !std::isfinite(y[i]);
+    const auto keineZahl = [&t](int spalte, size_t zeile) {
+        const std::optional<double> w = t.wert(spalte, zeile);
+        return w && !std::isfinite(*w);
+    };
+    for (size_t i = 0; i < n; ++i) {
+        const size_t werte = keineZahl(spalteX, i + 1) + keineZahl(spalteY, i + 1);
         if (!werte) continue;
         if (z.erste.size() < 5) z.erste.push_back(i + 1);
         ++z.anzahl;
@@ -204,18 +208,13 @@ void Sitzung::messdateiEintragen(const std::string& pfad) {
     // A measurement file holds pairs only: no uncertainty of the table before stays.
     tabelle.spalteLeeren(spalteDY);
     tabelle.spalteLeeren(spalteDX);
-    tabelle.reserviere(n);
-    for (size_t i = 0; i < n; ++i) {
-        tabelle.setzeWert(0, i + 1, d.x[i], ZahlFest(d.x[i], 8, 3));
-        tabelle.setzeWert(1, i + 1, d.y[i], ZahlFest(d.y[i], 8, 3));
-        // A large file takes seconds: say how far it is.
-        if ((i & 0xFFFF) == 0xFFFF && n > 0x40000 && fortschritt)
-            fortschritt(static_cast<int>(100 * i / n));
-    }
+    // The table takes the numbers as they are read; the texts are made for
+    // the rows on screen only.
+    tabelle.spalteSetzen(spalteX, std::move(d.x), 3);
+    tabelle.spalteSetzen(spalteY, std::move(d.y), 3);
     tabelleGeaendert();
-    z.MessWerte.X = std::move(d.x);
-    z.MessWerte.Y = std::move(d.y);
     m_restBytes = d.restBytes;
+    m_geladenePaare = n;
     m_ungesichert = false;
 }
 
@@ -223,7 +222,7 @@ void Sitzung::ladeWarnungen() {
     // NAN and INF are shown as such in the table, and the take-over counts
     // each column's numbers only down to the first of them: say which rows
     // hold them and how many pairs the take-over will take.
-    const ZeilenOhneZahl ohneZahl = zeilenOhneZahl(z.MessWerte.X, z.MessWerte.Y);
+    const ZeilenOhneZahl ohneZahl = zeilenOhneZahl(tabelle, m_geladenePaare);
     if (ohneZahl.anzahl) {
         const size_t paare = paareDerUebernahme(tabelle);
         const QString werte = ohneZahl.werte == 1
@@ -268,7 +267,7 @@ void Sitzung::listeEintragen(const std::string& pfad) {
     std::vector<std::pair<std::pair<int, size_t>, double>> werte;
     auto eintragen = [&] {
         for (const auto& [zelle, wert] : werte)
-            tabelle.setzeWert(zelle.first, zelle.second, wert, ZahlFest(wert, 8, 4));
+            tabelle.setzeZahl(zelle.first, zelle.second, wert, 4);
         if (!werte.empty()) m_ungesichert = false;
         tabelleGeaendert();
     };

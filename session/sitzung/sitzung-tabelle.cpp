@@ -81,7 +81,7 @@ std::optional<Uebergang> Sitzung::allesLoeschen() {
 std::optional<Uebernahme> Sitzung::zeileLoeschen(size_t zeile) {
     // The pair as the table shows it, so the user sees what goes.
     const auto gezeigt = [this, zeile](int spalte) {
-        const std::string_view t = tabelle.text(spalte, zeile);
+        const std::string t = tabelle.text(spalte, zeile);
         return t.empty() ? QString("(leer)")
                          : QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size()));
     };
@@ -123,23 +123,11 @@ void Sitzung::sortieren() {
 // The cells keep the exact numbers; the decimals only change what they show.
 void Sitzung::formatieren(int KommastellenX, int KommastellenY) {
     const TMessWerte& m = z.MessWerte;
-    const size_t n = m.X.size();
-    tabelle.reserviere(n);
-    for (size_t i = 0; i < n; ++i) {
-        tabelle.setzeWert(0, i + 1, m.X[i], ZahlFest(m.X[i], 8, KommastellenX));
-        tabelle.setzeWert(1, i + 1, m.Y[i], ZahlFest(m.Y[i], 8, KommastellenY));
-    }
-    // An uncertainty shows with the decimals of its value.
-    const auto unsicherheit = [&](int spalte, const std::vector<double>& d, int kommastellen) {
-        for (size_t i = 0; i < d.size(); ++i) {
-            if (std::isnan(d[i]))
-                tabelle.setzeText(spalte, i + 1, "");
-            else
-                tabelle.setzeWert(spalte, i + 1, d[i], ZahlFest(d[i], 8, kommastellen));
-        }
-    };
-    unsicherheit(spalteDY, m.DY, KommastellenY);
-    unsicherheit(spalteDX, m.DX, KommastellenX);
+    tabelle.spalteSetzen(spalteX, m.X, KommastellenX);
+    tabelle.spalteSetzen(spalteY, m.Y, KommastellenY);
+    // An uncertainty shows with the decimals of its value; NaN leaves its cell empty.
+    tabelle.spalteSetzen(spalteDY, m.DY, KommastellenY);
+    tabelle.spalteSetzen(spalteDX, m.DX, KommastellenX);
     tabelleGeaendert();
 }
 
@@ -164,7 +152,7 @@ std::optional<Uebergang> Sitzung::einfuegen(size_t zeile, int spalte, std::strin
             if (std::isnan(b.werte[i][s]))
                 tabelle.setzeText(ziel, zeile + i, "");
             else
-                tabelle.setzeWert(ziel, zeile + i, b.werte[i][s], ZahlFest(b.werte[i][s], 8, 3));
+                tabelle.setzeZahl(ziel, zeile + i, b.werte[i][s], 3);
         }
     // A header pasted at the top names the axes, as the text import does.
     if (zeile == 1) {

@@ -230,7 +230,8 @@ private:
     Rueckfragen& rueckfragen;
     // The last fit when it took uncertainties or the direct method.
     std::optional<UnsicherheitsFit> m_unsicherheitsFit;
-    size_t m_restBytes = 0; // of the measurement file loaded last
+    size_t m_restBytes = 0;     // of the measurement file loaded last
+    size_t m_geladenePaare = 0; // of the measurement file loaded last
     // The load said already which rows hold no number: the take-over after
     // it does not say it again.
     bool m_abbruchGemeldet = false;
