@@ -39,7 +39,7 @@ int main(int argc, char* argv[]) {
     Arbeitszustand zustand;
     QtRueckfragen rueckfragen;
     Programm programm(zustand, rueckfragen);
-    programm.sitzung.diagrammEinstellungenLesen();
+    programm.Form1.einstellungenLesen();
     rueckfragen.setzeEltern(&programm.Form1);
     programm.Form1.show();
     // A file named on the command line is opened by its menu command once

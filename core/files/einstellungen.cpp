@@ -210,3 +210,26 @@ void einstellungenAendern(const std::string& pfad,
         throw Dateifehler(schreibFehler);
     }
 }
+
+namespace {
+
+constexpr const char* fitAbschnitt = "regression";
+// The names of FitMethode, as the project file and the command line write them.
+constexpr const char* methodenNamen[] = {"log", "nichtlinear"};
+
+} // namespace
+
+void fitWahlAusIni(std::string_view inhalt, FitMethode& methode, bool& skalieren) {
+    const std::optional<std::string> m = iniWert(inhalt, fitAbschnitt, "methode");
+    if (m == methodenNamen[0]) methode = FitMethode::Logarithmen;
+    if (m == methodenNamen[1]) methode = FitMethode::Direkt;
+    const std::optional<std::string> s = iniWert(inhalt, fitAbschnitt, "skalieren");
+    if (s == "0") skalieren = false;
+    if (s == "1") skalieren = true;
+}
+
+std::string iniMitFitWahl(std::string_view inhalt, FitMethode methode, bool skalieren) {
+    const std::string t =
+        iniMitWert(inhalt, fitAbschnitt, "methode", methodenNamen[methode == FitMethode::Direkt]);
+    return iniMitWert(t, fitAbschnitt, "skalieren", skalieren ? "1" : "0");
+}

@@ -3,6 +3,8 @@
 // Section and key names compare without regard to case. Writing changes
 // only the line of the written key; every other byte stays as it was.
 
+#include "regression/unsicherheitsfit.h"
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -52,3 +54,10 @@ void einstellungenAendern(const std::string& pfad,
 // locked against other instances; throws the same Fehler.
 void einstellungSpeichern(const std::string& pfad, std::string_view abschnitt,
                           std::string_view schluessel, std::string_view wert);
+
+// The choices of the Regression menu, section "regression": the method
+// ("log" or "nichtlinear") and the scaling of the uncertainties ("0" or
+// "1"). A missing or bad value leaves the one given, each on its own.
+void fitWahlAusIni(std::string_view inhalt, FitMethode& methode, bool& skalieren);
+// The settings file's text with both written; every other line stays.
+std::string iniMitFitWahl(std::string_view inhalt, FitMethode methode, bool skalieren);

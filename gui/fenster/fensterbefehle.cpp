@@ -11,6 +11,7 @@
 #include "files/bildformate.h"
 #include "files/druckseite.h"
 #include "regression/detailsdialog.h"
+#include "table/ablesedialog.h"
 #include "table/tabellenformatdialog.h"
 #include "table/wertetabelle.h"
 
@@ -63,6 +64,16 @@ void TForm1::Formatieren1Click() {
     sitzung.formatieren(z.Tabelle.KommastellenX, z.Tabelle.KommastellenY);
 }
 
+void TForm1::Ablesegenauigkeit1Click() {
+    AbleseDialog dialog(ablesewahl, rueckfragen, this);
+    rueckfragen.zeigeModal(dialog);
+    if (dialog.result() != QDialog::Accepted) return;
+    if (const auto u = sitzung.ablesegenauigkeit(ablesewahl)) {
+        Unsicherheiten1->setChecked(true);
+        anwenden(*u);
+    }
+}
+
 // --- Regression ---
 
 void TForm1::RegressionsAufruf(QAction* Sender) {
@@ -73,13 +84,20 @@ void TForm1::RegressionsAufruf(QAction* Sender) {
     anwenden(Uebergang::Ergebnis);
 }
 
-// The choices hold for the next fit and the details.
+// The choices hold for the next fit and the details, and for the next start.
 void TForm1::MethodeClick() {
     sitzung.fitMethode = MethodeDirekt1->isChecked() ? FitMethode::Direkt : FitMethode::Logarithmen;
+    sitzung.fitWahlMerken();
 }
 
 void TForm1::Skalieren1Click() {
     sitzung.unsicherheitenSkalieren = Skalieren1->isChecked();
+    sitzung.fitWahlMerken();
+}
+
+void TForm1::fitWahlZeigen() {
+    (sitzung.fitMethode == FitMethode::Direkt ? MethodeDirekt1 : MethodeLog1)->setChecked(true);
+    Skalieren1->setChecked(sitzung.unsicherheitenSkalieren);
 }
 
 void TForm1::Details1Click() {
@@ -292,8 +310,7 @@ void TForm1::ProjektSpeichernUnter1Click() {
 // anew as it was saved.
 void TForm1::zeigeProjekt() {
     Bild->loeschen();
-    (sitzung.fitMethode == FitMethode::Direkt ? MethodeDirekt1 : MethodeLog1)->setChecked(true);
-    Skalieren1->setChecked(sitzung.unsicherheitenSkalieren);
+    fitWahlZeigen();
     if (sitzung.fitTexte) {
         EditFunktion->setText(QString::fromStdString(sitzung.fitTexte->gleichung));
         EditFunktion->setCursorPosition(0);

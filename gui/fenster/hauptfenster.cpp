@@ -235,6 +235,8 @@ void TForm1::createMenus() {
     Unsicherheiten1 = menuePunkt(Tabelle1, "Unsicherheiten1", "Unsicherheiten", nullptr);
     Unsicherheiten1->setCheckable(true);
     connect(Unsicherheiten1, &QAction::toggled, GridDaten, &WerteTabelle::unsicherheitenZeigen);
+    menuePunkt(Tabelle1, "Ablesegenauigkeit1", "Ablesegenauigkeit …",
+               &TForm1::Ablesegenauigkeit1Click);
     Tabelle1->addSeparator();
     // Ctrl+C and Ctrl+V reach these only while no cell is being edited: an
     // open editor takes the keys itself (and refuses the paste).
@@ -301,6 +303,12 @@ void TForm1::createStatusBar() {
     FussLeiste = new QLabel(leiste);
     FussLeiste->setObjectName("FussLeiste");
     leiste->addWidget(FussLeiste, 1);
+}
+
+void TForm1::einstellungenLesen() {
+    sitzung.diagrammEinstellungenLesen();
+    sitzung.fitWahlLesen();
+    fitWahlZeigen();
 }
 
 void TForm1::zeigeHinweis(Hinweis hinweis) {

@@ -31,6 +31,9 @@ public:
     void setzeDialoge(TForm2* form2, TForm3* form3);
 
     void zeigeHinweis(Hinweis hinweis);
+    // The settings file's diagram settings and the Regression menu's
+    // choices, read at the program start; the menu shows them.
+    void einstellungenLesen();
 
     // Runs a command and shows the common error report for what it throws;
     // the program goes on afterwards.
@@ -65,10 +68,13 @@ private:
     void ZeileLschen1Click();
     void Sortieren1Click();
     void Formatieren1Click();
+    void Ablesegenauigkeit1Click();
     void RegressionsAufruf(QAction* Sender);
     void Details1Click();
     void MethodeClick();
     void Skalieren1Click();
+    // The menu shows the session's method and scaling.
+    void fitWahlZeigen();
     void ButtonWerteClick();
     void ButtonImageClearClick();
     void ButtonAusgleichskurveClick();
@@ -105,6 +111,8 @@ private:
 
     Sitzung& sitzung;
     Arbeitszustand& z;
+    // The reading accuracy chosen last, offered again.
+    Ablesegenauigkeit ablesewahl;
     FensterRueckfragen& rueckfragen;
     TForm2* Form2 = nullptr;
     TForm3* Form3 = nullptr;

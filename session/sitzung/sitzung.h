@@ -31,6 +31,7 @@
 #include "regression/unsicherheitsfit.h"
 #include "sitzung/bildformat.h"
 #include "sitzung/rueckfragen.h"
+#include "table/ablesegenauigkeit.h"
 #include "table/tabellentexte.h"
 
 #include <functional>
@@ -103,6 +104,10 @@ public:
     // scale the uncertainties by χ²/f.
     FitMethode fitMethode = FitMethode::Logarithmen;
     bool unsicherheitenSkalieren = false;
+    // Both as the settings file keeps them, over the values now; and back
+    // into it. The command line keeps to its own options.
+    void fitWahlLesen();
+    void fitWahlMerken();
     // The details of the last fit over the pairs it was made on, computed
     // anew at each call.
     FitDetails Details() const;
@@ -155,6 +160,10 @@ public:
     // that is not all numbers is refused with a message, and nothing changes.
     // The names of a header line pasted at row 1 become the axis captions.
     std::optional<Uebergang> einfuegen(size_t zeile, int spalte, std::string_view text);
+    // Fills the Δy or Δx cells of every row with a pair as `wahl` says; a
+    // choice that gives no positive Δ for some row is refused with a message,
+    // and nothing changes.
+    std::optional<Uebergang> ablesegenauigkeit(const Ablesegenauigkeit& wahl);
     // The cells of rows vonZeile..bisZeile (from 1) and columns
     // vonSpalte..bisSpalte, tab-separated, one line per row: the exact
     // number of a cell the program wrote, the text of a typed one.

@@ -97,8 +97,9 @@ private slots:
                               "Daten exportieren (CSV)", "", "Projekt öffnen", "Projekt speichern",
                               "Projekt speichern unter …", "", "Zuletzt geöffnet", "",
                               "Programm beenden"}));
-        QCOMPARE(texte(w.t.Tabelle1), QStringList({"Löschen", "Sortieren", "Formatieren",
-                                                   "Unsicherheiten", "", "Kopieren", "Einfügen"}));
+        QCOMPARE(texte(w.t.Tabelle1),
+                 QStringList({"Löschen", "Sortieren", "Formatieren", "Unsicherheiten",
+                              "Ablesegenauigkeit …", "", "Kopieren", "Einfügen"}));
         QCOMPARE(
             texte(w.t.Regression1),
             QStringList({"y = a x + b", "y = a x", "y = a x ^b", "y = a b ^x", "y = a + b ln(x)",

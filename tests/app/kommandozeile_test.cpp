@@ -428,6 +428,15 @@ private slots:
         QCOMPARE(log.status, 0);
         QVERIFY(!log.aus.contains("Methode"));
         QVERIFY(!log.aus.contains("b = 3.86040"));
+        // The window's choice in the settings file does not reach a batch run.
+        einstellungSpeichern(d.filePath("kurvalo/tavek_conf.ini").toStdString(), "regression",
+                             "methode", "nichtlinear");
+        const QByteArray xdg = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", d.path().toLocal8Bit());
+        const Lauf ohne = kurvalo({"--modell", "3", "danwood.mew"}, d.path());
+        xdg.isNull() ? qunsetenv("XDG_CONFIG_HOME") : qputenv("XDG_CONFIG_HOME", xdg);
+        QCOMPARE(ohne.status, 0);
+        QCOMPARE(ohne.aus, log.aus);
     }
 
     // Captions given on the command line win over the CSV header's.

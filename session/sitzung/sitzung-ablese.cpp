@@ -1,0 +1,32 @@
+#include "sitzung/sitzung.h"
+
+#include "base/fehler.h"
+#include "base/zahltexte.h"
+
+namespace {
+
+// A Δ the command writes shows like a loaded one, with its column's decimals.
+void ableseWertSchreiben(TabellenTexte& tabelle, int spalte, size_t zeile, double wert,
+                         int kommastellen) {
+    tabelle.setzeWert(spalte, zeile, wert, ZahlFest(wert, 8, kommastellen));
+}
+
+} // namespace
+
+std::optional<Uebergang> Sitzung::ablesegenauigkeit(const Ablesegenauigkeit& wahl) {
+    std::vector<AbleseWert> werte;
+    try {
+        werte = ablesewerte(tabelle, wahl);
+    } catch (const Datenfehler& f) {
+        rueckfragen.meldung(Rueckfragen::Symbol::Warnung, "Ablesegenauigkeit",
+                            "Die Tabelle bleibt unverändert. " + QString::fromUtf8(f.what()));
+        return {};
+    }
+    const int kommastellen =
+        wahl.spalte == spalteDY ? z.Tabelle.KommastellenY : z.Tabelle.KommastellenX;
+    for (const AbleseWert& w : werte)
+        ableseWertSchreiben(tabelle, wahl.spalte, w.zeile, w.wert, kommastellen);
+    m_ungesichert = true;
+    tabelleGeaendert();
+    return Uebergang::Getippt;
+}
