@@ -354,9 +354,10 @@ class Programm:
         warte(lambda: self.zwischenablage_text() == text, "Text in der Zwischenablage",
               pruefen=self.laeuft)
 
-    def zwischenablage_text(self):
-        """The clipboard's text as its owner hands it out, or None."""
-        r = subprocess.run(["xclip", "-o", "-selection", "clipboard"], env=self.umgebung,
+    def zwischenablage_text(self, auswahl="clipboard"):
+        """The clipboard's text as its owner hands it out, or None; with
+        auswahl "primary" the text last selected."""
+        r = subprocess.run(["xclip", "-o", "-selection", auswahl], env=self.umgebung,
                            capture_output=True)
         return r.stdout.decode(errors="replace") if r.returncode == 0 else None
 
