@@ -407,7 +407,7 @@ def text_import(p, ordner):
 
 def projekt(p, ordner):
     melden("  tippe (0, 0), (2,5, 5), (10, 20), übernimm, stelle dar, Beschriftungen im Dialog, "
-           "Gerade, Kurve")
+           "Parabel, Kurve")
     paare_tippen(p, [("0", "0"), ("2,5", "5"), ("10", "20")])
     p.knopf("Werte übernehmen")
     p.knopf("Werte darstellen")  # the menu "Bild" on the way to "Einstellungen" is enabled now
@@ -419,7 +419,8 @@ def projekt(p, ordner):
         p.tippen(text)
     p.xdotool("mousemove", "--window", d, 50, 316, "click", "1")  # "OK"
     p.geschlossen("Diagrammeinstellungen")
-    p.menue("Regression", 0)  # "y = a x + b"
+    # With x = 0 and y = 0 the models with logarithms are disabled.
+    p.menue("Regression", 5)  # "y=ax^2+bx+c"
     p.knopf("Ausgleichskurve zeichnen")
     warte(lambda: p.bildpunkt_auf_schirm(59, 200) == SCHWARZ,
           "die Werte sind dargestellt", pruefen=p.laeuft)
@@ -431,7 +432,7 @@ def projekt(p, ordner):
           "die Titelleiste nennt das Projekt", pruefen=p.laeuft)
     with open(pfad, encoding="utf-8") as f:
         inhalt = f.read()
-    for teil in ('"x_beschriftung": "t in s"', '"modell": 1', '"kurve": true'):
+    for teil in ('"x_beschriftung": "t in s"', '"modell": 6', '"kurve": true'):
         if teil not in inhalt:
             raise Fehlschlag("fall.kvp enthält %s nicht" % teil)
     bild = p.bild_auf_schirm()
