@@ -11,6 +11,9 @@ program started anew with the same picture on the screen. The fit details are op
 block is pasted into the table and cells copied out, a CSV file is imported
 with the column choice and exported; the clipboard and the files are read.
 The report style is chosen in the diagram settings, and its picture exported.
+Pairs with Δy and Δx typed into the uncertainty columns are fitted weighted:
+the exported picture shows the error bars and the weighted line, the report
+and the details give the coefficients and χ² worked out here.
 
 Usage: echtes_x.py PROGRAMM AUSGABEORDNER [SZENARIO ...]
 The output folder gets a folder per scenario with the program's home folder
@@ -18,6 +21,7 @@ and settings, the files it saved, a screenshot after the fit and one at the
 moment a scenario failed.
 """
 
+import math
 import os
 import shutil
 import struct
@@ -403,7 +407,7 @@ def text_import(p, ordner):
 
 def projekt(p, ordner):
     melden("  tippe (0, 0), (2,5, 5), (10, 20), übernimm, stelle dar, Beschriftungen im Dialog, "
-           "Gerade, Kurve")
+           "Parabel, Kurve")
     paare_tippen(p, [("0", "0"), ("2,5", "5"), ("10", "20")])
     p.knopf("Werte übernehmen")
     p.knopf("Werte darstellen")  # the menu "Bild" on the way to "Einstellungen" is enabled now
@@ -415,7 +419,8 @@ def projekt(p, ordner):
         p.tippen(text)
     p.xdotool("mousemove", "--window", d, 50, 316, "click", "1")  # "OK"
     p.geschlossen("Diagrammeinstellungen")
-    p.menue("Regression", 0)  # "y = a x + b"
+    # With x = 0 and y = 0 the models with logarithms are disabled.
+    p.menue("Regression", 5)  # "y=ax^2+bx+c"
     p.knopf("Ausgleichskurve zeichnen")
     warte(lambda: p.bildpunkt_auf_schirm(59, 200) == SCHWARZ,
           "die Werte sind dargestellt", pruefen=p.laeuft)
@@ -427,7 +432,7 @@ def projekt(p, ordner):
           "die Titelleiste nennt das Projekt", pruefen=p.laeuft)
     with open(pfad, encoding="utf-8") as f:
         inhalt = f.read()
-    for teil in ('"x_beschriftung": "t in s"', '"modell": 1', '"kurve": true'):
+    for teil in ('"x_beschriftung": "t in s"', '"modell": 6', '"kurve": true'):
         if teil not in inhalt:
             raise Fehlschlag("fall.kvp enthält %s nicht" % teil)
     bild = p.bild_auf_schirm()
@@ -571,6 +576,241 @@ def berichtsstil(p, ordner):
         raise Fehlschlag("bericht.png zeigt die Ausgleichskurve nicht")
 
 
+# Five pairs with Δy and Δx: four on y = 2 x + 2, measured closely, and one
+# far below the line, measured coarsely. The weighted fit follows the four,
+# the plain one is pulled down by the fifth; one Δx larger than the others
+# makes the effective variance move the slope. The classic picture spans x
+# from -0.5 to 5 and y from -1.2 to 12 (the extremes, with room beyond the
+# axes), so the bars of (5, 12) run out of it at the top and on the right.
+MESSUNG = [("1", "4", "0,5", "0,2"), ("2", "6", "1", "0,2"), ("3", "2", "1,5", "0,2"),
+           ("4", "10", "1", "0,4"), ("5", "12", "0,5", "0,2")]
+XMIN, XMAX, YMIN, YMAX = -0.5, 5.0, -1.2, 12.0
+XFAKTOR, YFAKTOR = (557 - 20) / (XMAX - XMIN), (468 - 20) / (YMAX - YMIN)
+
+
+def zahl(text):
+    return float(text.replace(",", "."))
+
+
+def spalte_von(x):
+    return (x - XMIN) * XFAKTOR + 10
+
+
+def zeile_von(y):
+    return (YMAX - y) * YFAKTOR + 10
+
+
+def gerade(x, y, gewicht):
+    """The weighted least-squares line y = a x + b."""
+    s = sum(gewicht)
+    mx = sum(w * v for w, v in zip(gewicht, x)) / s
+    my = sum(w * v for w, v in zip(gewicht, y)) / s
+    sxx = sum(w * (u - mx) ** 2 for w, u in zip(gewicht, x))
+    sxy = sum(w * (u - mx) * (v - my) for w, u, v in zip(gewicht, x, y))
+    a = sxy / sxx
+    return a, my - a * mx
+
+
+def gerade_effektiv(x, y, dy, dx):
+    """The line with the effective variance Δy² + (a Δx)², iterated from the
+    fit weighted with Δy alone until the slope settles."""
+    a, b = gerade(x, y, [1 / d ** 2 for d in dy])
+    for _ in range(100):
+        vorher = a
+        a, b = gerade(x, y, [1 / (v ** 2 + (a * u) ** 2) for v, u in zip(dy, dx)])
+        if abs(a - vorher) <= 1e-14 * abs(a):
+            break
+    return a, b
+
+
+def chi_quadrat(x, y, dy, dx, a, b):
+    """χ² of the line with the effective variance, and the probability of a
+    χ² at least this large with 3 degrees of freedom (in closed form)."""
+    chi2 = sum((v - a * u - b) ** 2 / (d ** 2 + (a * e) ** 2)
+               for u, v, d, e in zip(x, y, dy, dx))
+    return chi2, (math.erfc(math.sqrt(chi2 / 2))
+                  + math.sqrt(2 * chi2 / math.pi) * math.exp(-chi2 / 2))
+
+
+def balken_pruefen(punkt, groesse, mitte_quer, mitte_laengs, halbe_laenge, senkrecht, name):
+    """Finds an error bar near where the pair and its Δ put it: a line in the
+    point colour through the pair's circle with a short cap across each end;
+    an end beyond the picture's edge runs out of it (groesse pixels along the
+    bar). Returns a text for each fault."""
+    def farbe(quer, laengs):
+        return punkt(*((quer, laengs) if senkrecht else (laengs, quer)))
+
+    fehler = []
+    # The bar's own column (row): the one of the three around the expected
+    # one with most pixels in the point colour.
+    von = max(0, round(mitte_laengs - halbe_laenge))
+    bis = min(groesse - 1, round(mitte_laengs + halbe_laenge))
+    quer = max(range(round(mitte_quer) - 1, round(mitte_quer) + 2),
+               key=lambda q: sum(farbe(q, i) == GRUEN for i in range(von, bis + 1)))
+
+    def kappe(i):
+        """The length of the run in the point colour across the bar at i."""
+        if farbe(quer, i) != GRUEN:
+            return 0
+        n = 1
+        for richtung in (-1, 1):
+            j = quer + richtung
+            while abs(j - quer) < 12 and farbe(j, i) == GRUEN:
+                n += 1
+                j += richtung
+        return n
+
+    enden = []
+    for richtung in (-1, 1):
+        ende = mitte_laengs + richtung * halbe_laenge
+        if not 3 <= ende <= groesse - 4:
+            rand = 0 if richtung < 0 else groesse - 1
+            if farbe(quer, rand) != GRUEN:
+                fehler.append("%s: reicht nicht bis an den Rand des Bildes" % name)
+            enden.append(rand)
+            continue
+        bereich = range(round(ende) - 3, round(ende) + 4)
+        kandidaten = [i for i in bereich if 5 <= kappe(i) <= 9]
+        if not kandidaten:
+            fehler.append("%s: keine kurze Kappe in der Farbe der Punkte nahe %s %.0f "
+                          "(Breiten %s)" % (name, "Zeile" if senkrecht else "Spalte", ende,
+                                            [kappe(i) for i in bereich]))
+            return fehler
+        i = min(kandidaten) if richtung < 0 else max(kandidaten)
+        if abs(abs(i - mitte_laengs) - halbe_laenge) > 1.5:
+            fehler.append("%s: Kappe bei %d, %.1f Bildpunkte vom Punkt, erwartet %.1f"
+                          % (name, i, abs(i - mitte_laengs), halbe_laenge))
+        if 0 <= i + 2 * richtung < groesse and farbe(quer, i + 2 * richtung) == GRUEN:
+            fehler.append("%s: geht über die Kappe bei %d hinaus" % (name, i))
+        enden.append(i)
+    # Between the ends the bar is drawn through, but for the circle around
+    # the pair and where the curve crosses it.
+    luecken = [i for i in range(enden[0], enden[1] + 1)
+               if abs(i - mitte_laengs) > 4 and farbe(quer, i) not in (GRUEN, BLAU)]
+    if luecken:
+        fehler.append("%s: Lücken in %s" % (name, luecken))
+    return fehler
+
+
+def fehlerbalken_pruefen(was, punkt):
+    """Every pair has a vertical bar of 2 Δy and a horizontal one of 2 Δx."""
+    melden("  prüfe %s: Fehlerbalken von %d Paaren" % (was, len(MESSUNG)))
+    fehler = []
+    for x, y, dy, dx in MESSUNG:
+        c, r = spalte_von(zahl(x)), zeile_von(zahl(y))
+        fehler += balken_pruefen(punkt, 468, c, r, zahl(dy) * YFAKTOR, True,
+                                 "senkrechter Balken von (%s, %s)" % (x, y))
+        fehler += balken_pruefen(punkt, 557, r, c, zahl(dx) * XFAKTOR, False,
+                                 "waagrechter Balken von (%s, %s)" % (x, y))
+    if fehler:
+        raise Fehlschlag("%s: %d Fehler an den Fehlerbalken\n  " % (was, len(fehler))
+                         + "\n  ".join(fehler))
+
+
+def kurve_pruefen(was, punkt, gewichtet, ungewichtet):
+    """The curve (blue) runs along the weighted line, away from the plain one,
+    at a few columns between the pairs."""
+    melden("  prüfe %s: die Kurve folgt y = %.4f x + %.4f, nicht y = %.4f x + %.4f"
+           % ((was,) + gewichtet + ungewichtet))
+    fehler = []
+    for x in (1.5, 2.5, 3.5, 4.5):
+        c = round(spalte_von(x))
+        blau = [r for r in range(468) if punkt(c, r) == BLAU]
+        soll = zeile_von(gewichtet[0] * x + gewichtet[1])
+        nicht = zeile_von(ungewichtet[0] * x + ungewichtet[1])
+        if not blau or any(abs(r - soll) > 3 for r in blau):
+            fehler.append("Spalte %d (x = %s): Kurve in den Zeilen %s, erwartet um %.1f "
+                          "(ungewichtet wäre %.1f)" % (c, x, blau, soll, nicht))
+    if fehler:
+        raise Fehlschlag("%s: die Kurve ist nicht der gewichtete Fit\n  " % was
+                         + "\n  ".join(fehler))
+
+
+def unsicherheiten(p, ordner):
+    melden("  tippe fünf Paare, \u201eUnsicherheiten\u201c im Menü \u201eTabelle\u201c, "
+           "dann Δy und Δx mit der Komma-Taste")
+    paare_tippen(p, [(x, y) for x, y, _, _ in MESSUNG])
+    p.ungesichert = True
+    p.menue("Tabelle", 3)  # "Unsicherheiten"
+    p.zelle(1, 1)  # y of the first pair; Tab goes on to its Δy
+    p.tasten("Tab")
+    p.tippen("".join("%s\t%s\t\t\t" % (dy, dx) for _, _, dy, dx in MESSUNG))
+    p.knopf("Werte übernehmen")
+    p.menue("Regression", 0)  # "y = a x + b"
+    p.knopf("Werte darstellen")
+    p.knopf("Ausgleichskurve zeichnen")
+    x, y, dy, dx = ([zahl(w[i]) for w in MESSUNG] for i in range(4))
+    gewichtet = gerade_effektiv(x, y, dy, dx)
+    ungewichtet = gerade(x, y, [1] * len(x))
+    soll = round(zeile_von(gewichtet[0] * 4.5 + gewichtet[1]))
+    warte(lambda: any(p.bildpunkt_auf_schirm(round(spalte_von(4.5)), r) == BLAU
+                      for r in range(soll - 3, soll + 4)),
+          "die Kurve ist auf dem Bildschirm zu sehen", pruefen=p.laeuft)
+    p.x.bildschirmfoto(os.path.join(ordner, "bildschirm_nach_fit.png"))
+
+    png = os.path.join(ordner, "fehlerbalken.png")
+    p.menue("Bild", 3)  # "Als PNG speichern"
+    p.datei_waehlen("PNG Datei exportieren", png)
+    punkt, breite, hoehe = png_lesen(png)
+    if (breite, hoehe) != (557, 468):
+        raise Fehlschlag("fehlerbalken.png ist %d x %d groß, erwartet 557 x 468" % (breite, hoehe))
+    fehlerbalken_pruefen("fehlerbalken.png", punkt)
+    kurve_pruefen("fehlerbalken.png", punkt, gewichtet, ungewichtet)
+    fehlerbalken_pruefen("Bild im Fenster", p.bildpunkt_auf_schirm)
+
+    # Strg+C would copy the table's current cell: the menu's "Kopieren" takes
+    # the key from the read-only report. Selecting it all puts it into the
+    # X selection, whence a middle click pastes it.
+    melden("  Bericht anklicken, Strg+A: er nennt die Gewichtung")
+    p.klick(8 + 153 // 2, 352 + 121 // 2)
+    p.tasten("ctrl+a")
+
+    def markiert():
+        text = p.zwischenablage_text("primary")
+        return text if text and "Lineare Regression" in text else None
+
+    bericht = warte(markiert, "der Bericht ist markiert", pruefen=p.laeuft)
+    zeilen = [z.strip() for z in bericht.splitlines()]
+    melden("  prüfe den Bericht: %s" % " | ".join(z for z in zeilen if z and "---" not in z))
+    zeile = "Methode: gewichtet mit Δy, effektive Varianz mit Δx"
+    if zeile not in zeilen:
+        raise Fehlschlag("der Bericht nennt nicht \u201e%s\u201c:\n%s" % (zeile, bericht))
+    # The coefficients agree with the effective variance worked out here.
+    for name, soll in zip("ab", gewichtet):
+        werte = [z.split("=", 1)[1] for z in zeilen if z.replace(" ", "").startswith(name + "=")]
+        if len(werte) != 1 or abs(zahl(werte[0]) - soll) > 1e-8 * max(1, abs(soll)):
+            raise Fehlschlag("der Bericht nennt %s = %s, erwartet %.10g:\n%s"
+                             % (name, werte, soll, bericht))
+
+    melden("  \u201eDetails \u2026\u201c, \u201eKopieren\u201c: χ² und seine Wahrscheinlichkeit")
+    p.zwischenablage("alt")
+    p.menue("Regression", 9)  # "Details …", after the method and a separator
+    p.dialog("Details der Regression")
+    p.tasten("Return")  # "Kopieren" has the focus
+    warte(lambda: p.zwischenablage_text() not in (None, "", "alt"),
+          "die Details kommen in die Zwischenablage", pruefen=p.laeuft)
+    details = p.zwischenablage_text()
+    p.tasten("Escape")
+    p.geschlossen("Details der Regression")
+    felder = {z.split("\t")[0]: z.split("\t")[1:] for z in details.splitlines() if "\t" in z}
+    chi2, wahrscheinlichkeit = chi_quadrat(x, y, dy, dx, *gewichtet)
+    melden("  prüfe die Details: χ² %s, f %s, P %s"
+           % tuple(felder.get(k) for k in ("χ²", "Freiheitsgrade", "P(χ² ≥ beobachtet)")))
+    if zeile not in details.splitlines() or felder.get("Freiheitsgrade") != ["3"]:
+        raise Fehlschlag("die Details nennen das Verfahren oder 3 Freiheitsgrade nicht:\n"
+                         + details)
+    for name, soll in (("χ²", chi2), ("χ²/f", chi2 / 3),
+                       ("P(χ² ≥ beobachtet)", wahrscheinlichkeit)):
+        wert = felder.get(name, ["fehlt"])[0]
+        try:
+            passt = abs(float(wert) - soll) <= 1e-8 * soll
+        except ValueError:
+            passt = False
+        if not passt:
+            raise Fehlschlag("die Details nennen %s = %s, erwartet %.10g:\n%s"
+                             % (name, wert, soll, details))
+
+
 SZENARIEN = {
     "arbeitsablauf": arbeitsablauf,
     "zeilen_loeschen": zeilen_loeschen,
@@ -584,6 +824,7 @@ SZENARIEN = {
     "dokumente": dokumente,
     "projekt": projekt,
     "berichtsstil": berichtsstil,
+    "unsicherheiten": unsicherheiten,
 }
 # Scenarios that start the program with arguments: made from the scenario's folder.
 ARGUMENTE = {"dokumente": dokumente_vorbereiten}

@@ -7,6 +7,7 @@ box takes the input focus from Qt itself. Every wait is for a state (a window
 shown, the focus moved, a file written, a pixel painted), bounded by a timeout.
 """
 
+import collections
 import os
 import shutil
 import signal
@@ -254,18 +255,96 @@ class Programm:
                    TABELLE_OBEN + 1 + KOPFZEILE + (zeile - 1) * ZEILENHOEHE + ZEILENHOEHE // 2,
                    taste)
 
-    def menue(self, titel, eintrag):
-        """Chooses the entry (counted from 0) of a menu by keyboard.
+    def aufgeklappte(self):
+        """The geometries (left, top, width, height) of the open pop-ups."""
+        liste = []
+        for i, _, aufklapp in self.fenster_liste():
+            if aufklapp:
+                geo = self.xdotool("getwindowgeometry", "--shell", i, pruefen=False)
+                werte = dict(z.split("=") for z in geo.split() if "=" in z)
+                if all(k in werte for k in ("X", "Y", "WIDTH", "HEIGHT")):
+                    liste.append(tuple(int(werte[k]) for k in ("X", "Y", "WIDTH", "HEIGHT")))
+        return liste
 
-        A click opens "Datei" with no entry marked, where Down marks the first;
-        Right opens the next menu with its first entry marked. Right skips
-        disabled menus, so the menus up to the one wanted must be enabled.
+    def menue_eintraege(self, geo):
+        """The entries of the open menu at geo as the screen shows them, top
+        down and without separators: (first row, last row, enabled, marked).
+
+        Each entry is a band of rows with text (or the marked entry's band in
+        the highlight colour), entries lie apart by blank rows; a separator is
+        a row of one colour other than the menu's. A disabled entry's text is
+        grey, an enabled one's has black in it.
+        """
+        links, oben, breite, hoehe = geo
+        schirmbreite, _, rgb = self.x.bildschirm()
+        zeilen = []
+        for y in range(oben + 1, oben + hoehe - 1):
+            anfang = ((y * schirmbreite) + links + 2) * 3
+            punkte = [rgb[i:i + 3] for i in range(anfang, anfang + (breite - 4) * 3, 3)]
+            zeilen.append((y - oben, punkte))
+        # The menu's own colour: the commonest over the whole pop-up.
+        grund = collections.Counter(q for _, punkte in zeilen for q in punkte).most_common(1)[0][0]
+        hervor = bytes(HERVORGEHOBEN)
+        baender = []  # [first, last, darkest ink, marked]
+        for y, punkte in zeilen:
+            haeufig = collections.Counter(punkte).most_common(1)[0][0]
+            if haeufig == hervor:
+                art, dunkel = "markiert", 0
+            elif haeufig == grund:
+                tinte = [sum(q) for q in punkte if q != grund]
+                if not tinte:
+                    continue
+                art, dunkel = "text", min(tinte)
+            else:
+                continue  # a separator's line
+            if baender and baender[-1][3] == (art == "markiert") and y - baender[-1][1] <= 3:
+                baender[-1][1] = y
+                baender[-1][2] = min(baender[-1][2], dunkel)
+            else:
+                baender.append([y, y, dunkel, art == "markiert"])
+        return [(o, u, dunkel < 3 * 110, markiert) for o, u, dunkel, markiert in baender]
+
+    def menue(self, titel, eintrag):
+        """Chooses an entry of a menu by keyboard; eintrag counts the entries
+        from 0, disabled ones too, separators not.
+
+        A click opens "Datei" with no entry marked, where Down marks the first
+        enabled one; Right opens the next menu with its first enabled entry
+        marked. Down skips disabled entries: the screen tells which they are
+        and how many Downs lead to the one wanted, and that it is marked
+        before Return. Right skips disabled menus, so the menus up to the one
+        wanted must be enabled.
         """
         self.xdotool("mousemove", "--window", self.fenster, 15, self.menuehoehe // 2, "click", 1)
-        self.aufgeklappt()
+        datei = warte(self.aufgeklappte, "ein Menü ist aufgeklappt", pruefen=self.laeuft)[0]
         nummer = MENUES.index(titel)
-        wege = ["Right"] * nummer + ["Down"] * (eintrag + (1 if nummer == 0 else 0))
-        self.tasten(*wege, "Return")
+        self.tasten(*(["Right"] * nummer or ["Down"]))
+
+        def mit_markierung():
+            for geo in self.aufgeklappte():
+                if nummer and geo == datei:
+                    continue
+                eintraege = self.menue_eintraege(geo)
+                if any(e[3] for e in eintraege):
+                    return geo, eintraege
+            return None
+
+        geo, eintraege = warte(mit_markierung, "das Menü \u201e%s\u201c ist aufgeklappt und ein "
+                               "Eintrag markiert" % titel, pruefen=self.laeuft)
+        if eintrag >= len(eintraege) or not eintraege[eintrag][2]:
+            raise Fehlschlag("Eintrag %d im Menü \u201e%s\u201c ist %s" % (
+                eintrag, titel, "gesperrt" if eintrag < len(eintraege) else "nicht da"))
+        # The marked entry is the first enabled one: the one wanted is not before it.
+        markiert = next(i for i, e in enumerate(eintraege) if e[3])
+        schritte = sum(e[2] for e in eintraege[markiert + 1:eintrag + 1])
+        if schritte:
+            self.tasten(*["Down"] * schritte)
+        oben, unten = eintraege[eintrag][:2]
+        warte(lambda: any(e[3] and e[0] <= (oben + unten) // 2 <= e[1]
+                          for e in self.menue_eintraege(geo)),
+              "Eintrag %d im Menü \u201e%s\u201c ist markiert" % (eintrag, titel),
+              pruefen=self.laeuft)
+        self.tasten("Return")
 
     # --- windows and boxes -------------------------------------------------
 
@@ -354,9 +433,10 @@ class Programm:
         warte(lambda: self.zwischenablage_text() == text, "Text in der Zwischenablage",
               pruefen=self.laeuft)
 
-    def zwischenablage_text(self):
-        """The clipboard's text as its owner hands it out, or None."""
-        r = subprocess.run(["xclip", "-o", "-selection", "clipboard"], env=self.umgebung,
+    def zwischenablage_text(self, auswahl="clipboard"):
+        """The clipboard's text as its owner hands it out, or None; with
+        auswahl "primary" the text last selected."""
+        r = subprocess.run(["xclip", "-o", "-selection", auswahl], env=self.umgebung,
                            capture_output=True)
         return r.stdout.decode(errors="replace") if r.returncode == 0 else None
 
