@@ -7,6 +7,7 @@
 // band is then asymmetric about the curve.
 
 #include "base/zustand.h"
+#include "regression/kleinstequadrate.h"
 
 #include <array>
 #include <optional>
@@ -18,9 +19,8 @@
 // scaled) and there the Cholesky factor L of ΦᵀΦ, σ and the t quantile.
 struct Konfidenzband {
     FitErgebnis fit;
-    long double erster = 0, mittel = 0; // shift of the kernel's input and mean after it
-    long double skala = 1;              // the parabola's power of two
-    std::array<std::array<long double, 3>, 3> cholesky{};
+    AusgleichsRahmen rahmen;
+    Matrix3 cholesky{};
     long double sigma = 0; // residual standard deviation on the kernel's scale
     long double t = 0;     // t(0.975, n - p)
 };
