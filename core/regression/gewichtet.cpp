@@ -49,6 +49,9 @@ GewichteterKern kernRechnen(Kern k, std::size_t n, const U& u, const V& v, const
     if (k != Kern::Ursprung) c[k == Kern::Linear ? 1 : 2] = r.v.lage();
 
     GewichteterKern e;
+    e.rahmen = r;
+    e.cholesky = l;
+    e.streuung = ng.sww;
     for (int i = 0; i < p; ++i) {
         e.koeffizienten[i] = c[i];
         for (int j = 0; j < p; ++j) e.koeffizienten[i] += m[i][j] * theta[j];
@@ -153,5 +156,8 @@ UnsicherheitsFit gewichteterFit(Modell modell, const FitDaten& d, const FitOptio
     f.chiQuadrat = kern.chiQuadrat;
     f.kovarianz = kern.kovarianz;
     f.r = kern.r;
+    f.rahmen = kern.rahmen;
+    f.cholesky = kern.cholesky;
+    f.streuung = kern.streuung;
     return f;
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 // As for the standard errors of the coefficients, the sums are formed in
 // the frame of kleinstequadrate.h, the kernel input u shifted by its first
@@ -72,6 +73,26 @@ std::optional<Konfidenzband> konfidenzband(const FitErgebnis& fit, const std::ve
     return b;
 }
 
+std::optional<Konfidenzband> konfidenzband(const UnsicherheitsFit& f, bool skalieren) {
+    if (!modellAusTag(f.fit.RegTyp) || f.freiheitsgrade < 1) return std::nullopt;
+    Konfidenzband b;
+    b.fit = f.fit;
+    b.rahmen = f.rahmen;
+    b.cholesky = f.cholesky;
+    b.direkt = f.methode == FitMethode::Direkt;
+    // Δ taken as known standard uncertainties make the fitted curve normally
+    // distributed with a known variance: the normal quantile. Scaled by χ²/f
+    // the variance is estimated from the residuals with f degrees of freedom,
+    // as in the plain fit: Student's t. The same choice as the coefficients'
+    // intervals in the details.
+    const bool skaliert = skalieren || !f.gewichtet;
+    const double f0 = static_cast<double>(f.freiheitsgrade);
+    b.sigma = skaliert ? std::sqrt(f.chiQuadrat / f.freiheitsgrade) : 1;
+    b.t = tQuantil(0.975, skaliert ? f0 : std::numeric_limits<double>::infinity());
+    if (!(b.cholesky[0][0] > 0) || !std::isfinite(b.sigma)) return std::nullopt;
+    return b;
+}
+
 std::optional<std::pair<double, double>> bandBei(const Konfidenzband& b, double x) {
     const std::optional<Modell> modell = modellAusTag(b.fit.RegTyp);
     if (!modell) return std::nullopt;
@@ -82,10 +103,13 @@ std::optional<std::pair<double, double>> bandBei(const Konfidenzband& b, double 
     // The curve as it is drawn: the model's formula on the stored coefficients.
     const Ext A = b.fit.KoeffA, B = b.fit.KoeffB, C = b.fit.KoeffC;
     const Ext kurve = m.kurve({A, B, C, std::exp(A), std::exp(B)}, x);
-    const Ext halb = b.t * b.sigma * laenge(b.cholesky, b.rahmen.basis(*u), m.p());
+    Ext halb = b.t * b.sigma * laenge(b.cholesky, b.rahmen.basis(*u), m.p());
+    if (b.direkt && m.lnY) halb *= kurve;
 
-    const Ext unten = m.lnY ? kurve * std::exp(-halb) : kurve - halb;
-    const Ext oben = m.lnY ? kurve * std::exp(halb) : kurve + halb;
+    // On ln y the band is formed there and taken back by exp.
+    const bool inLn = m.lnY && !b.direkt;
+    const Ext unten = inLn ? kurve * std::exp(-halb) : kurve - halb;
+    const Ext oben = inLn ? kurve * std::exp(halb) : kurve + halb;
     const double u0 = static_cast<double>(std::min(unten, oben));
     const double o0 = static_cast<double>(std::max(unten, oben));
     if (!std::isfinite(u0) || !std::isfinite(o0)) return std::nullopt;
