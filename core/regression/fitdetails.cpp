@@ -2,6 +2,7 @@
 
 #include "base/fehler.h"
 #include "regression/exaktedetails.h"
+#include "regression/kleinstequadrate.h"
 #include "regression/modelle.h"
 #include "regression/tquantil.h"
 
@@ -9,22 +10,19 @@
 #include <array>
 #include <cmath>
 
-// The least-squares problem of the kernel is set up again in a frame where
-// its sums do not cancel: the kernel inputs u, v (x, y or their logarithms)
-// are shifted by the first pair and centred on their means (the parabola's
-// x also scaled by a power of two), and the line through the origin keeps
-// its raw values. In that frame the coefficients θ solve the normal
-// equations G θ = r by Cramer's rule, which is exact where the data are, and
-// each stored coefficient is g · θ plus a constant, so its standard error
-// is σ |L⁻¹ g| with the Cholesky factor L of G: a sum of squares that
-// cannot cancel.
+// The least-squares problem of the kernel is set up again in the frame of
+// kleinstequadrate.h, the kernel inputs u, v (x, y or their logarithms)
+// shifted by the first pair and centred on their means. There the
+// coefficients θ solve the normal equations G θ = r by Cramer's rule, which
+// is exact where the data are, and each stored coefficient is g · θ plus a
+// constant, so its standard error is σ |L⁻¹ g| with the Cholesky factor L
+// of G: a sum of squares that cannot cancel.
 
 namespace {
 
 using Ext = long double;
-constexpr int maxP = 3;
-using Vektor = std::array<Ext, maxP>;
-using Matrix = std::array<Vektor, maxP>;
+using Vektor = Vektor3;
+using Matrix = Matrix3;
 
 // The model of the stored fit result.
 const ModellEintrag& modell(int tag) {
@@ -49,55 +47,6 @@ const std::vector<double>& kernelReihe(const std::vector<double>& werte, bool ln
     return reihe;
 }
 
-// Whether the series holds at least `noetig` distinct values.
-bool verschiedene(const std::vector<double>& u, int noetig) {
-    std::vector<double> gesehen;
-    for (double w : u) {
-        bool neu = true;
-        for (double g : gesehen) neu = neu && g != w;
-        if (neu) gesehen.push_back(w);
-        if (static_cast<int>(gesehen.size()) >= noetig) return true;
-    }
-    return false;
-}
-
-// Shift by the first value and mean of the shifted values.
-struct Zentrum {
-    Ext erster = 0, mittel = 0;
-    Ext zentriert(double w) const { return (Ext(w) - erster) - mittel; }
-    Ext lage() const { return erster + mittel; } // the mean itself
-};
-
-Zentrum zentrum(const std::vector<double>& w) {
-    Zentrum z;
-    z.erster = w[0];
-    Ext summe = 0;
-    for (double v : w) summe += Ext(v) - z.erster;
-    z.mittel = summe / w.size();
-    return z;
-}
-
-// The frame of the fit: t and w of a pair, and the basis φ(t).
-struct Rahmen {
-    Kern kern;
-    Zentrum u, v;
-    Ext skala = 1; // the parabola's power of two
-
-    Ext t(double ui) const { return kern == Kern::Ursprung ? Ext(ui) : u.zentriert(ui) * skala; }
-    Ext w(double vi) const { return kern == Kern::Ursprung ? Ext(vi) : v.zentriert(vi); }
-    Vektor phi(Ext ti) const {
-        switch (kern) {
-        case Kern::Linear:
-            return {ti, 1, 0};
-        case Kern::Ursprung:
-            return {ti, 0, 0};
-        case Kern::Polynom:
-            return {ti * ti, ti, 1};
-        }
-        return {};
-    }
-};
-
 Ext det2(Ext a, Ext b, Ext c, Ext d) {
     return a * d - b * c;
 }
@@ -119,38 +68,6 @@ Vektor loese(const Matrix& g, const Vektor& r, int p) {
     const Vektor s2 = {g[0][2], g[1][2], g[2][2]};
     const Ext det = det3(s0, s1, s2);
     return {det3(r, s1, s2) / det, det3(s0, r, s2) / det, det3(s0, s1, r) / det};
-}
-
-// The lower Cholesky factor of G; false when G is not positive definite
-// in the arithmetic at hand.
-bool cholesky(const Matrix& g, int p, Matrix& l) {
-    l = {};
-    for (int i = 0; i < p; ++i) {
-        for (int j = 0; j <= i; ++j) {
-            Ext s = g[i][j];
-            for (int k = 0; k < j; ++k) s -= l[i][k] * l[j][k];
-            if (i == j) {
-                if (!(s > 0)) return false;
-                l[i][i] = std::sqrt(s);
-            } else {
-                l[i][j] = s / l[j][j];
-            }
-        }
-    }
-    return true;
-}
-
-// |L⁻¹ g|.
-Ext laenge(const Matrix& l, const Vektor& g, int p) {
-    Vektor z{};
-    Ext summe = 0;
-    for (int i = 0; i < p; ++i) {
-        Ext s = g[i];
-        for (int k = 0; k < i; ++k) s -= l[i][k] * z[k];
-        z[i] = s / l[i][i];
-        summe += z[i] * z[i];
-    }
-    return std::sqrt(summe);
 }
 
 Kennzahl zahlOderGrund(std::string bezeichnung, std::optional<double> wert, std::string grund) {
@@ -192,7 +109,7 @@ void reststreuung(FitDetails& d, std::optional<Ext> sigma, const ModellEintrag& 
 // The least-squares problem in its frame: G, its Cholesky factor L, the
 // solution θ and Σw².
 struct Ausgleich {
-    Rahmen rahmen;
+    AusgleichsRahmen rahmen;
     int p;
     Matrix g{}, l{};
     Vektor theta{};
@@ -201,49 +118,16 @@ struct Ausgleich {
 
 Ausgleich ausgleich(const ModellEintrag& m, const std::vector<double>& u,
                     const std::vector<double>& v) {
-    Ausgleich a{{m.kern, zentrum(u), zentrum(v)}, m.p()};
-    Rahmen& r = a.rahmen;
-    if (m.kern == Kern::Polynom) {
-        Ext weiteste = 0;
-        for (double ui : u) weiteste = std::max(weiteste, std::fabs(r.u.zentriert(ui)));
-        r.skala = std::ldexp(Ext(1), -(std::ilogb(weiteste) + 1));
-    }
-    Vektor rechts{};
-    for (std::size_t i = 0; i < u.size(); ++i) {
-        const Vektor phi = r.phi(r.t(u[i]));
-        const Ext w = r.w(v[i]);
-        for (int j = 0; j < m.p(); ++j) {
-            rechts[j] += phi[j] * w;
-            for (int k = 0; k <= j; ++k) a.g[j][k] += phi[j] * phi[k];
-        }
-        a.sww += w * w;
-    }
-    for (int j = 0; j < m.p(); ++j) {
-        for (int k = j + 1; k < m.p(); ++k) a.g[j][k] = a.g[k][j];
-    }
-    if (!cholesky(a.g, m.p(), a.l)) {
-        throw Datenfehler(
-            "Die x-Werte liegen zu dicht beieinander, um die Koeffizienten zu bestimmen.");
-    }
-    a.theta = loese(a.g, rechts, m.p());
+    const auto uWert = [&](std::size_t i) { return u[i]; };
+    const auto vWert = [&](std::size_t i) { return v[i]; };
+    Ausgleich a{ausgleichsRahmen(m.kern, zentrum(u), zentrum(v), u.size(), uWert), m.p()};
+    const Normalgleichungen n =
+        normalgleichungen(a.rahmen, u.size(), uWert, vWert, [](std::size_t) { return 1.0L; });
+    a.g = n.g;
+    a.sww = n.sww;
+    if (!cholesky(a.g, m.p(), a.l)) zuDicht();
+    a.theta = loese(a.g, n.rechts, m.p());
     return a;
-}
-
-// The stored coefficient i as g · θ plus a constant: its gradient g.
-Vektor gradient(const Ausgleich& a, int i) {
-    const Ext uc = a.rahmen.u.lage();
-    const Ext s = a.rahmen.skala, s2 = s * s;
-    switch (a.rahmen.kern) {
-    case Kern::Linear:
-        return i == 0 ? Vektor{1, 0, 0} : Vektor{-uc, 1, 0};
-    case Kern::Ursprung:
-        return {1, 0, 0};
-    case Kern::Polynom:
-        return i == 0   ? Vektor{s2, 0, 0}
-               : i == 1 ? Vektor{-2 * s2 * uc, s, 0}
-                        : Vektor{s2 * uc * uc, -s * uc, 1};
-    }
-    return {};
 }
 
 // The coefficients in the model's terms with their standard errors and
@@ -325,15 +209,8 @@ FitDetails fitDetails(const FitErgebnis& fit, const std::vector<double>& x,
     const std::vector<double>& u = kernelReihe(x, m.lnX, "x", lnXReihe);
     const std::vector<double>& v = kernelReihe(y, m.lnY, "y", lnYReihe);
     const std::size_t n = u.size();
-    const bool bestimmt = m.kern == Kern::Ursprung
-                              ? std::any_of(u.begin(), u.end(), [](double w) { return w != 0; })
-                              : verschiedene(u, m.p());
-    if (!bestimmt) {
-        throw Datenfehler(m.kern == Kern::Ursprung
-                              ? std::string("Für dieses Modell ist ein x ungleich 0 nötig.")
-                              : "Für dieses Modell sind mindestens " + std::to_string(m.p()) +
-                                    " verschiedene x nötig.");
-    }
+    bestimmtheitPruefen(m.kern,
+                        koeffizientenBestimmt(m.kern, n, [&](std::size_t i) { return u[i]; }));
     FitDetails d;
     d.modell = m.modell;
     d.gleichungsform = m.form;
@@ -343,7 +220,7 @@ FitDetails fitDetails(const FitErgebnis& fit, const std::vector<double>& x,
     if (exaktBerechnen(d, fit, m, u, v, x, y)) return d;
 
     const Ausgleich a = ausgleich(m, u, v);
-    const Rahmen& r = a.rahmen;
+    const AusgleichsRahmen& r = a.rahmen;
 
     // Residuals on the kernel's scale, then in y.
     const Zentrum yZentrum = zentrum(y);
@@ -369,8 +246,9 @@ FitDetails fitDetails(const FitErgebnis& fit, const std::vector<double>& x,
     std::array<std::optional<Ext>, 3> standardfehler;
     if (d.freiheitsgrade > 0) {
         sigma = std::sqrt(rss / d.freiheitsgrade);
-        for (int k = 0; k < m.p(); ++k)
-            standardfehler[k] = *sigma * laenge(a.l, gradient(a, k), a.p);
+        // Each stored coefficient is a row of M times θ plus a constant.
+        const Matrix abbildung = koeffizientenAbbildung(r);
+        for (int k = 0; k < m.p(); ++k) standardfehler[k] = *sigma * laenge(a.l, abbildung[k], a.p);
     }
     reststreuung(d, sigma, m);
     koeffizienten(d, fit, m, standardfehler);

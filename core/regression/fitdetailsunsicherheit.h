@@ -1,7 +1,9 @@
 #pragma once
 // The details of a fit with uncertainties or fitted directly in y: the
-// residuals and R² as for every fit, the coefficients' uncertainties from the
-// fit's covariance, and for weighted fits χ² with its probability.
+// residuals of its own coefficients, its weighted R² on the scale fitted (or
+// the R² in y of a direct fit without Δ) and the R² in y, the coefficients'
+// uncertainties from the fit's covariance, and for weighted fits χ² with its
+// probability.
 
 #include "regression/fitdetails.h"
 #include "regression/unsicherheitsfit.h"

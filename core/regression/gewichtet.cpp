@@ -1,98 +1,24 @@
 #include "regression/gewichtet.h"
 
 #include "base/fehler.h"
+#include "regression/kleinstequadrate.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
-// The weighted normal equations are set up in a frame where their sums do
-// not cancel: u and v are centred on their weighted means (shifted by the
-// first pair first), the parabola's u also scaled by a power of two, and
-// the line through the origin keeps its raw values. There G θ = b is solved
-// by Cholesky's method, G⁻¹ is the covariance of θ, and the stored
-// coefficients are M θ + c, so their covariance is M G⁻¹ Mᵀ.
+// The weighted normal equations are set up in the frame of
+// kleinstequadrate.h, u and v centred on their weighted means (shifted by
+// the first pair first). There G θ = b is solved by Cholesky's method, G⁻¹
+// is the covariance of θ, and the stored coefficients are M θ + c, so their
+// covariance is M G⁻¹ Mᵀ.
 
 namespace {
 
 using Ext = long double;
-using Vektor = std::array<Ext, 3>;
-using Matrix = std::array<Vektor, 3>;
-
-// Whether the n values u(i) hold at least `noetig` distinct ones.
-template <class U> bool verschiedene(std::size_t n, const U& u, int noetig) {
-    std::vector<Ext> gesehen;
-    for (std::size_t i = 0; i < n; ++i) {
-        const Ext w = u(i);
-        if (std::find(gesehen.begin(), gesehen.end(), w) == gesehen.end()) gesehen.push_back(w);
-        if (static_cast<int>(gesehen.size()) >= noetig) return true;
-    }
-    return false;
-}
-
-template <class U> bool einesUngleichNull(std::size_t n, const U& u) {
-    for (std::size_t i = 0; i < n; ++i) {
-        if (u(i) != 0) return true;
-    }
-    return false;
-}
-
-Vektor basis(Kern k, Ext t) {
-    switch (k) {
-    case Kern::Linear:
-        return {t, 1, 0};
-    case Kern::Ursprung:
-        return {t, 0, 0};
-    case Kern::Polynom:
-        return {t * t, t, 1};
-    }
-    return {};
-}
-
-// The lower Cholesky factor of G; false when G is not positive definite in
-// the arithmetic at hand.
-bool cholesky(const Matrix& g, int p, Matrix& l) {
-    l = {};
-    for (int i = 0; i < p; ++i) {
-        for (int j = 0; j <= i; ++j) {
-            Ext s = g[i][j];
-            for (int k = 0; k < j; ++k) s -= l[i][k] * l[j][k];
-            if (i == j) {
-                if (!(s > 0)) return false;
-                l[i][i] = std::sqrt(s);
-            } else {
-                l[i][j] = s / l[j][j];
-            }
-        }
-    }
-    return true;
-}
-
-// L⁻¹ of a lower triangular L.
-Matrix inverseDreieck(const Matrix& l, int p) {
-    Matrix inv{};
-    for (int j = 0; j < p; ++j) {
-        inv[j][j] = 1 / l[j][j];
-        for (int i = j + 1; i < p; ++i) {
-            Ext s = 0;
-            for (int k = j; k < i; ++k) s -= l[i][k] * inv[k][j];
-            inv[i][j] = s / l[i][i];
-        }
-    }
-    return inv;
-}
-
-template <class U> void nichtBestimmt(Kern k, std::size_t n, const U& u) {
-    const int p = koeffizientenZahl(k);
-    if (k == Kern::Ursprung) {
-        if (!einesUngleichNull(n, u))
-            throw Datenfehler("Für dieses Modell ist ein x ungleich 0 nötig.");
-    } else if (!verschiedene(n, u, p)) {
-        throw Datenfehler("Für dieses Modell sind mindestens " + std::to_string(p) +
-                          " verschiedene x nötig.");
-    }
-}
+using Vektor = Vektor3;
+using Matrix = Matrix3;
 
 // The slope of the kernel's curve at u.
 Ext steigung(Kern k, const std::array<Ext, 3>& koeff, Ext u) {
@@ -104,81 +30,28 @@ Ext steigung(Kern k, const std::array<Ext, 3>& koeff, Ext u) {
 template <class U, class V, class W>
 GewichteterKern kernRechnen(Kern k, std::size_t n, const U& u, const V& v, const W& w) {
     const int p = koeffizientenZahl(k);
-    nichtBestimmt(k, n, u);
+    bestimmtheitPruefen(k, koeffizientenBestimmt(k, n, u));
 
-    const bool zentriert = k != Kern::Ursprung;
-    const Ext u0 = u(0), v0 = v(0);
-    Ext sw = 0, su = 0, sv = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        const Ext wi = w(i);
-        sw += wi;
-        su += wi * (u(i) - u0);
-        sv += wi * (v(i) - v0);
-    }
-    const Ext cu = zentriert ? u0 + su / sw : 0;
-    const Ext cv = zentriert ? v0 + sv / sw : 0;
-    Ext skala = 1;
-    if (k == Kern::Polynom) {
-        Ext weiteste = 0;
-        for (std::size_t i = 0; i < n; ++i) weiteste = std::max(weiteste, std::fabs(u(i) - cu));
-        skala = std::ldexp(Ext(1), -(std::ilogb(weiteste) + 1));
-    }
-
-    Matrix g{};
-    Vektor b{};
-    Ext svv = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        const Vektor phi = basis(k, (u(i) - cu) * skala);
-        const Ext dv = v(i) - cv, wi = w(i);
-        for (int j = 0; j < p; ++j) {
-            b[j] += wi * phi[j] * dv;
-            for (int l = 0; l <= j; ++l) g[j][l] += wi * phi[j] * phi[l];
-        }
-        svv += wi * dv * dv;
-    }
-    for (int j = 0; j < p; ++j) {
-        for (int l = j + 1; l < p; ++l) g[j][l] = g[l][j];
-    }
+    const auto [cu, cv] = gewichteteZentren(n, u, v, w);
+    const AusgleichsRahmen r = ausgleichsRahmen(k, cu, cv, n, u);
+    const Normalgleichungen ng = normalgleichungen(r, n, u, v, w);
     Matrix l;
-    if (!cholesky(g, p, l)) {
-        throw Datenfehler(
-            "Die x-Werte liegen zu dicht beieinander, um die Koeffizienten zu bestimmen.");
-    }
-    const Matrix li = inverseDreieck(l, p);
-    Matrix ginv{};
-    for (int i = 0; i < p; ++i) {
-        for (int j = 0; j < p; ++j) {
-            for (int q = std::max(i, j); q < p; ++q) ginv[i][j] += li[q][i] * li[q][j];
-        }
-    }
+    if (!cholesky(ng.g, p, l)) zuDicht();
+    const Matrix ginv = inverse(l, p);
     Vektor theta{};
     for (int i = 0; i < p; ++i) {
-        for (int j = 0; j < p; ++j) theta[i] += ginv[i][j] * b[j];
+        for (int j = 0; j < p; ++j) theta[i] += ginv[i][j] * ng.rechts[j];
     }
 
     // Stored coefficients as M θ + c.
-    Matrix m{};
+    const Matrix m = koeffizientenAbbildung(r);
     Vektor c{};
-    switch (k) {
-    case Kern::Linear:
-        m[0] = {1, 0, 0};
-        m[1] = {-cu, 1, 0};
-        c = {0, cv, 0};
-        break;
-    case Kern::Ursprung:
-        m[0] = {1, 0, 0};
-        break;
-    case Kern::Polynom: {
-        const Ext s2 = skala * skala;
-        m[0] = {s2, 0, 0};
-        m[1] = {-2 * s2 * cu, skala, 0};
-        m[2] = {s2 * cu * cu, -skala * cu, 1};
-        c = {0, 0, cv};
-        break;
-    }
-    }
+    if (k != Kern::Ursprung) c[k == Kern::Linear ? 1 : 2] = r.v.lage();
 
     GewichteterKern e;
+    e.rahmen = r;
+    e.cholesky = l;
+    e.streuung = ng.sww;
     for (int i = 0; i < p; ++i) {
         e.koeffizienten[i] = c[i];
         for (int j = 0; j < p; ++j) e.koeffizienten[i] += m[i][j] * theta[j];
@@ -189,12 +62,13 @@ GewichteterKern kernRechnen(Kern k, std::size_t n, const U& u, const V& v, const
         }
     }
     for (std::size_t i = 0; i < n; ++i) {
-        const Vektor phi = basis(k, (u(i) - cu) * skala);
-        Ext rest = v(i) - cv;
+        const Vektor phi = r.basis(u(i));
+        Ext rest = r.w(v(i));
         for (int j = 0; j < p; ++j) rest -= theta[j] * phi[j];
         e.chiQuadrat += w(i) * rest * rest;
     }
-    if (k == Kern::Linear && svv > 0) e.r = double(b[0] / std::sqrt(g[0][0] * svv));
+    if (k == Kern::Linear && ng.sww > 0)
+        e.r = double(ng.rechts[0] / std::sqrt(ng.g[0][0] * ng.sww));
     return e;
 }
 
@@ -282,5 +156,8 @@ UnsicherheitsFit gewichteterFit(Modell modell, const FitDaten& d, const FitOptio
     f.chiQuadrat = kern.chiQuadrat;
     f.kovarianz = kern.kovarianz;
     f.r = kern.r;
+    f.rahmen = kern.rahmen;
+    f.cholesky = kern.cholesky;
+    f.streuung = kern.streuung;
     return f;
 }

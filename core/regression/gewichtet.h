@@ -14,6 +14,9 @@ struct GewichteterKern {
     Kovarianz kovarianz{};                      // for weights 1/σ²
     long double chiQuadrat = 0;                 // Σ w (v - f(u))²
     std::optional<double> r;                    // weighted r of the line with intercept
+    AusgleichsRahmen rahmen;                    // where the covariance was formed
+    Matrix3 cholesky{};                         // of G there
+    long double streuung = 0;                   // Σ w (v - v̄_w)², Σ w v² through the origin
 };
 
 // The kernel fitted to v over u with weights w (all > 0), on sums centred

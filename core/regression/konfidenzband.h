@@ -1,12 +1,14 @@
 #pragma once
 // The 95 % confidence band of a fitted curve's mean response: at x the
 // curve ± t(0.975, n − p) · sqrt(φ(x)ᵀ C φ(x)), with C = σ² (ΦᵀΦ)⁻¹ the
-// covariance of the kernel's coefficients. It is formed where the kernel
-// fitted (on ln x for the models that take it, so it has no value at
-// x <= 0) and, for the models fitted on ln y, transformed back by exp: the
-// band is then asymmetric about the curve.
+// covariance of the kernel's coefficients (for a fit with uncertainties its
+// own covariance, for a fit directly in y the Jacobian's at the optimum). It is formed where the
+// kernel fitted (on ln x for the models that take it, so it has no value at x <= 0) and, for the
+// models fitted on ln y, transformed back by exp: the band is then asymmetric about the curve.
 
 #include "base/zustand.h"
+#include "regression/kleinstequadrate.h"
+#include "regression/unsicherheitsfit.h"
 
 #include <array>
 #include <optional>
@@ -18,11 +20,13 @@
 // scaled) and there the Cholesky factor L of ΦᵀΦ, σ and the t quantile.
 struct Konfidenzband {
     FitErgebnis fit;
-    long double erster = 0, mittel = 0; // shift of the kernel's input and mean after it
-    long double skala = 1;              // the parabola's power of two
-    std::array<std::array<long double, 3>, 3> cholesky{};
+    AusgleichsRahmen rahmen;
+    Matrix3 cholesky{};
     long double sigma = 0; // residual standard deviation on the kernel's scale
-    long double t = 0;     // t(0.975, n - p)
+    long double t = 0;     // t(0.975, n - p), or the normal quantile
+    // Fitted in y by Levenberg–Marquardt: the band is symmetric about the
+    // curve, and for the models in ln y φ is scaled by ∂f/∂KoeffB = f.
+    bool direkt = false;
 };
 
 // The band of the fit of `fit.RegTyp` (a Tag 1..6) with its stored
@@ -32,6 +36,11 @@ struct Konfidenzband {
 // not determine the coefficients).
 std::optional<Konfidenzband> konfidenzband(const FitErgebnis& fit, const std::vector<double>& x,
                                            const std::vector<double>& y);
+
+// The band of a fit with uncertainties or made directly in y, from its
+// covariance (scaled by χ²/f when `skalieren`, and always for a fit without
+// Δ) on the scale it was fitted; nothing when n - p < 1.
+std::optional<Konfidenzband> konfidenzband(const UnsicherheitsFit& f, bool skalieren);
 
 // The lower and upper y of the band at x; nothing where the model has no
 // value or the band leaves the double range.

@@ -2,6 +2,7 @@
 
 #include "base/fehler.h"
 #include "regression/gewichtet.h"
+#include "regression/kleinstequadrate.h"
 
 #include <cmath>
 #include <limits>
@@ -190,6 +191,35 @@ Loesung levenbergMarquardt(const Problem& problem, std::array<Ext, 2> theta, int
                  " Schritten ändern sich die Koeffizienten noch um mehr als 1e-12.");
 }
 
+// The covariance of the fit at θ in the centred frame, for the band: the
+// Jacobian's row at a pair is s (u, 1) with s = ∂f/∂KoeffB, so JᵀWJ is the
+// straight line's G on u with weights ω = w s². Also Σ w (y - ȳ_w)² for
+// the weighted R². Both with the weights of the last round, as χ² has them.
+void kovarianzRahmen(const Problem& problem, const std::array<Ext, 2>& theta, UnsicherheitsFit& f) {
+    const FitDaten& d = problem.daten;
+    const std::size_t n = d.x.size();
+    const bool exponentiell = problem.modell == Modell::Exponentiell;
+    const auto u = [&](std::size_t i) { return exponentiell ? Ext(d.x[i]) : problem.lnX(i); };
+    const auto y = [&](std::size_t i) { return Ext(d.y[i]); };
+    const auto w = [&](std::size_t i) { return problem.gewicht(i); };
+    const auto omega = [&](std::size_t i) {
+        const Ext s = punkt(problem.modell, d.x[i], problem.lnX(i), theta[0], theta[1]).dB;
+        return w(i) * s * s;
+    };
+    const auto zentren = gewichteteZentren(n, u, y, omega);
+    f.rahmen = ausgleichsRahmen(Kern::Linear, zentren[0], zentren[1], n, u);
+    const Normalgleichungen g = normalgleichungen(f.rahmen, n, u, y, omega);
+    if (!cholesky(g.g, 2, f.cholesky)) {
+        throw fehler("die Jacobi-Matrix ist singulär, die Daten bestimmen die Koeffizienten "
+                     "nicht.");
+    }
+    const Zentrum yMitte = gewichteteZentren(n, y, y, w)[0];
+    for (std::size_t i = 0; i < n; ++i) {
+        const Ext abweichung = yMitte.zentriert(y(i));
+        f.streuung += w(i) * abweichung * abweichung;
+    }
+}
+
 } // namespace
 
 UnsicherheitsFit direkterFit(Modell m, const FitDaten& d, const FitOptionen& o) {
@@ -247,5 +277,6 @@ UnsicherheitsFit direkterFit(Modell modell, const FitDaten& d, const FitOptionen
     f.schritte = l.schritte;
     f.chiQuadrat = l.chiQuadrat;
     f.kovarianz = l.kovarianz;
+    kovarianzRahmen(problem, l.theta, f);
     return f;
 }

@@ -6,6 +6,7 @@
 
 #include "base/fehler.h"
 #include "base/zustand.h"
+#include "regression/kleinstequadrate.h"
 #include "regression/modelle.h"
 
 #include <array>
@@ -31,7 +32,7 @@ struct FitOptionen {
 };
 
 // Indexed like KoeffA, KoeffB, KoeffC.
-using Kovarianz = std::array<std::array<long double, 3>, 3>;
+using Kovarianz = Matrix3;
 
 struct UnsicherheitsFit {
     FitErgebnis fit; // RegTyp and the coefficients in their stored form
@@ -55,6 +56,17 @@ struct UnsicherheitsFit {
     Kovarianz kovarianz{};
     // The weighted correlation coefficient of the straight lines with intercept.
     std::optional<double> r;
+    // The same covariance in the frame of kleinstequadrate.h, where it keeps
+    // its digits far from the data: G⁻¹ = (L Lᵀ)⁻¹ with the Cholesky factor
+    // L of G = Σ ω φφᵀ. For the fits on the kernel's scale G is the weighted
+    // kernel's; for the direct fits the Jacobian's at the optimum, whose row
+    // s (u, 1) at a pair is the basis φ(u) (u = ln x, or x for y = a b^x)
+    // times s = ∂f/∂KoeffB, with ω = s²/σ².
+    AusgleichsRahmen rahmen;
+    Matrix3 cholesky{};
+    // Σ (v - v̄)²/σ² on the scale that was fitted, about the weighted mean v̄
+    // (Σ v²/σ² for the line through the origin): with χ² the weighted R².
+    long double streuung = 0;
 };
 
 // The messages of the effective variance: a pair whose σ comes out 0 (no

@@ -63,11 +63,15 @@ Zeichnung Sitzung::DiagrammZeichnen(int W, int H, bool mitKurve, const TextMesse
         if (fitTexte) daten.gleichung = fitTexte->gleichung;
         // R² shows in the legend only: the details hold a residual per pair.
         if (z.Diagramm.Legende) daten.bestimmtheit = bestimmtheitDesFits();
-        // The band comes from the unweighted least-squares problem; for a fit
-        // with uncertainties or in y directly it would show the wrong width.
-        if (z.Diagramm.Band && !m_unsicherheitsFit)
-            if (auto band = konfidenzband(z.Fit, z.MessWerte.X, z.MessWerte.Y))
-                daten.band = [band = std::move(*band)](double x) { return bandBei(band, x); };
+        // The band of the fit made: a fit with uncertainties or in y directly
+        // has its own covariance, scaled as its details show it.
+        if (z.Diagramm.Band) {
+            const UnsicherheitsFit* f = gezeigterUnsicherheitsFit();
+            std::optional<Konfidenzband> band =
+                f ? konfidenzband(*f, unsicherheitenSkalieren)
+                  : konfidenzband(z.Fit, z.MessWerte.X, z.MessWerte.Y);
+            if (band) daten.band = [band = std::move(*band)](double x) { return bandBei(band, x); };
+        }
     }
     return berichtZeichnung(daten, z.Diagramm, W, H, messen);
 }

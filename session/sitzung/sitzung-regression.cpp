@@ -76,10 +76,14 @@ ModellTexte Sitzung::rechnen(int tag) {
     return texte;
 }
 
+const UnsicherheitsFit* Sitzung::gezeigterUnsicherheitsFit() const {
+    if (fitTexte && m_unsicherheitsFit && gleich(m_unsicherheitsFit->fit, z.Fit))
+        return &*m_unsicherheitsFit;
+    return nullptr;
+}
+
 FitDetails Sitzung::Details() const {
-    if (fitTexte && m_unsicherheitsFit && gleich(m_unsicherheitsFit->fit, z.Fit)) {
-        return unsicherheitsDetails(*m_unsicherheitsFit, z.MessWerte.X, z.MessWerte.Y,
-                                    unsicherheitenSkalieren);
-    }
+    if (const UnsicherheitsFit* f = gezeigterUnsicherheitsFit())
+        return unsicherheitsDetails(*f, z.MessWerte.X, z.MessWerte.Y, unsicherheitenSkalieren);
     return fitDetails(z.Fit, z.MessWerte.X, z.MessWerte.Y);
 }

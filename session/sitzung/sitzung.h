@@ -227,6 +227,8 @@ private:
     bool tabelleWeichtAb() const;
     // The last fit's R² in its own terms, if its details can be had.
     std::optional<double> bestimmtheitDesFits() const;
+    // The fit with uncertainties or in y that the shown fit is, or nothing.
+    const UnsicherheitsFit* gezeigterUnsicherheitsFit() const;
     // The save with its questions; false when nothing was saved.
     bool speichernMitFragen(std::optional<Uebernahme>& uebernahme);
     // The steps of the load and the list import before their take-over.

@@ -367,6 +367,19 @@ private slots:
               "\nχ²/f\t", "\nP(χ² ≥ beobachtet)\t"})
             QVERIFY2(text.find(zeile) != std::string::npos, zeile);
         QCOMPARE(*d.koeffizienten[0].standardfehler, double(std::sqrt(f.kovarianz[0][0])));
+        // Residuals and R² of the weighted line, not of the plain one: its R²
+        // weighted is the square of the report's r.
+        long double rss = 0;
+        for (std::size_t i = 0; i < x.size(); ++i) {
+            const long double rest = y[i] - (f.fit.KoeffA * (long double)x[i] + f.fit.KoeffB);
+            QVERIFY(std::fabs(d.paare[i].residuum - rest) < 1e-15);
+            rss += rest * rest;
+        }
+        QCOMPARE(d.bestimmtheit.size(), size_t(2));
+        QCOMPARE(d.bestimmtheit[0].bezeichnung, std::string("R² (zentriert), gewichtet"));
+        QVERIFY(std::fabs(*d.bestimmtheit[0].wert - *f.r * *f.r) < 1e-14);
+        QCOMPARE(d.bestimmtheit[1].bezeichnung, std::string("R² in y"));
+        QVERIFY(std::fabs(*d.reststandardabweichung.wert / double(std::sqrt(rss / 2)) - 1) < 1e-14);
         l.s.unsicherheitenSkalieren = true;
         const FitDetails skaliert = l.s.Details();
         QVERIFY(!skaliert.normalQuantil);
@@ -399,6 +412,19 @@ private slots:
         }
         QVERIFY(std::abs(*d.reststandardabweichung.wert / 3.2853114039E-02 - 1) < 1e-8);
         QVERIFY(d.chiQuadrat.empty());
+        // R² in y and the residuals are those of the curve fitted in y, with
+        // NIST's certified residual sum of squares.
+        long double mittel = 0, syy = 0;
+        for (const PaarDetails& p : d.paare) mittel += p.y / 6.0L;
+        for (const PaarDetails& p : d.paare) syy += (p.y - mittel) * (p.y - mittel);
+        QCOMPARE(d.bestimmtheit.size(), size_t(1));
+        QCOMPARE(d.bestimmtheit[0].bezeichnung, std::string("R² in y"));
+        QVERIFY(std::abs(*d.bestimmtheit[0].wert / double(1 - 4.3173084083E-03L / syy) - 1) <
+                1e-10);
+        for (const PaarDetails& p : d.paare) {
+            const double soll = double(0.76886226176L * std::pow((long double)p.x, 3.8604055871L));
+            QVERIFY(std::abs(p.angepasst / soll - 1) < 1e-9);
+        }
         // The report shows a and b to its digits: those of the certified values.
         QVERIFY(t.bericht.find("a = 0.768862") != std::string::npos);
         QVERIFY(t.bericht.find("b = 3.86040") != std::string::npos);

@@ -1,3 +1,4 @@
+#include "base/zahltexte.h"
 #include "diagram/berichtsmaler.h"
 #include "diagram/bildflaeche.h"
 #include "diagram/diagrammdialog.h"
@@ -7,6 +8,7 @@
 #include "fensterfixture.h"
 #include "files/diagrammeinstellungen.h"
 #include "files/einstellungen.h"
+#include "regression/unsicherheitsfit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -624,6 +626,52 @@ private slots:
         const QString gleichung = QString::fromStdString(w.s->fitTexte->gleichung);
         QCOMPARE(texte.contains(gleichung), mitKurve);
         QCOMPARE(texte.filter(QRegularExpression("^R² = 0\\.99\\d\\d$")).size(), mitKurve ? 1 : 0);
+    }
+
+    // After a weighted fit the report picture draws the band of that fit,
+    // wider or narrower as its uncertainties are taken as given or scaled,
+    // and the legend shows its weighted R², the square of the report's r.
+    void berichtNachGewichtetemFit() {
+        Fenster w;
+        DiagrammEinstellungen& d = w.z.Diagramm;
+        d.Stil = DiagrammStil::Bericht;
+        d.Band = d.Legende = true;
+        hoehenUebernehmen(w);
+        const auto zeichnen = [&] {
+            std::vector<Ort> band;
+            QStringList texte;
+            for (const Zeichen& e : w.s->DiagrammZeichnen(557, 468, true, textMessen).elemente) {
+                if (const auto* f = std::get_if<zeichen::Flaeche>(&e); f && f->farbe == d.FarbeK)
+                    band = f->punkte;
+                if (const auto* b = std::get_if<zeichen::Beschriftung>(&e))
+                    texte << QString::fromStdString(b->text);
+            }
+            return std::make_pair(band, texte.filter(QRegularExpression("^R² = ")));
+        };
+        w.t.yaxb1->trigger();
+        const auto [ungewichtet, r2Ungewichtet] = zeichnen();
+
+        w.z.MessWerte.DY = {0.5, 2, 1, 0.5, 3, 1, 2, 0.5};
+        w.t.yaxb1->trigger();
+        QVERIFY(w.r.meldungen.empty());
+        const UnsicherheitsFit f =
+            anpassen(Modell::Gerade, {w.z.MessWerte.X, w.z.MessWerte.Y, w.z.MessWerte.DY, {}});
+        QVERIFY(f.r);
+        const FitDetails details = w.s->Details();
+        QCOMPARE(details.bestimmtheit.front().bezeichnung,
+                 std::string("R² (zentriert), gewichtet"));
+        QVERIFY(std::fabs(*details.bestimmtheit.front().wert - *f.r * *f.r) < 1e-12);
+        const auto [wieGegeben, r2] = zeichnen();
+        QCOMPARE(r2, QStringList{QString::fromStdString("R² = " + ZahlFest(*f.r * *f.r, 18, 4))});
+        QVERIFY(r2 != r2Ungewichtet);
+        QVERIFY(!wieGegeben.empty());
+        QVERIFY(wieGegeben != ungewichtet);
+
+        w.s->unsicherheitenSkalieren = true;
+        const auto [skaliert, r2Skaliert] = zeichnen();
+        QVERIFY(!skaliert.empty());
+        QVERIFY(skaliert != wieGegeben);
+        QCOMPARE(r2Skaliert, r2);
     }
 
     // Font and colours take effect when confirmed in their dialogs, also

@@ -1,5 +1,6 @@
 #include "regression/konfidenzband.h"
 #include "regression/modelle.h"
+#include "regression/unsicherheitsfit.h"
 
 #include <QtTest>
 #include <cmath>
@@ -35,6 +36,14 @@ constexpr double d = 0.1;
 constexpr std::array<int, 4> s = {1, -1, -1, 1};
 const long double t975 = (2 * 0.975L - 1) / std::sqrt(2 * 0.975L * (1 - 0.975L));
 const long double sigma = d * std::sqrt(2.0L);
+
+// The normal distribution's 97.5 % quantile.
+constexpr long double z975 = 1.95996398454005423552L;
+
+// NIST StRD "DanWood", y = b1·x^b2, and its band from the certified values
+// (bandreferenz.py).
+const Reihe danWoodX = {1.309, 1.471, 1.490, 1.565, 1.611, 1.680};
+const Reihe danWoodY = {2.138, 3.421, 3.597, 4.340, 4.882, 5.660};
 
 } // namespace
 
@@ -190,6 +199,107 @@ private slots:
         fit.KoeffA = 1;
         fit.KoeffB = 1;
         QVERIFY(!konfidenzband(fit, x, y));
+    }
+
+    // A weighted line on the kernel's scale, v = 1 + 0.5 u + d s with
+    // u = 0, 1, 2, 3, σ(v) = (1, 1/2, 1/2, 1), so weights w = (1, 4, 4, 1),
+    // and s = (4, -1, -1, 4), orthogonal to 1 and to u under these weights:
+    // the fit is exactly 1 + 0.5 u and χ² = 40 d². With Σw = 10, ū = 1.5 and
+    // Σw(u - ū)² = 6.5 the variance of the mean response at u0 is
+    // 1/10 + (u0 - 1.5)²/6.5 for the σ as given (normal quantile), times
+    // χ²/2 when scaled (t quantile for 2 degrees of freedom). For ln y the
+    // Δy are y·σ(v), and the band is taken back by exp.
+    void gewichteteGerade_data() {
+        QTest::addColumn<int>("modell");
+        QTest::addColumn<bool>("skalieren");
+        QTest::addColumn<double>("u0");
+        for (bool skalieren : {false, true}) {
+            const char* art = skalieren ? "skaliert" : "wie gegeben";
+            QTest::addRow("gerade in der mitte %s", art) << 1 << skalieren << 1.5;
+            QTest::addRow("gerade draussen %s", art) << 1 << skalieren << 5.0;
+            QTest::addRow("exponentiell %s", art) << 4 << skalieren << 0.25;
+            QTest::addRow("exponentiell links %s", art) << 4 << skalieren << -2.0;
+            QTest::addRow("logarithmisch %s", art) << 5 << skalieren << 2.5;
+        }
+    }
+    void gewichteteGerade() {
+        QFETCH(int, modell);
+        QFETCH(bool, skalieren);
+        QFETCH(double, u0);
+        const ModellEintrag& m = modellEintrag(*modellAusTag(modell));
+        const std::array<long double, 4> sv = {1, 0.5L, 0.5L, 1};
+        const std::array<int, 4> sw = {4, -1, -1, 4};
+        constexpr double dw = 0.05;
+        Reihe x, y, dy;
+        for (int i = 0; i < 4; ++i) {
+            const long double v = 1 + 0.5L * i + dw * sw[i];
+            x.push_back(m.lnX ? double(std::exp(static_cast<long double>(i))) : i);
+            y.push_back(m.lnY ? double(std::exp(v)) : double(v));
+            dy.push_back(double(m.lnY ? y.back() * sv[i] : sv[i]));
+        }
+        const UnsicherheitsFit f = anpassen(*modellAusTag(modell), {x, y, dy, {}});
+        const std::optional<Konfidenzband> band = konfidenzband(f, skalieren);
+        QVERIFY(band);
+        const double x0 = m.lnX ? double(std::exp(static_cast<long double>(u0))) : u0;
+        const auto b = bandBei(*band, x0);
+        QVERIFY(b);
+
+        const long double chi2 = 40 * dw * dw;
+        const long double varianz = 0.1L + (u0 - 1.5L) * (u0 - 1.5L) / 6.5L;
+        const long double halb =
+            skalieren ? t975 * std::sqrt(chi2 / 2 * varianz) : z975 * std::sqrt(varianz);
+        const long double mitte = 1 + 0.5L * u0;
+        const long double unten = m.lnY ? std::exp(mitte - halb) : mitte - halb;
+        const long double oben = m.lnY ? std::exp(mitte + halb) : mitte + halb;
+        QVERIFY2(relativ(b->first, unten) < 1e-12, qPrintable(QString::number(b->first, 'g', 17)));
+        QVERIFY2(relativ(b->second, oben) < 1e-12, qPrintable(QString::number(b->second, 'g', 17)));
+    }
+
+    // The power law fitted directly in y to NIST's DanWood data: its band
+    // against the one from the certified values, symmetric about the curve
+    // (in y, where the fit was made), with t(0.975, 4) since the covariance
+    // comes from the residuals.
+    void direktDanWood_data() {
+        QTest::addColumn<double>("x0");
+        QTest::addColumn<double>("unten");
+        QTest::addColumn<double>("oben");
+        QTest::newRow("erstes x") << 1.309 << 2.1128162359495882303 << 2.2354187435969023218;
+        QTest::newRow("mitten") << 1.5 << 3.6359808126173455386 << 3.7203664250203865666;
+        QTest::newRow("letztes x") << 1.68 << 5.6241388128993335704 << 5.7695341747552108166;
+        QTest::newRow("draussen") << 2.0 << 10.773147239849917961 << 11.561362184115889556;
+    }
+    void direktDanWood() {
+        QFETCH(double, x0);
+        QFETCH(double, unten);
+        QFETCH(double, oben);
+        const UnsicherheitsFit f =
+            anpassen(Modell::Potenz, {danWoodX, danWoodY, {}, {}}, {FitMethode::Direkt});
+        for (bool skalieren : {false, true}) {
+            const std::optional<Konfidenzband> band = konfidenzband(f, skalieren);
+            QVERIFY(band);
+            const auto b = bandBei(*band, x0);
+            QVERIFY(b);
+            QVERIFY2(relativ(b->second - b->first, oben - unten) < 1e-9,
+                     qPrintable(QString::number(b->second - b->first, 'g', 17)));
+            QVERIFY2(relativ(b->first, unten) < 1e-10,
+                     qPrintable(QString::number(b->first, 'g', 17)));
+            QVERIFY2(relativ(b->second, oben) < 1e-10,
+                     qPrintable(QString::number(b->second, 'g', 17)));
+        }
+    }
+
+    // A fit with uncertainties through as many pairs as it has coefficients
+    // has no band, whether its Δ are taken as given or scaled.
+    void gewichtetOhneFreiheitsgrad() {
+        const Reihe x = {1, 2}, y = {3, 5}, dy = {0.1, 0.2};
+        for (FitMethode methode : {FitMethode::Logarithmen, FitMethode::Direkt}) {
+            for (int modell : {1, 3}) {
+                const UnsicherheitsFit f =
+                    anpassen(*modellAusTag(modell), {x, y, dy, {}}, {methode});
+                QVERIFY(!konfidenzband(f, false));
+                QVERIFY(!konfidenzband(f, true));
+            }
+        }
     }
 
     // One degree of freedom suffices; ln x has no value at x <= 0.

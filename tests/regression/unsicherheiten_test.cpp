@@ -2,6 +2,7 @@
 #include "regression/chiquadrat.h"
 #include "regression/fitverfahren.h"
 #include "regression/gewichtet.h"
+#include "regression/konfidenzband.h"
 #include "regression/modelle.h"
 #include "regression/nichtlinear.h"
 #include "regression/tquantil.h"
@@ -247,6 +248,53 @@ private slots:
         for (int i = 0; i < 3; ++i)
             QVERIFY2(relativ(kov[i], satz.kovarianz[i]) < 1e-10, qPrintable(voll(kov[i])));
         QVERIFY2(relativ(f.chiQuadrat, satz.chiQuadrat) < 1e-10, qPrintable(voll(f.chiQuadrat)));
+    }
+
+    // The 95 % band of every reference fit against the one from its
+    // 60-digit covariance K: on the scale fitted the variance of the curve
+    // at x0 is gᵀKg with g = (u0, 1), u0 = ln x0 or x0, for a direct fit in
+    // ln y times f(x0)²; as given with the normal quantile, scaled by χ²/f
+    // with t(0.975, f). Fits on ln y take their band back by exp.
+    void bandReferenzen_data() {
+        QTest::addColumn<ReferenzSatz>("satz");
+        QTest::addColumn<bool>("skalieren");
+        for (const auto& [name, satz] : liesReferenz()) {
+            QTest::addRow("%s, wie gegeben", qPrintable(name)) << satz << false;
+            QTest::addRow("%s, skaliert", qPrintable(name)) << satz << true;
+        }
+    }
+    void bandReferenzen() {
+        QFETCH(ReferenzSatz, satz);
+        QFETCH(bool, skalieren);
+        const Modell modell = *modellAusTag(satz.modell);
+        const ModellEintrag& m = modellEintrag(modell);
+        const UnsicherheitsFit f =
+            anpassen(modell, {satz.x, satz.y, satz.dy, satz.dx}, {satz.methode});
+        const std::optional<Konfidenzband> band = konfidenzband(f, skalieren);
+        QVERIFY(band);
+        const long double freiheitsgrade = satz.x.size() - 2;
+        const bool skaliert = skalieren || (satz.dy.empty() && satz.dx.empty());
+        const long double quantil =
+            skaliert ? tQuantil(0.975, double(freiheitsgrade)) : 1.95996398454005423552L;
+        const long double faktor = skaliert ? satz.chiQuadrat / freiheitsgrade : 1;
+        const bool direkt = satz.methode == FitMethode::Direkt;
+        const auto& [A, B] = satz.koeff;
+        const auto& [kAA, kAB, kBB] = satz.kovarianz;
+        for (double x0 : {satz.x.front(), satz.x[satz.x.size() / 2], 1.5 * satz.x.back()}) {
+            const long double u0 = m.lnX ? std::log((long double)x0) : x0;
+            const long double kurve = m.kurve({A, B, 0, std::exp(A), std::exp(B)}, x0);
+            long double halb = quantil * std::sqrt(faktor * (u0 * u0 * kAA + 2 * u0 * kAB + kBB));
+            if (direkt && m.lnY) halb *= kurve;
+            const bool inLn = m.lnY && !direkt;
+            const long double unten = inLn ? kurve * std::exp(-halb) : kurve - halb;
+            const long double oben = inLn ? kurve * std::exp(halb) : kurve + halb;
+            const auto b = bandBei(*band, x0);
+            QVERIFY(b);
+            QVERIFY2(relativ(b->second - b->first, oben - unten) < 1e-9,
+                     qPrintable(voll(b->second - b->first) + " " + voll(oben - unten)));
+            QVERIFY2(relativ(b->first, unten) < 1e-10, qPrintable(voll(b->first)));
+            QVERIFY2(relativ(b->second, oben) < 1e-10, qPrintable(voll(b->second)));
+        }
     }
 
     // The certified values of DanWood, to more than the 9 digits asked of a
