@@ -16,6 +16,7 @@
 #include "table/wertetabelle.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
@@ -222,6 +223,17 @@ void TForm1::dropEvent(QDropEvent* event) {
 }
 
 void TForm1::Kopieren1Click() {
+    // The shortcut serves the whole window: in the equation or the report
+    // box it copies what is selected there, not the table's cells.
+    QWidget* fokus = QApplication::focusWidget();
+    if (auto* zeile = qobject_cast<QLineEdit*>(fokus); zeile && !GridDaten->isAncestorOf(zeile)) {
+        zeile->copy();
+        return;
+    }
+    if (auto* text = qobject_cast<QPlainTextEdit*>(fokus)) {
+        text->copy();
+        return;
+    }
     QItemSelectionModel* auswahl = GridDaten->selectionModel();
     QModelIndexList zellen = auswahl->selectedIndexes();
     if (zellen.isEmpty() && GridDaten->currentIndex().isValid())

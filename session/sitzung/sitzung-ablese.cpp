@@ -1,17 +1,6 @@
 #include "sitzung/sitzung.h"
 
 #include "base/fehler.h"
-#include "base/zahltexte.h"
-
-namespace {
-
-// A Δ the command writes shows like a loaded one, with its column's decimals.
-void ableseWertSchreiben(TabellenTexte& tabelle, int spalte, size_t zeile, double wert,
-                         int kommastellen) {
-    tabelle.setzeWert(spalte, zeile, wert, ZahlFest(wert, 8, kommastellen));
-}
-
-} // namespace
 
 std::optional<Uebergang> Sitzung::ablesegenauigkeit(const Ablesegenauigkeit& wahl) {
     std::vector<AbleseWert> werte;
@@ -24,8 +13,8 @@ std::optional<Uebergang> Sitzung::ablesegenauigkeit(const Ablesegenauigkeit& wah
     }
     const int kommastellen =
         wahl.spalte == spalteDY ? z.Tabelle.KommastellenY : z.Tabelle.KommastellenX;
-    for (const AbleseWert& w : werte)
-        ableseWertSchreiben(tabelle, wahl.spalte, w.zeile, w.wert, kommastellen);
+    // A Δ the command writes shows like a loaded one, with its column's decimals.
+    for (const AbleseWert& w : werte) tabelle.setzeZahl(wahl.spalte, w.zeile, w.wert, kommastellen);
     m_ungesichert = true;
     tabelleGeaendert();
     return Uebergang::Getippt;

@@ -271,6 +271,24 @@ private slots:
             QItemSelectionModel::ClearAndSelect);
         w.t.Kopieren1->trigger();
         QCOMPARE(QGuiApplication::clipboard()->text(), QString("1\t10\n2.5\t20\n"));
+
+        // With the report box or the equation in focus, the shortcut copies
+        // their selection, not the table's cells.
+        w.t.ButtonOK->click();
+        w.f->findChild<QAction*>("yaxb1")->trigger();
+        w.f->show();
+        w.f->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.f));
+        w.t.MemoReg->setFocus();
+        w.t.MemoReg->selectAll();
+        QTRY_VERIFY(w.t.MemoReg->hasFocus());
+        w.t.Kopieren1->trigger();
+        QCOMPARE(QGuiApplication::clipboard()->text(), w.t.MemoReg->toPlainText());
+        w.t.EditFunktion->setFocus();
+        w.t.EditFunktion->selectAll();
+        QTRY_VERIFY(w.t.EditFunktion->hasFocus());
+        w.t.Kopieren1->trigger();
+        QCOMPARE(QGuiApplication::clipboard()->text(), w.t.EditFunktion->text());
     }
 
     // A file dropped on the window is opened as its menu command would;
