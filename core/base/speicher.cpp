@@ -54,10 +54,15 @@ void groesseSetzen(std::vector<double>& reihe, size_t n) {
         return;
     }
     reserviereGross(reihe, n);
-    constexpr size_t stueck = (size_t(2) << 20) / sizeof(double);
-    for (size_t von = alt; von < n; von += stueck) {
-        const size_t bis = std::min(n, von + stueck);
+    // Pieces end on the boundaries of huge pages, so each page is made,
+    // zeroed and given back once.
+    constexpr std::uintptr_t seite = std::uintptr_t(2) << 20;
+    for (size_t von = alt; von < n;) {
+        const auto ort = reinterpret_cast<std::uintptr_t>(reihe.data() + von);
+        const size_t bis = std::min(
+            n, von + std::max<size_t>(1, ((ort / seite + 1) * seite - ort) / sizeof(double)));
         reihe.resize(bis, 0.0);
         nullSeitenAbgeben(reihe.data() + von, (bis - von) * sizeof(double));
+        von = bis;
     }
 }

@@ -109,6 +109,14 @@ void TabellenTexte::spalteSetzen(int spalte, std::vector<double> werte, int komm
     kuerzen(s);
 }
 
+size_t TabellenTexte::fuehrendeZahlen(int spalte, std::vector<double>& aus) const {
+    const Spalte& s = m_spalten[spalte];
+    size_t k = 0;
+    while (k < s.art.size() && s.art[k] <= artEigenerText && std::isfinite(s.werte[k])) ++k;
+    aus.insert(aus.end(), s.werte.begin(), s.werte.begin() + static_cast<std::ptrdiff_t>(k));
+    return k;
+}
+
 size_t TabellenTexte::belegteZeilen() const {
     size_t n = 0;
     for (size_t r = 1; r <= letzteZeile(); ++r) {

@@ -38,6 +38,10 @@ public:
         if (zeile > s.art.size() || s.art[zeile - 1] >= artGetippt) return {};
         return s.werte[zeile - 1];
     }
+    // Appends the numbers of rows 1, 2, … that the program wrote and that are
+    // finite, up to the first row that holds no such number; their count.
+    // The take-over of millions of loaded pairs reads them at this pace.
+    size_t fuehrendeZahlen(int spalte, std::vector<double>& aus) const;
     // A text as the user typed it: the cell holds no number of its own.
     void setzeText(int spalte, size_t zeile, std::string_view text);
     // A number the program writes, shown with `kommastellen` decimals.

@@ -24,7 +24,7 @@ namespace {
 std::vector<double> gueltigeZahlen(const TabellenTexte& tabelle, int spalte) {
     std::vector<double> zahlen;
     reserviereGross(zahlen, tabelle.letzteZeile());
-    for (size_t zeile = 1;; ++zeile) {
+    for (size_t zeile = tabelle.fuehrendeZahlen(spalte, zahlen) + 1;; ++zeile) {
         const std::optional<double> z = zellenZahl(tabelle, spalte, zeile);
         if (!z) break;
         zahlen.push_back(*z);
