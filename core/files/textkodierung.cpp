@@ -1,5 +1,6 @@
 #include "files/textkodierung.h"
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 
@@ -158,17 +159,26 @@ size_t utf8Anhaengen(std::string_view bytes, Kodierung kodierung, bool schluss, 
     case Kodierung::Utf8MitBom:
         break;
     }
+    // The bytes that need a look: the C0 controls and DEL, and 0xC2, which
+    // begins the C1 controls.
+    static const auto auffaellig = [] {
+        std::array<bool, 256> a{};
+        for (unsigned c = 0; c < 0x80; ++c) a[c] = steuerzeichen(c);
+        a[0xC2] = true;
+        return a;
+    }();
     const size_t n = schluss ? bytes.size() : ganzeSequenzen(bytes);
     const size_t anfang = u.size();
     u.append(bytes.substr(0, n));
+    char* const t = u.data();
     for (size_t i = anfang; i < u.size(); ++i) {
-        const auto c = static_cast<unsigned char>(u[i]);
-        if (c < 0x80 && steuerzeichen(c)) {
-            u[i] = ' ';
-        } else if (c == 0xC2 && i + 1 < u.size() &&
-                   steuerzeichen(static_cast<unsigned char>(u[i + 1]))) {
+        const auto c = static_cast<unsigned char>(t[i]);
+        if (!auffaellig[c]) continue;
+        if (c != 0xC2) {
+            t[i] = ' ';
+        } else if (i + 1 < u.size() && steuerzeichen(static_cast<unsigned char>(t[i + 1]))) {
             // A C1 control in UTF-8: two blanks keep the positions.
-            u[i] = u[i + 1] = ' ';
+            t[i] = t[i + 1] = ' ';
         }
     }
     return n;
