@@ -12,6 +12,7 @@
 #include <map>
 #include <regex>
 #include <stdexcept>
+#include <sys/mman.h>
 #include <tuple>
 #include <unistd.h>
 
@@ -537,6 +538,19 @@ bool ganzUtf8(Bytequelle& q, std::uint64_t ab, size_t block) {
     }
 }
 
+// Room for `n` values that fills in pages of 2 MiB where the system gives
+// them on request: a fault per 4 KiB page costs more than reading the
+// numbers of ten million rows.
+void reservieren(std::vector<double>& v, size_t n) {
+    v.reserve(n);
+#ifdef MADV_HUGEPAGE
+    constexpr std::uintptr_t seite = std::uintptr_t(2) << 20;
+    const auto anfang = (reinterpret_cast<std::uintptr_t>(v.data()) + seite - 1) & ~(seite - 1);
+    const auto ende = (reinterpret_cast<std::uintptr_t>(v.data() + n)) & ~(seite - 1);
+    if (ende > anfang) madvise(reinterpret_cast<void*>(anfang), ende - anfang, MADV_HUGEPAGE);
+#endif
+}
+
 // What a pair's columns give, with or without their texts.
 TextPaare paareLesen(const TextDatei& d, size_t xSpalte, size_t ySpalte,
                      const std::function<void(size_t, size_t)>& fortschritt, size_t dySpalte,
@@ -564,10 +578,10 @@ TextPaare paareLesen(const TextDatei& d, size_t xSpalte, size_t ySpalte,
     TextPaare p;
     // Room for a few more rows than estimated: room never written takes no memory.
     const size_t zeilen = d.zeilenSchaetzung + d.zeilenSchaetzung / 8 + 16;
-    p.x.reserve(zeilen);
-    p.y.reserve(zeilen);
-    if (dySpalte != keineSpalte) p.dy.reserve(zeilen);
-    if (dxSpalte != keineSpalte) p.dx.reserve(zeilen);
+    reservieren(p.x, zeilen);
+    reservieren(p.y, zeilen);
+    if (dySpalte != keineSpalte) reservieren(p.dy, zeilen);
+    if (dxSpalte != keineSpalte) reservieren(p.dx, zeilen);
     if (mitTexten) {
         p.enden.reserve(2 * d.zeilenSchaetzung);
         p.texte.reserve((d.umfang() - std::min(d.umfang(), d.datenAnfang)) * 2 / d.spalten() + 64);
