@@ -73,7 +73,15 @@ bool gueltigesUtf8(std::string_view s) {
     const size_t n = s.size();
     size_t i = 0;
     while (i < n) {
-        // Plain ASCII eight bytes at a time: most of a numeric file.
+        // Plain ASCII 32 and eight bytes at a time: most of a numeric file.
+        if (i + 32 <= n) {
+            std::uint64_t w[4];
+            std::memcpy(w, p + i, 32);
+            if (((w[0] | w[1] | w[2] | w[3]) & 0x8080808080808080ull) == 0) {
+                i += 32;
+                continue;
+            }
+        }
         if (i + 8 <= n) {
             std::uint64_t acht;
             std::memcpy(&acht, p + i, 8);
