@@ -382,16 +382,22 @@ bool zahlLesen(std::string_view t, char dezimal, std::string& text, double& wert
     }
     const size_t n = t.size();
     size_t i = 0;
+    const bool negativ = i < n && t[i] == '-';
     if (i < n && (t[i] == '+' || t[i] == '-')) ++i;
-    size_t ziffern = 0;
-    while (i < n && istZiffer(t[i])) ++i, ++ziffern;
+    // The digits as an integer while they are checked (it wraps beyond 19
+    // digits, which then are read the long way).
+    std::uint64_t ganz = 0;
+    size_t ziffern = 0, nachMarke = 0;
+    while (i < n && istZiffer(t[i])) ganz = ganz * 10 + unsigned(t[i++] - '0'), ++ziffern;
     size_t marke = std::string_view::npos;
     if (i < n && t[i] == dezimal) {
         marke = i++;
-        while (i < n && istZiffer(t[i])) ++i, ++ziffern;
+        while (i < n && istZiffer(t[i]))
+            ganz = ganz * 10 + unsigned(t[i++] - '0'), ++ziffern, ++nachMarke;
     }
     if (ziffern == 0) return false;
-    if (i < n && (t[i] == 'E' || t[i] == 'e')) {
+    const bool exponent = i < n && (t[i] == 'E' || t[i] == 'e');
+    if (exponent) {
         ++i;
         if (i < n && (t[i] == '+' || t[i] == '-')) ++i;
         if (i == n || !istZiffer(t[i])) return false;
@@ -401,6 +407,16 @@ bool zahlLesen(std::string_view t, char dezimal, std::string& text, double& wert
     const size_t anfang = text.size();
     text.append(t);
     if (marke != std::string_view::npos) text[anfang + marke] = '.';
+    // Digits and a power of ten that are both exact doubles: one division,
+    // rounded to the nearest, as the table's reading has it.
+    static constexpr double zehnHoch[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                          1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                          1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (!exponent && ziffern <= 19 && ganz < (std::uint64_t(1) << 53) && nachMarke <= 22) {
+        const double v = static_cast<double>(ganz) / zehnHoch[nachMarke];
+        wert = negativ ? -v : v;
+        return true;
+    }
     // The table's own reading gives the nearest double, so the text reads
     // back to exactly this value.
     const TextWertErgebnis w = TextWert(std::string_view(text).substr(anfang));
