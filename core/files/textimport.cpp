@@ -507,8 +507,11 @@ public:
     ~DateiQuelle() override { ::close(m_fd); }
     std::uint64_t groesse() const override { return m_groesse; }
     size_t lesen(std::uint64_t ab, char* ziel, size_t n) override {
+        // Not beyond the size when opened: a file that grows meanwhile is
+        // read as it was.
+        n = static_cast<size_t>(std::min<std::uint64_t>(n, m_groesse - std::min(ab, m_groesse)));
         size_t gelesen = 0;
-        while (gelesen < n && ab + gelesen < m_groesse) {
+        while (gelesen < n) {
             const ssize_t k =
                 ::pread(m_fd, ziel + gelesen, n - gelesen, static_cast<off_t>(ab + gelesen));
             if (k < 0 && errno == EINTR) continue;
