@@ -6,7 +6,8 @@
 // take-over reads as numbers. The same bytes also as UTF-16 with either
 // byte order and, when they begin with 'L', around a row longer than the
 // bound; each field as a number with grouping points; the quoted texts of
-// messages are short and hold no control characters.
+// messages are short and hold no control characters. Read a few bytes at a
+// time, the bytes give what they give read whole.
 
 #include "base/fehler.h"
 #include "base/zahltexte.h"
@@ -22,6 +23,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -143,13 +145,53 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, size_t groesse)
 
 namespace {
 
+std::string meldung(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const Fehler& e) {
+        return e.what();
+    }
+    return {};
+}
+
+bool gleichePaare(const TextPaare& a, const TextPaare& b) {
+    const auto gleicheReihe = [](const std::vector<double>& u, const std::vector<double>& v) {
+        return u.size() == v.size() && std::equal(u.begin(), u.end(), v.begin(), gleich);
+    };
+    return gleicheReihe(a.x, b.x) && gleicheReihe(a.y, b.y) && gleicheReihe(a.dy, b.dy) &&
+           a.uebersprungen == b.uebersprungen &&
+           a.ersteUebersprungeneZeile == b.ersteUebersprungeneZeile &&
+           a.ersteUebersprungene == b.ersteUebersprungene;
+}
+
+// The bytes read a block at a time: the same structure, pairs and messages.
+void pruefeStueckweise(std::string_view bytes, const TextDatei* ganz, const std::string& fehler) {
+    const size_t block = 4 + bytes.size() % 13;
+    TextDatei d;
+    PRUEFE(meldung([&] { d = textDateiLesen(speicherQuelle(std::string(bytes)), block); }) ==
+           fehler);
+    if (!ganz) return;
+    PRUEFE(d.kodierung == ganz->kodierung && d.trenner == ganz->trenner &&
+           d.dezimal == ganz->dezimal && d.namen == ganz->namen && d.numerisch == ganz->numerisch &&
+           d.vorschau == ganz->vorschau && d.datenZeile == ganz->datenZeile);
+    const std::vector<size_t> z = d.zahlenSpalten();
+    const size_t dy = z.size() > 2 ? z[2] : keineSpalte;
+    TextPaare a, b;
+    const std::string f = meldung([&] { a = textPaare(*ganz, z[0], z[1], {}, dy); });
+    PRUEFE(meldung([&] { b = textWerte(d, z[0], z[1], {}, dy); }) == f);
+    PRUEFE(gleichePaare(a, b) && b.texte.empty() && b.enden.empty());
+}
+
 void pruefeDatei(std::string_view bytes) {
     TextDatei d;
     try {
         d = textDateiLesen(bytes);
-    } catch (const Fehler&) {
-        return; // empty, not two columns of numbers, or an ambiguous point
+    } catch (const Fehler& e) {
+        // Empty, not two columns of numbers, or an ambiguous point.
+        pruefeStueckweise(bytes, nullptr, e.what());
+        return;
     }
+    pruefeStueckweise(bytes, &d, {});
     PRUEFE(gueltigesUtf8(d.text));
     PRUEFE(d.numerischeSpalten >= 2);
     PRUEFE(d.numerischeSpalten ==

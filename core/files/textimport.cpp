@@ -2,15 +2,19 @@
 
 #include "base/fehler.h"
 #include "base/zahltexte.h"
+#include "files/dateien.h"
 #include "files/textzerleger.h"
 #include "files/zitat.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <map>
 #include <regex>
 #include <stdexcept>
+#include <sys/mman.h>
 #include <tuple>
+#include <unistd.h>
 
 namespace {
 
@@ -82,6 +86,62 @@ Marke markeVon(std::string_view t) {
     return Marke::Keine;
 }
 
+// The records of a file's text from a position in its start on: the start
+// is read from `text`, the rest from the file a block at a time, and only
+// the line not yet read whole is held.
+class TextStrom {
+public:
+    TextStrom(const TextDatei& d, size_t pos, size_t zeile)
+        : m_d(d), m_fenster(d.text), m_quellePos(d.quelleWeiter),
+          m_z(m_fenster, d.trenner, pos, zeile, d.ganz()) {}
+
+    // The next record, valid until the next call.
+    bool naechster(Datensatz& s) {
+        while (!m_z.naechster(s)) {
+            if (!m_z.mehr()) return false;
+            nachladen();
+        }
+        return true;
+    }
+    // The text of the record just read.
+    std::string_view text(const Datensatz& s) const {
+        return m_fenster.substr(s.anfang, s.ende - s.anfang);
+    }
+    size_t position() const { return m_basis + m_z.position(); }
+    // How far reading has come, counted as TextDatei::umfang() counts.
+    size_t stand() const { return m_d.quelle ? static_cast<size_t>(m_quellePos) : position(); }
+
+private:
+    void nachladen() {
+        // The text before the line begun is done with.
+        const size_t behalten = m_z.position();
+        if (m_fenster.data() == m_puffer.data())
+            m_puffer.erase(0, behalten);
+        else
+            m_puffer.assign(m_fenster.substr(behalten));
+        m_basis += behalten;
+        // At least a block, and as much as the line begun holds, so that a
+        // long line is read in time linear in its length.
+        const std::uint64_t groesse = m_d.quelle->groesse();
+        const size_t wunsch = static_cast<size_t>(
+            std::min<std::uint64_t>(std::max(m_d.block, m_puffer.size()), groesse - m_quellePos));
+        m_bytes.resize(wunsch);
+        const size_t n = m_d.quelle->lesen(m_quellePos, m_bytes.data(), wunsch);
+        const bool schluss = n < wunsch || m_quellePos + n >= groesse;
+        m_quellePos +=
+            utf8Anhaengen(std::string_view(m_bytes.data(), n), m_d.kodierung, schluss, m_puffer);
+        m_fenster = m_puffer;
+        m_z = Zerleger(m_fenster, m_d.trenner, 0, m_z.zeile(), schluss);
+    }
+
+    const TextDatei& m_d;
+    std::string m_puffer, m_bytes;
+    std::string_view m_fenster;
+    size_t m_basis = 0;
+    std::uint64_t m_quellePos;
+    Zerleger m_z;
+};
+
 // The first records of the text split at one separator: the record before
 // the first that holds a number with either decimal mark (a header, if
 // any), that one and up to `probeSaetze` more.
@@ -95,16 +155,17 @@ struct Probe {
     size_t erstesMoegliches = 0;           // the first record that may hold numbers
     size_t weiterPos = 0, weiterZeile = 1; // where reading goes on after the probe
     long long fehlgequotet = 0; // fields with text after their closing quote, in all records read
+    bool mehr = false;          // the start of the text read ended before the probe did
 
     std::vector<Feld> feldListe(const Satz& s) const {
         return {felder.begin() + s.erstesFeld, felder.begin() + s.erstesFeld + s.felder};
     }
 };
 
-Probe probeLesen(std::string_view text, char trenner) {
+Probe probeLesen(std::string_view text, char trenner, bool ganz) {
     Probe p;
     p.trenner = trenner;
-    Zerleger z(text, trenner);
+    Zerleger z(text, trenner, 0, 1, ganz);
     Datensatz d;
     std::string puffer;
     bool daten = false;
@@ -126,6 +187,7 @@ Probe probeLesen(std::string_view text, char trenner) {
         p.felder.insert(p.felder.end(), d.felder.begin(), d.felder.end());
         if (daten) ++danach;
     }
+    p.mehr = z.mehr();
     if (!daten) p.saetze.clear();
     if (p.saetze.size() > danach) p.erstesMoegliches = 1;
     p.weiterPos = z.position();
@@ -231,7 +293,7 @@ Bewertung bewerte(const Probe& p, char dezimal) {
 // rows after it: a column of NaN at the start of a recording still counts.
 void offeneSpaltenKlaeren(const TextDatei& d, const Probe& p, std::vector<Art>& spalten) {
     size_t offen = std::count(spalten.begin(), spalten.end(), Art::Leer);
-    Zerleger z(d.text, d.trenner, p.weiterPos, p.weiterZeile);
+    TextStrom z(d, p.weiterPos, p.weiterZeile);
     Datensatz s;
     std::string puffer;
     while (offen && z.naechster(s)) {
@@ -276,7 +338,7 @@ char dezimalKlaeren(const TextDatei& d, const Probe& p, size_t erster) {
     // Where the comma separates the fields, a number without quotes has no
     // decimal comma: the point is the decimal point.
     if (d.trenner == ',' && !komma) return '.';
-    Zerleger z(d.text, d.trenner, p.weiterPos, p.weiterZeile);
+    TextStrom z(d, p.weiterPos, p.weiterZeile);
     Datensatz s;
     while (!punkt && !komma && z.naechster(s))
         for (const Feld& f : s.felder) zaehlen(f, s.zeile);
@@ -320,16 +382,22 @@ bool zahlLesen(std::string_view t, char dezimal, std::string& text, double& wert
     }
     const size_t n = t.size();
     size_t i = 0;
+    const bool negativ = i < n && t[i] == '-';
     if (i < n && (t[i] == '+' || t[i] == '-')) ++i;
-    size_t ziffern = 0;
-    while (i < n && istZiffer(t[i])) ++i, ++ziffern;
+    // The digits as an integer while they are checked (it wraps beyond 19
+    // digits, which then are read the long way).
+    std::uint64_t ganz = 0;
+    size_t ziffern = 0, nachMarke = 0;
+    while (i < n && istZiffer(t[i])) ganz = ganz * 10 + unsigned(t[i++] - '0'), ++ziffern;
     size_t marke = std::string_view::npos;
     if (i < n && t[i] == dezimal) {
         marke = i++;
-        while (i < n && istZiffer(t[i])) ++i, ++ziffern;
+        while (i < n && istZiffer(t[i]))
+            ganz = ganz * 10 + unsigned(t[i++] - '0'), ++ziffern, ++nachMarke;
     }
     if (ziffern == 0) return false;
-    if (i < n && (t[i] == 'E' || t[i] == 'e')) {
+    const bool exponent = i < n && (t[i] == 'E' || t[i] == 'e');
+    if (exponent) {
         ++i;
         if (i < n && (t[i] == '+' || t[i] == '-')) ++i;
         if (i == n || !istZiffer(t[i])) return false;
@@ -339,6 +407,16 @@ bool zahlLesen(std::string_view t, char dezimal, std::string& text, double& wert
     const size_t anfang = text.size();
     text.append(t);
     if (marke != std::string_view::npos) text[anfang + marke] = '.';
+    // Digits and a power of ten that are both exact doubles: one division,
+    // rounded to the nearest, as the table's reading has it.
+    static constexpr double zehnHoch[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                          1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                          1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (!exponent && ziffern <= 19 && ganz < (std::uint64_t(1) << 53) && nachMarke <= 22) {
+        const double v = static_cast<double>(ganz) / zehnHoch[nachMarke];
+        wert = negativ ? -v : v;
+        return true;
+    }
     // The table's own reading gives the nearest double, so the text reads
     // back to exactly this value.
     const TextWertErgebnis w = TextWert(std::string_view(text).substr(anfang));
@@ -350,10 +428,12 @@ bool zahlLesen(std::string_view t, char dezimal, std::string& text, double& wert
     return true;
 }
 
-TextDatei textDateiLesen(std::string_view bytes) {
-    TextDatei d;
-    d.text = alsUtf8(bytes, d.kodierung);
-    if (nurLeerraum(d.text)) throw Datenfehler("Die Datei ist leer");
+namespace {
+
+// The structure of the text `d` holds (all of it, or its start); false
+// where that start ends before the records that tell it.
+bool strukturLesen(TextDatei& d) {
+    if (d.ganz() && nurLeerraum(d.text)) throw Datenfehler("Die Datei ist leer");
 
     // Ties go to the earlier candidate: tab and semicolon are rarely
     // anything but separators, and a file of whole numbers reads the same
@@ -364,7 +444,10 @@ TextDatei textDateiLesen(std::string_view bytes) {
     constexpr Kandidat kandidaten[] = {{'\t', '.'}, {'\t', ','}, {';', ','}, {';', '.'},
                                        {',', '.'},  {',', ','},  {' ', '.'}, {' ', ','}};
     std::vector<Probe> proben;
-    for (const char t : {'\t', ';', ',', ' '}) proben.push_back(probeLesen(d.text, t));
+    for (const char t : {'\t', ';', ',', ' '}) {
+        proben.push_back(probeLesen(d.text, t, d.ganz()));
+        if (proben.back().mehr) return false;
+    }
     auto probeZu = [&](char t) -> const Probe& {
         return *std::find_if(proben.begin(), proben.end(),
                              [t](const Probe& p) { return p.trenner == t; });
@@ -411,25 +494,98 @@ TextDatei textDateiLesen(std::string_view bytes) {
     d.datenZeile = erster.zeile;
     const size_t probeBytes = saetze.back().ende - erster.anfang + 1;
     const size_t probeZeilen = saetze.size() - b.erster;
-    d.zeilenSchaetzung =
-        (d.text.size() - d.datenAnfang) / std::max<size_t>(probeBytes / probeZeilen, 1) + 1;
-    return d;
+    d.zeilenSchaetzung = (std::max(d.umfang(), d.text.size()) - d.datenAnfang) /
+                             std::max<size_t>(probeBytes / probeZeilen, 1) +
+                         1;
+    return true;
 }
 
-TextPaare textPaare(const TextDatei& d, size_t xSpalte, size_t ySpalte,
-                    const std::function<void(size_t, size_t)>& fortschritt, size_t dySpalte,
-                    size_t dxSpalte) {
+class DateiQuelle : public Bytequelle {
+public:
+    DateiQuelle(int fd, std::uint64_t groesse, std::string pfad)
+        : m_fd(fd), m_groesse(groesse), m_pfad(std::move(pfad)) {}
+    ~DateiQuelle() override { ::close(m_fd); }
+    std::uint64_t groesse() const override { return m_groesse; }
+    size_t lesen(std::uint64_t ab, char* ziel, size_t n) override {
+        // Not beyond the size when opened: a file that grows meanwhile is
+        // read as it was.
+        n = static_cast<size_t>(std::min<std::uint64_t>(n, m_groesse - std::min(ab, m_groesse)));
+        size_t gelesen = 0;
+        while (gelesen < n) {
+            const ssize_t k =
+                ::pread(m_fd, ziel + gelesen, n - gelesen, static_cast<off_t>(ab + gelesen));
+            if (k < 0 && errno == EINTR) continue;
+            if (k < 0) throw Dateifehler("Datei " + m_pfad + " kann nicht gelesen werden");
+            if (k == 0) break; // shorter now than when opened
+            gelesen += static_cast<size_t>(k);
+        }
+        return gelesen;
+    }
+
+private:
+    int m_fd;
+    std::uint64_t m_groesse;
+    std::string m_pfad;
+};
+
+class SpeicherQuelle : public Bytequelle {
+public:
+    explicit SpeicherQuelle(std::string bytes) : m_bytes(std::move(bytes)) {}
+    std::uint64_t groesse() const override { return m_bytes.size(); }
+    size_t lesen(std::uint64_t ab, char* ziel, size_t n) override {
+        return m_bytes.copy(ziel, n,
+                            static_cast<size_t>(std::min<std::uint64_t>(ab, m_bytes.size())));
+    }
+
+private:
+    std::string m_bytes;
+};
+
+// The encoding of the bytes of `q` after the first `ab`: UTF-8 when they
+// are all well-formed, read a block at a time.
+bool ganzUtf8(Bytequelle& q, std::uint64_t ab, size_t block) {
+    std::string puffer(block, '\0');
+    for (;;) {
+        const size_t n = q.lesen(ab, puffer.data(), block);
+        if (n == 0) return true;
+        const bool schluss = n < block || ab + n >= q.groesse();
+        const std::string_view teil(puffer.data(),
+                                    schluss ? n : ganzeSequenzen({puffer.data(), n}));
+        if (!gueltigesUtf8(teil)) return false;
+        if (schluss) return true;
+        ab += teil.size();
+    }
+}
+
+// Room for `n` values that fills in pages of 2 MiB where the system gives
+// them on request: a fault per 4 KiB page costs more than reading the
+// numbers of ten million rows.
+void reservieren(std::vector<double>& v, size_t n) {
+    v.reserve(n);
+#ifdef MADV_HUGEPAGE
+    constexpr std::uintptr_t seite = std::uintptr_t(2) << 20;
+    const auto anfang = (reinterpret_cast<std::uintptr_t>(v.data()) + seite - 1) & ~(seite - 1);
+    const auto ende = (reinterpret_cast<std::uintptr_t>(v.data() + n)) & ~(seite - 1);
+    if (ende > anfang) madvise(reinterpret_cast<void*>(anfang), ende - anfang, MADV_HUGEPAGE);
+#endif
+}
+
+// What a pair's columns give, with or without their texts.
+TextPaare paareLesen(const TextDatei& d, size_t xSpalte, size_t ySpalte,
+                     const std::function<void(size_t, size_t)>& fortschritt, size_t dySpalte,
+                     size_t dxSpalte, bool mitTexten) {
     if (xSpalte >= d.spalten() || ySpalte >= d.spalten() ||
         (dySpalte != keineSpalte && dySpalte >= d.spalten()) ||
         (dxSpalte != keineSpalte && dxSpalte >= d.spalten()))
         throw std::out_of_range("textPaare: Spalte außerhalb der Datei");
+    std::string text; // a value's text when its text is not kept
     // A row's uncertainty: NaN for a missing or empty field.
-    const auto unsicherheit = [&d](const Datensatz& s, size_t spalte, const char* name,
-                                   std::vector<double>& reihe) {
+    const auto unsicherheit = [&d, &text](const Datensatz& s, size_t spalte, const char* name,
+                                          std::vector<double>& reihe) {
         if (spalte == keineSpalte) return;
         std::string_view feld;
-        std::string text;
         double wert = std::nan("");
+        text.clear();
         if (spalte < s.felder.size() && feldInhalt(s.felder[spalte], feld) &&
             feld.find_first_not_of(" \t") != std::string_view::npos &&
             !zahlLesen(feld, d.dezimal, text, wert, true)) {
@@ -439,51 +595,120 @@ TextPaare textPaare(const TextDatei& d, size_t xSpalte, size_t ySpalte,
         reihe.push_back(wert);
     };
     TextPaare p;
-    p.x.reserve(d.zeilenSchaetzung);
-    p.y.reserve(d.zeilenSchaetzung);
-    p.enden.reserve(2 * d.zeilenSchaetzung);
-    p.texte.reserve((d.text.size() - d.datenAnfang) * 2 / d.spalten() + 64);
+    // Room for a few more rows than estimated: room never written takes no memory.
+    const size_t zeilen = d.zeilenSchaetzung + d.zeilenSchaetzung / 8 + 16;
+    reservieren(p.x, zeilen);
+    reservieren(p.y, zeilen);
+    if (dySpalte != keineSpalte) reservieren(p.dy, zeilen);
+    if (dxSpalte != keineSpalte) reservieren(p.dx, zeilen);
+    if (mitTexten) {
+        p.enden.reserve(2 * d.zeilenSchaetzung);
+        p.texte.reserve((d.umfang() - std::min(d.umfang(), d.datenAnfang)) * 2 / d.spalten() + 64);
+    }
 
-    Zerleger z(d.text, d.trenner, d.datenAnfang, d.datenZeile);
+    TextStrom z(d, d.datenAnfang, d.datenZeile);
     Datensatz s;
     const size_t noetig = std::max(xSpalte, ySpalte) + 1;
     size_t gemeldet = 0;
+    std::string& xyText = mitTexten ? p.texte : text;
     for (size_t zeilen = 1; z.naechster(s); ++zeilen) {
         std::string_view xFeld, yFeld;
-        const size_t anfang = p.texte.size();
+        if (!mitTexten) text.clear();
+        const size_t anfang = xyText.size();
         double x = 0, y = 0;
         bool paar = s.felder.size() >= noetig && feldInhalt(s.felder[xSpalte], xFeld) &&
                     feldInhalt(s.felder[ySpalte], yFeld) &&
-                    zahlLesen(xFeld, d.dezimal, p.texte, x, true);
+                    zahlLesen(xFeld, d.dezimal, xyText, x, true);
         if (paar) {
-            const size_t xEnde = p.texte.size();
-            paar = zahlLesen(yFeld, d.dezimal, p.texte, y, true);
+            const size_t xEnde = xyText.size();
+            paar = zahlLesen(yFeld, d.dezimal, xyText, y, true);
             if (paar) {
                 p.x.push_back(x);
                 p.y.push_back(y);
-                p.enden.push_back(xEnde);
-                p.enden.push_back(p.texte.size());
+                if (mitTexten) {
+                    p.enden.push_back(xEnde);
+                    p.enden.push_back(p.texte.size());
+                }
                 unsicherheit(s, dySpalte, "Δy", p.dy);
                 unsicherheit(s, dxSpalte, "Δx", p.dx);
             }
         }
         if (!paar) {
-            p.texte.resize(anfang);
+            xyText.resize(anfang);
             if (p.uebersprungen++ == 0) {
                 p.ersteUebersprungeneZeile = s.zeile;
-                p.ersteUebersprungene =
-                    zitat(std::string_view(d.text).substr(s.anfang, s.ende - s.anfang));
+                p.ersteUebersprungene = zitat(z.text(s));
             }
         }
         // Now and then: every 65,536 rows, and every 8 MiB of long rows.
         if (fortschritt &&
             ((zeilen & 0xFFFF) == 0 || z.position() - gemeldet > (size_t(8) << 20))) {
             gemeldet = z.position();
-            fortschritt(gemeldet, d.text.size());
+            fortschritt(z.stand(), d.umfang());
         }
     }
     if (p.x.empty()) throw Datenfehler("Die gewählten Spalten enthalten kein Zahlenpaar");
     return p;
+}
+
+} // namespace
+
+std::shared_ptr<Bytequelle> dateiQuelle(const std::string& pfad) {
+    std::uint64_t groesse = 0;
+    const int fd = leseDateiOeffnen(pfad, groesse);
+    if (fd < 0) return nullptr;
+    return std::make_shared<DateiQuelle>(fd, groesse, pfad);
+}
+
+std::shared_ptr<Bytequelle> speicherQuelle(std::string bytes) {
+    return std::make_shared<SpeicherQuelle>(std::move(bytes));
+}
+
+TextDatei textDateiLesen(std::string_view bytes) {
+    TextDatei d;
+    d.text = alsUtf8(bytes, d.kodierung);
+    strukturLesen(d);
+    return d;
+}
+
+TextDatei textDateiLesen(std::shared_ptr<Bytequelle> quelle, size_t block) {
+    TextDatei d;
+    d.quelle = std::move(quelle);
+    d.block = std::max<size_t>(block, 4); // a whole character at least
+    Bytequelle& q = *d.quelle;
+    char anfang[3] = {};
+    d.kodierung = kodierungVonBom(std::string_view(anfang, q.lesen(0, anfang, sizeof anfang)));
+    const size_t bom = bomLaenge(d.kodierung);
+    if ((d.kodierung == Kodierung::Utf8 || d.kodierung == Kodierung::Utf8MitBom) &&
+        !ganzUtf8(q, bom, d.block))
+        d.kodierung = Kodierung::Windows1252;
+    // A start of twice the length where the records that tell the
+    // structure go on beyond it.
+    std::string bytes;
+    for (size_t laenge = d.block;; laenge *= 2) {
+        const size_t wunsch = static_cast<size_t>(std::min<std::uint64_t>(
+            laenge, q.groesse() - std::min<std::uint64_t>(bom, q.groesse())));
+        bytes.resize(wunsch);
+        const size_t n = q.lesen(bom, bytes.data(), wunsch);
+        const bool schluss = n < wunsch || bom + n >= q.groesse();
+        d.text.clear();
+        d.quelleWeiter =
+            bom + utf8Anhaengen(std::string_view(bytes.data(), n), d.kodierung, schluss, d.text);
+        if (schluss) d.quelleWeiter = std::max<std::uint64_t>(d.quelleWeiter, q.groesse());
+        if (strukturLesen(d)) return d;
+    }
+}
+
+TextPaare textPaare(const TextDatei& d, size_t xSpalte, size_t ySpalte,
+                    const std::function<void(size_t, size_t)>& fortschritt, size_t dySpalte,
+                    size_t dxSpalte) {
+    return paareLesen(d, xSpalte, ySpalte, fortschritt, dySpalte, dxSpalte, true);
+}
+
+TextPaare textWerte(const TextDatei& d, size_t xSpalte, size_t ySpalte,
+                    const std::function<void(size_t, size_t)>& fortschritt, size_t dySpalte,
+                    size_t dxSpalte) {
+    return paareLesen(d, xSpalte, ySpalte, fortschritt, dySpalte, dxSpalte, false);
 }
 
 std::string spaltenMangel(const TextDatei& d, size_t spalte) {

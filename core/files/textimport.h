@@ -6,10 +6,31 @@
 
 #include "files/textkodierung.h"
 
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+// The bytes of a file, read a block at a time from any position.
+class Bytequelle {
+public:
+    virtual ~Bytequelle() = default;
+    // The size when opened: no byte beyond it is read.
+    virtual std::uint64_t groesse() const = 0;
+    // Up to `n` bytes from `ab` into `ziel`, fewer only at the end; throws
+    // Dateifehler when the file cannot be read.
+    virtual size_t lesen(std::uint64_t ab, char* ziel, size_t n) = 0;
+};
+
+// A regular file opened for reading, or null (with errno) when it cannot be.
+std::shared_ptr<Bytequelle> dateiQuelle(const std::string& pfad);
+// Bytes held in memory.
+std::shared_ptr<Bytequelle> speicherQuelle(std::string bytes);
+
+// The bytes read at a time from a Bytequelle.
+inline constexpr size_t textBlock = size_t(1) << 20;
 
 // What was found in a file: what the column choice shows, and the text to
 // read the chosen columns from.
@@ -22,9 +43,19 @@ struct TextDatei {
     size_t numerischeSpalten = 0;   // at least 2
     std::vector<std::vector<std::string>> vorschau; // the first data rows' fields as written
 
-    std::string text; // UTF-8 without byte-order mark
+    std::string text; // UTF-8 without byte-order mark: all of it, or its start (see quelle)
     size_t datenAnfang = 0, datenZeile = 1;
     size_t zeilenSchaetzung = 0; // data rows, estimated from the first ones
+
+    // Read from a Bytequelle, `text` holds the start that told the
+    // structure, and the rest is read from `quelle` a block at a time from
+    // byte `quelleWeiter` on.
+    std::shared_ptr<Bytequelle> quelle;
+    std::uint64_t quelleWeiter = 0;
+    size_t block = textBlock;
+    bool ganz() const { return !quelle || quelleWeiter >= quelle->groesse(); }
+    // What the progress counts to: the text's bytes, or those of the file.
+    size_t umfang() const { return quelle ? quelle->groesse() : text.size(); }
 
     size_t spalten() const { return numerisch.size(); }
     // The indices of the numeric columns.
@@ -38,6 +69,10 @@ struct TextDatei {
 // real share of the rows; with a decimal comma, points between groups of
 // three digits group them.
 TextDatei textDateiLesen(std::string_view bytes);
+// The same for the bytes of `quelle`, of which no more is held than the
+// start that tells the structure (at least a `block`), or than the text of a
+// line read whole. Throws what Bytequelle::lesen throws.
+TextDatei textDateiLesen(std::shared_ptr<Bytequelle> quelle, size_t block = textBlock);
 
 // A number as written in a field: optional sign, digits with at most one
 // decimal mark `dezimal` and at least one digit, an optional exponent (E or
@@ -87,6 +122,11 @@ private:
 // uncertainties; a field there that is not empty and no number throws
 // Datenfehler naming its line.
 TextPaare textPaare(const TextDatei& datei, size_t xSpalte, size_t ySpalte,
+                    const std::function<void(size_t, size_t)>& fortschritt = {},
+                    size_t dySpalte = keineSpalte, size_t dxSpalte = keineSpalte);
+// The same pairs without their texts (texte and enden stay empty): the
+// values alone, read a block at a time where the file is.
+TextPaare textWerte(const TextDatei& datei, size_t xSpalte, size_t ySpalte,
                     const std::function<void(size_t, size_t)>& fortschritt = {},
                     size_t dySpalte = keineSpalte, size_t dxSpalte = keineSpalte);
 

@@ -1,5 +1,6 @@
 #include "files/textkodierung.h"
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 
@@ -40,15 +41,15 @@ void anhaengen(std::string& u, char32_t cp) {
     }
 }
 
-std::string utf16(std::string_view bytes, bool le) {
+// Appends the UTF-16 code units of `bytes`; an odd last byte and a
+// surrogate without its partner become U+FFFD.
+void utf16(std::string_view bytes, bool le, std::string& u) {
     constexpr char32_t ersatz = 0xFFFD;
     const auto einheit = [&](size_t i) -> char32_t {
         const auto a = static_cast<unsigned char>(bytes[i]);
         const auto b = static_cast<unsigned char>(bytes[i + 1]);
         return le ? a | (b << 8) : (a << 8) | b;
     };
-    std::string u;
-    u.reserve(bytes.size() / 2 + bytes.size() / 8);
     size_t i = 0;
     for (; i + 1 < bytes.size(); i += 2) {
         const char32_t c = einheit(i);
@@ -63,7 +64,6 @@ std::string utf16(std::string_view bytes, bool le) {
         anhaengen(u, c >= 0xD800 && c < 0xE000 ? ersatz : c);
     }
     if (i < bytes.size()) anhaengen(u, ersatz); // an odd last byte
-    return u;
 }
 
 } // namespace
@@ -73,7 +73,15 @@ bool gueltigesUtf8(std::string_view s) {
     const size_t n = s.size();
     size_t i = 0;
     while (i < n) {
-        // Plain ASCII eight bytes at a time: most of a numeric file.
+        // Plain ASCII 32 and eight bytes at a time: most of a numeric file.
+        if (i + 32 <= n) {
+            std::uint64_t w[4];
+            std::memcpy(w, p + i, 32);
+            if (((w[0] | w[1] | w[2] | w[3]) & 0x8080808080808080ull) == 0) {
+                i += 32;
+                continue;
+            }
+        }
         if (i + 8 <= n) {
             std::uint64_t acht;
             std::memcpy(&acht, p + i, 8);
@@ -110,35 +118,87 @@ bool gueltigesUtf8(std::string_view s) {
     return true;
 }
 
-std::string alsUtf8(std::string_view bytes, Kodierung& kodierung) {
-    if (bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF") {
-        const bool le = bytes[0] == '\xFF';
-        kodierung = le ? Kodierung::Utf16Le : Kodierung::Utf16Be;
-        return utf16(bytes.substr(2), le);
-    }
-    const bool bom = bytes.substr(0, 3) == "\xEF\xBB\xBF";
-    const std::string_view rest = bom ? bytes.substr(3) : bytes;
-    if (gueltigesUtf8(rest)) {
-        kodierung = bom ? Kodierung::Utf8MitBom : Kodierung::Utf8;
-        std::string u(rest);
-        for (size_t i = 0; i < u.size(); ++i) {
-            const auto c = static_cast<unsigned char>(u[i]);
-            if (c < 0x80 && steuerzeichen(c)) {
-                u[i] = ' ';
-            } else if (c == 0xC2 && i + 1 < u.size() &&
-                       steuerzeichen(static_cast<unsigned char>(u[i + 1]))) {
-                // A C1 control in UTF-8: two blanks keep the positions.
-                u[i] = u[i + 1] = ' ';
+Kodierung kodierungVonBom(std::string_view anfang) {
+    if (anfang.substr(0, 2) == "\xFF\xFE") return Kodierung::Utf16Le;
+    if (anfang.substr(0, 2) == "\xFE\xFF") return Kodierung::Utf16Be;
+    return anfang.substr(0, 3) == "\xEF\xBB\xBF" ? Kodierung::Utf8MitBom : Kodierung::Utf8;
+}
+
+size_t bomLaenge(Kodierung k) {
+    return k == Kodierung::Utf8MitBom                           ? 3
+           : k == Kodierung::Utf16Le || k == Kodierung::Utf16Be ? 2
+                                                                : 0;
+}
+
+size_t ganzeSequenzen(std::string_view b) {
+    const size_t n = b.size();
+    size_t k = n;
+    while (k > 0 && n - k < 3 && folgeByte(static_cast<unsigned char>(b[k - 1]))) --k;
+    if (k == 0) return n;
+    const auto c = static_cast<unsigned char>(b[k - 1]);
+    const size_t laenge = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+    return k - 1 + laenge > n ? k - 1 : n;
+}
+
+size_t utf8Anhaengen(std::string_view bytes, Kodierung kodierung, bool schluss, std::string& u) {
+    switch (kodierung) {
+    case Kodierung::Utf16Le:
+    case Kodierung::Utf16Be: {
+        const bool le = kodierung == Kodierung::Utf16Le;
+        size_t n = bytes.size();
+        if (!schluss) {
+            // A high surrogate waits for its partner in the next block.
+            n &= ~size_t(1);
+            if (n >= 2) {
+                const auto hoch = static_cast<unsigned char>(bytes[le ? n - 1 : n - 2]);
+                if (hoch >= 0xD8 && hoch < 0xDC) n -= 2;
             }
         }
-        return u;
+        utf16(bytes.substr(0, n), le, u);
+        return n;
     }
-    kodierung = Kodierung::Windows1252;
+    case Kodierung::Windows1252:
+        for (const char z : bytes) {
+            const auto c = static_cast<unsigned char>(z);
+            anhaengen(u, c < 0x80 ? c : c < 0xA0 ? win1252[c - 0x80] : c);
+        }
+        return bytes.size();
+    case Kodierung::Utf8:
+    case Kodierung::Utf8MitBom:
+        break;
+    }
+    // The bytes that need a look: the C0 controls and DEL, and 0xC2, which
+    // begins the C1 controls.
+    static const auto auffaellig = [] {
+        std::array<bool, 256> a{};
+        for (unsigned c = 0; c < 0x80; ++c) a[c] = steuerzeichen(c);
+        a[0xC2] = true;
+        return a;
+    }();
+    const size_t n = schluss ? bytes.size() : ganzeSequenzen(bytes);
+    const size_t anfang = u.size();
+    u.append(bytes.substr(0, n));
+    char* const t = u.data();
+    for (size_t i = anfang; i < u.size(); ++i) {
+        const auto c = static_cast<unsigned char>(t[i]);
+        if (!auffaellig[c]) continue;
+        if (c != 0xC2) {
+            t[i] = ' ';
+        } else if (i + 1 < u.size() && steuerzeichen(static_cast<unsigned char>(t[i + 1]))) {
+            // A C1 control in UTF-8: two blanks keep the positions.
+            t[i] = t[i + 1] = ' ';
+        }
+    }
+    return n;
+}
+
+std::string alsUtf8(std::string_view bytes, Kodierung& kodierung) {
+    kodierung = kodierungVonBom(bytes);
+    const std::string_view rest = bytes.substr(bomLaenge(kodierung));
+    const bool utf8 = kodierung == Kodierung::Utf8 || kodierung == Kodierung::Utf8MitBom;
+    if (utf8 && !gueltigesUtf8(rest)) kodierung = Kodierung::Windows1252;
     std::string u;
-    u.reserve(rest.size() + rest.size() / 8);
-    for (const char z : rest) {
-        const auto c = static_cast<unsigned char>(z);
-        anhaengen(u, c < 0x80 ? c : c < 0xA0 ? win1252[c - 0x80] : c);
-    }
+    u.reserve(utf8 ? rest.size() : rest.size() + rest.size() / 8);
+    utf8Anhaengen(rest, kodierung, true, u);
     return u;
 }

@@ -18,3 +18,17 @@ bool gueltigesUtf8(std::string_view bytes);
 // other than tab and the line ends (NUL and the like from serial loggers)
 // become blanks; a broken UTF-16 code unit becomes U+FFFD.
 std::string alsUtf8(std::string_view bytes, Kodierung& kodierung);
+
+// The same for a file read a block at a time. The encoding found from the
+// first bytes (a byte-order mark) and from all of them (well-formed UTF-8);
+// `bomLaenge` is the length of its byte-order mark.
+Kodierung kodierungVonBom(std::string_view anfang);
+size_t bomLaenge(Kodierung kodierung);
+// The length of the longest start of `bytes` that does not end inside a
+// UTF-8 sequence begun (for checking UTF-8 a block at a time).
+size_t ganzeSequenzen(std::string_view bytes);
+// Appends to `aus` the text of the longest start of `bytes` (without the
+// byte-order mark) that ends on a whole character, or of all of them with
+// `schluss`, read in `kodierung` as alsUtf8 reads them; returns the bytes
+// read. With UTF-8, `bytes` are well-formed.
+size_t utf8Anhaengen(std::string_view bytes, Kodierung kodierung, bool schluss, std::string& aus);

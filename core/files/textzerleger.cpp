@@ -45,8 +45,8 @@ bool feldInhalt(const Feld& f, std::string_view& inhalt) {
     return true;
 }
 
-Zerleger::Zerleger(std::string_view text, char trenner, size_t pos, size_t zeile)
-    : m_text(text), m_trenner(trenner), m_pos(pos), m_zeile(zeile) {
+Zerleger::Zerleger(std::string_view text, char trenner, size_t pos, size_t zeile, bool ganz)
+    : m_text(text), m_trenner(trenner), m_ganz(ganz), m_pos(pos), m_zeile(zeile) {
     for (const char c : {'\n', '\r', ' ', '\t', ',', ';'})
         m_feldEnde[static_cast<unsigned char>(c)] = c == '\n' || c == '\r' || istTrenner(c);
 }
@@ -89,15 +89,20 @@ size_t Zerleger::schlussAnfuehrung(size_t i, size_t grenze, size_t& zeilen) {
     size_t p = i + 1;
     while (p < n && t[p] == '"') ++p;
     const size_t schluss = (p - i - 1) % 2 ? p : ungeraderLauf(p);
+    // A run of quotes that reaches the end of a start may go on; beyond the
+    // bound, no quote closes the field anyway.
+    if (!m_ganz && (!schluss || schluss == n) && n <= grenze) m_unsicher = true;
     if (!schluss || schluss > grenze) return 0;
     for (size_t k = i + 1; k < schluss; ++k)
         if (t[k] == '\n' || (t[k] == '\r' && !(k + 1 < n && t[k + 1] == '\n'))) ++zeilen;
     return schluss;
 }
 
-void Zerleger::leseDatensatz(Datensatz& d) {
+bool Zerleger::leseDatensatz(Datensatz& d) {
     const char* t = m_text.data();
     const size_t n = m_text.size();
+    const size_t zeileVorher = m_zeile;
+    m_unsicher = false;
     d.felder.clear();
     d.zeile = m_zeile;
     d.anfang = m_pos;
@@ -142,30 +147,35 @@ void Zerleger::leseDatensatz(Datensatz& d) {
         if (!weiter && (i >= n || t[i] == '\n' || t[i] == '\r')) break;
     }
     d.ende = i;
+    if (!m_ganz && (i >= n || m_unsicher || !zeilenendeSicher(i))) {
+        m_zeile = zeileVorher;
+        return false;
+    }
     m_pos = i;
     if (i < n) zeilenende();
+    return true;
 }
 
 bool Zerleger::naechster(Datensatz& d) {
     const size_t n = m_text.size();
+    m_mehr = false;
     while (m_pos < n) {
         size_t i = m_pos;
         while (i < n && blank(m_text[i])) ++i;
-        if (i < n && (m_text[i] == '#' || m_text[i] == '%')) {
+        if (i < n && (m_text[i] == '#' || m_text[i] == '%'))
             while (i < n && m_text[i] != '\n' && m_text[i] != '\r') ++i;
-            m_pos = i;
-            if (i < n) zeilenende();
-            continue;
-        }
         if (i >= n || m_text[i] == '\n' || m_text[i] == '\r') {
+            // A comment or an empty line, passed over once its end is known.
+            if ((i >= n && !m_ganz) || !zeilenendeSicher(i)) break;
             m_pos = i;
             if (i < n) zeilenende();
             continue;
         }
-        leseDatensatz(d);
+        if (!leseDatensatz(d)) break;
         if (d.zuLang) return true;
         for (const Feld& f : d.felder)
             if (!f.roh.empty() && f.roh != "\"\"") return true;
     }
+    m_mehr = !m_ganz;
     return false;
 }

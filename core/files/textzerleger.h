@@ -7,6 +7,10 @@
 // passed over. A record longer than `zeilenGrenze` bytes is returned without
 // fields, marked too long; a quote not closed within that bound is an
 // ordinary character. Reading stays linear in the length of the text.
+//
+// The text may also come in pieces: given only the start of it, the
+// Zerleger returns the records that lie wholly inside and then tells that
+// it needs more, from the start of the line it stopped at.
 
 #include <string>
 #include <string_view>
@@ -41,11 +45,17 @@ struct Datensatz {
 class Zerleger {
 public:
     // `trenner` is ',', ';', '\t', or ' ' for runs of blanks and tabs.
-    // Reading starts at `pos`, which begins line number `zeile`.
-    Zerleger(std::string_view text, char trenner, size_t pos = 0, size_t zeile = 1);
+    // Reading starts at `pos`, which begins line number `zeile`. Without
+    // `ganz`, `text` is only the start of the text.
+    Zerleger(std::string_view text, char trenner, size_t pos = 0, size_t zeile = 1,
+             bool ganz = true);
 
-    // The next record; false at the end of the text.
+    // The next record; false at the end of the text, or where the start
+    // given ends before the next record does (mehr()).
     bool naechster(Datensatz& d);
+    // The last naechster() stopped for want of text: position() and zeile()
+    // are where the line it could not finish begins.
+    bool mehr() const { return m_mehr; }
     size_t position() const { return m_pos; }
     size_t zeile() const { return m_zeile; }
 
@@ -63,10 +73,19 @@ private:
     // The first run of an odd number of quotes at or after `p`, which is not
     // inside a run: its end, or 0 when there is none.
     size_t ungeraderLauf(size_t p);
-    void leseDatensatz(Datensatz& d);
+    // False, leaving m_pos and m_zeile, where the record runs past the text given.
+    bool leseDatensatz(Datensatz& d);
+    // Whether the line end at `i` ends a line: false where the text given
+    // ends right after a CR that an LF may follow.
+    bool zeilenendeSicher(size_t i) const {
+        return m_ganz || i >= m_text.size() || m_text[i] != '\r' || i + 1 < m_text.size();
+    }
 
     std::string_view m_text;
     char m_trenner;
+    bool m_ganz;
+    bool m_mehr = false;
+    bool m_unsicher = false;   // a closing quote may lie beyond the text given
     bool m_feldEnde[256] = {}; // the characters that end an unquoted field
     size_t m_pos;
     size_t m_zeile;

@@ -307,10 +307,10 @@ Uebernahme Sitzung::textImportierenAus(const std::string& pfad) {
 }
 
 bool Sitzung::textEintragen(const std::string& pfad) try {
-    std::string bytes;
-    if (!dateiLesen(pfad, bytes)) throw Dateifehler("Datei " + pfad + " kann nicht gelesen werden");
-    const TextDatei datei = textDateiLesen(bytes);
-    bytes = std::string(); // the text lives on in `datei`
+    // Read a block at a time: only the start that tells the structure is held.
+    const auto quelle = dateiQuelle(pfad);
+    if (!quelle) throw Dateifehler("Datei " + pfad + " kann nicht gelesen werden");
+    const TextDatei datei = textDateiLesen(quelle);
     const std::vector<size_t> zahlen = datei.zahlenSpalten();
     size_t x = zahlen[0], y = zahlen[1], dy = keineSpalte, dx = keineSpalte;
     if ((datei.numerischeSpalten > 2 || rueckfragen.spaltenVorgegeben()) &&
@@ -320,8 +320,8 @@ bool Sitzung::textEintragen(const std::string& pfad) try {
         if (s != keineSpalte)
             if (const std::string mangel = spaltenMangel(datei, s); !mangel.empty())
                 throw Datenfehler(mangel);
-    const bool gross = datei.text.size() > (size_t(8) << 20);
-    const TextPaare p = textPaare(
+    const bool gross = datei.umfang() > (size_t(8) << 20);
+    TextPaare p = textWerte(
         datei, x, y,
         [this, gross](size_t gelesen, size_t gesamt) {
             if (gross && fortschritt && gesamt)

@@ -105,6 +105,36 @@ QByteArray oszilloskop() {
     return t;
 }
 
+// All that an import finds in a file and reads from it, as one text: the
+// structure, then the pairs of the first two numeric columns with the
+// third as Δy where there is one, or the message that stopped it.
+std::string importAbbild(const std::function<TextDatei()>& lesen, bool mitTexten) {
+    try {
+        const TextDatei d = lesen();
+        std::string a = std::to_string(int(d.kodierung)) + d.trenner + d.dezimal + " Zeile " +
+                        std::to_string(d.datenZeile) + "\n";
+        for (const auto& n : d.namen) a += "[" + n + "]";
+        for (const bool n : d.numerisch) a += n ? '1' : '0';
+        for (const auto& zeile : d.vorschau)
+            for (const auto& f : zeile) a += "|" + f;
+        const std::vector<size_t> z = d.zahlenSpalten();
+        const size_t dy = z.size() > 2 ? z[2] : keineSpalte;
+        const TextPaare p =
+            mitTexten ? textPaare(d, z[0], z[1], {}, dy) : textWerte(d, z[0], z[1], {}, dy);
+        a += "\n" + std::to_string(p.uebersprungen) + " ab " +
+             std::to_string(p.ersteUebersprungeneZeile) + ": " + p.ersteUebersprungene + "\n";
+        for (size_t i = 0; i < p.anzahl(); ++i) {
+            a += std::to_string(bits(p.x[i])) + " " + std::to_string(bits(p.y[i]));
+            if (i < p.dy.size()) a += " " + std::to_string(bits(p.dy[i]));
+            if (mitTexten) a += " " + std::string(p.xText(i)) + ";" + std::string(p.yText(i));
+            a += "\n";
+        }
+        return a;
+    } catch (const Fehler& e) {
+        return std::string("Fehler: ") + e.what();
+    }
+}
+
 } // namespace
 
 class TextimportTest : public QObject {
@@ -624,6 +654,78 @@ private slots:
         QCOMPARE(p.ersteUebersprungeneZeile, size_t(3));
         QCOMPARE(QString::fromStdString(p.ersteUebersprungene),
                  QString::fromLatin1(lang.left(80).replace('\n', "\\n")) + "…");
+    }
+    // A file read a block at a time gives what the whole text gives, with
+    // blocks that end inside a line, a UTF-8 or UTF-16 character or a CR LF,
+    // and where the rows after the start read first decide the encoding,
+    // the decimal mark or a column.
+    void bloeckeWieGanz_data() {
+        QTest::addColumn<QByteArray>("inhalt");
+        QByteArray komma = "Zeit in s;Weg in \xC2\xB5m;Kraft in N\r\n";
+        for (int i = 0; i < 6000; ++i)
+            komma += QByteArray::number(i) + ";" + QByteArray::number(i * 0.125).replace('.', ',') +
+                     (i % 37 ? ";2,5\r\n" : ";\r\n");
+        // A row skipped late, whose line number and text come back in the message.
+        komma += "Notiz \xF0\x9F\x98\x80\xF0\x9F\x98\x80 \xC3\xA4\xC3\xB6\xF0\x9F\x98\x80;;\r\n"
+                 "1;2;3\r\n";
+        QTest::newRow("Semikolon, CR LF, Δ leer") << komma;
+        QTest::newRow("ohne letztes Zeilenende") << QByteArray("x,y\n1,2\n3,4\n5,6");
+        QTest::newRow("nur CR") << QByteArray("x;y\r1;2\r\r3;4\r# Ende\r");
+        QTest::newRow("UTF-16 LE")
+            << utf16(QString("Winkel in °;\U0001F600\n") + QString::fromUtf8(komma), true);
+        QTest::newRow("UTF-16 BE, ungerade") << utf16("x\ty\n1\t2\n3\t4\n", false) + "\x00";
+        QByteArray spaet = komma;
+        spaet += "# gemessen von J\xF6rg\n";
+        QTest::newRow("Windows-1252 erst am Ende") << spaet;
+        QTest::newRow("Steuerzeichen") << QByteArray("a\xC2\x85;b\x01\n1;2\n\xC2\x9B\x7F"
+                                                     "3;4\n");
+        QTest::newRow("NaN am Anfang") << langerNaNAnfang();
+        QByteArray punkt = "a;b\n";
+        for (int i = 0; i < 600; ++i) punkt += "1.000;2\n";
+        QTest::newRow("Punkt spät entschieden") << punkt + "4;2,5\n";
+        QTest::newRow("Punkt nie entschieden") << punkt;
+        // Past the start that tells the structure: a separator under which
+        // no row holds numbers makes that start 4,096 rows long.
+        QByteArray viele = "x,y\n";
+        for (int i = 0; i < 10000; ++i) viele += "1,2\n";
+        QByteArray gequotet = viele;
+        for (int i = 0; i < 40; ++i)
+            gequotet += "\"" + QByteArray::number(i) + QByteArray(i % 7, '\n') + "\",\"" +
+                        QByteArray(i % 5, '"') + QByteArray::number(i) + "\"\r\n" +
+                        QByteArray::number(i) + ",\"" + QByteArray::number(i) + "\"\n";
+        QTest::newRow("Zeilenumbruch in Anführung") << gequotet;
+        QTest::newRow("lange Zeile") << viele + "3," + QByteArray((1 << 20) + 5, '7') + "\r\n5,6\n";
+        QTest::newRow("lange offene Anführung")
+            << viele + "3,\"" + QByteArray((1 << 20) - 3, 'a') + "\n5,6\n\"7\",8\n";
+        QTest::newRow("langer Kommentar, Leerzeilen")
+            << viele + "#" + QByteArray(5000, '-') + "\n" + QByteArray(3000, '\n') +
+                   QByteArray(2000, ' ') + "\n1 2\n  3,4\nx,\n";
+        QTest::newRow("leer") << QByteArray(5000, ' ') + "\r\n\t\n";
+        QTest::newRow("keine Zahlen") << QByteArray("a,b\nc,d\n");
+    }
+    void bloeckeWieGanz() {
+        QFETCH(QByteArray, inhalt);
+        QTemporaryDir ordner;
+        const std::string pfad = ordner.filePath("messung.csv").toStdString();
+        dateiErsetzen(pfad, inhalt.toStdString());
+        for (const bool mitTexten : {true, false}) {
+            const std::string ganz =
+                importAbbild([&] { return textDateiLesen(inhalt.toStdString()); }, mitTexten);
+            for (const size_t block : {size_t(1), size_t(5), size_t(64), size_t(4099), textBlock}) {
+                const std::string stueckweise = importAbbild(
+                    [&] {
+                        const auto quelle = dateiQuelle(pfad);
+                        if (!quelle) qFatal("fixture not readable");
+                        return textDateiLesen(quelle, block);
+                    },
+                    mitTexten);
+                if (stueckweise != ganz)
+                    QFAIL(qPrintable(QString("Block %1: %2\nstatt\n%3")
+                                         .arg(block)
+                                         .arg(QString::fromStdString(stueckweise.substr(0, 600)))
+                                         .arg(QString::fromStdString(ganz.substr(0, 600)))));
+            }
+        }
     }
     void zitat_data() {
         QTest::addColumn<QByteArray>("eingabe");
