@@ -329,16 +329,12 @@ bool Sitzung::textEintragen(const std::string& pfad) try {
         },
         dy, dx);
     // The pairs replace the whole table: no old pair mixes in below them.
+    // The table takes the numbers as they are; texts are made for the rows on screen.
     tabelle = TabellenTexte();
-    tabelle.reserviere(p.anzahl());
-    for (size_t i = 0; i < p.anzahl(); ++i) {
-        tabelle.setzeWert(0, i + 1, p.x[i], ZahlFest(p.x[i], 8, 3));
-        tabelle.setzeWert(1, i + 1, p.y[i], ZahlFest(p.y[i], 8, 3));
-    }
-    for (const auto& [spalte, d] : {std::pair{spalteDY, &p.dy}, std::pair{spalteDX, &p.dx}})
-        for (size_t i = 0; i < d->size(); ++i)
-            if (!std::isnan((*d)[i]))
-                tabelle.setzeWert(spalte, i + 1, (*d)[i], ZahlFest((*d)[i], 8, 3));
+    tabelle.spalteSetzen(spalteX, std::move(p.x), 3);
+    tabelle.spalteSetzen(spalteY, std::move(p.y), 3);
+    tabelle.spalteSetzen(spalteDY, std::move(p.dy), 3);
+    tabelle.spalteSetzen(spalteDX, std::move(p.dx), 3);
     m_ungesichert = false;
     tabelleGeaendert();
     const auto name = [&](size_t s) {
