@@ -83,14 +83,19 @@ PlotGeometrie plotGeometrie(const TMessWerte& m, int W, int H, bool automatisch,
                             double ySkal) {
     PlotGeometrie g;
     PlotRahmen& r = g.rahmen;
-    r.XMax = r.XMin = m.X[0];
-    r.YMax = r.YMin = m.Y[0];
-    for (size_t i = 0; i < m.X.size(); ++i) {
-        r.XMax = std::max(r.XMax, m.X[i]);
-        r.YMax = std::max(r.YMax, m.Y[i]);
-        r.XMin = std::min(r.XMin, m.X[i]);
-        r.YMin = std::min(r.YMin, m.Y[i]);
-    }
+    // In locals, one series at a time, so that the compiler keeps them in
+    // registers and compares several values at once.
+    const auto spanne = [n = m.X.size()](const std::vector<double>& v, double& min, double& max) {
+        double a = v[0], b = v[0];
+        for (size_t i = 0; i < n; ++i) {
+            a = std::min(a, v[i]);
+            b = std::max(b, v[i]);
+        }
+        min = a;
+        max = b;
+    };
+    spanne(m.X, r.XMin, r.XMax);
+    spanne(m.Y, r.YMin, r.YMax);
     bereich(r.XMin, r.XMax);
     bereich(r.YMin, r.YMax);
     const Ext xBereich = static_cast<Ext>(r.XMax) - r.XMin;

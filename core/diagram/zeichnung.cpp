@@ -3,11 +3,30 @@
 #include "diagram/beschriftung.h"
 
 #include <algorithm>
+#include <cmath>
 
 void Zeichnung::anhaengen(Zeichnung&& teil) {
     elemente.insert(elemente.end(), std::make_move_iterator(teil.elemente.begin()),
                     std::make_move_iterator(teil.elemente.end()));
 }
+
+namespace {
+
+// rnd((a - b) * f) in long double, as the pixel rules place a point, found
+// in double where it must agree: double's roundings move the product by less
+// than 1e-15 of it, so only a product that close to a half needs the long
+// double. Ten million points are placed at that pace.
+long long pixelRund(double a, double b, double f) {
+    const double d = (a - b) * f;
+    if (std::fabs(d) < 1e9) {
+        const double unten = std::floor(d), rest = d - unten;
+        if (std::fabs(rest - 0.5) > 1e-15 * std::fabs(d) + 1e-300)
+            return static_cast<long long>(unten) + (rest > 0.5);
+    }
+    return rnd((static_cast<long double>(a) - b) * f);
+}
+
+} // namespace
 
 std::vector<Bildpunkt> sichtbareKreise(const TMessWerte& m, const PlotRahmen& r, int W, int H) {
     // Centres from (-3, -3) to (W + 2, H + 2) touch the picture.
@@ -15,7 +34,8 @@ std::vector<Bildpunkt> sichtbareKreise(const TMessWerte& m, const PlotRahmen& r,
     std::vector<unsigned char> gesehen(static_cast<size_t>(b * h));
     std::vector<Bildpunkt> mitten;
     for (size_t i = m.X.size(); i-- > 0;) {
-        const long long px = punktSpalte(m.X[i], r), py = punktZeile(m.Y[i], r);
+        const long long px = pixelRund(m.X[i], r.XMin, r.XFaktor) + 10;
+        const long long py = pixelRund(r.YMax, m.Y[i], r.YFaktor) + 10;
         if (px < -3 || py < -3 || px >= W + 3 || py >= H + 3) continue;
         unsigned char& g = gesehen[static_cast<size_t>((py + 3) * b + (px + 3))];
         if (g) continue;
@@ -38,6 +58,7 @@ int begrenzt(long double pixel, int groesse) {
 // end with a 7-pixel cap across it; a pair without Δ has none.
 void fehlerbalken(std::vector<Zeichen>& e, const TMessWerte& m, const PlotRahmen& r, int W, int H,
                   Farbe farbe) {
+    if (m.DX.empty() && m.DY.empty()) return;
     using zeichen::Linie;
     const auto spalte = [&](long double x) { return begrenzt((x - r.XMin) * r.XFaktor + 10, W); };
     const auto zeile = [&](long double y) { return begrenzt((r.YMax - y) * r.YFaktor + 10, H); };

@@ -1,5 +1,6 @@
 #include "base/zahltexte.h"
 #include "diagram/plotgeometrie.h"
+#include "diagram/zeichnung.h"
 
 #include <QtTest>
 #include <cstdio>
@@ -587,6 +588,46 @@ private slots:
         for (const auto& p : punkte) QVERIFY(p.zeile > -2 && p.zeile < 470);
         f.RegTyp = 0;
         QVERIFY(kurvenPunkte(f, g.rahmen, 557, 468).empty());
+    }
+
+    // The circles placed in double must sit where the long double pixel
+    // rules put them, also for values a hair from a half pixel.
+    void kreiseWieLangeRechnung() {
+        std::mt19937_64 zufall(7);
+        std::uniform_real_distribution<double> gleich(-1e3, 1e3);
+        for (int runde = 0; runde < 40; ++runde) {
+            PlotRahmen r;
+            r.XMin = gleich(zufall);
+            r.YMax = gleich(zufall);
+            r.XFaktor = std::ldexp(1.0, runde % 20 - 8) * (1 + gleich(zufall) * 1e-4);
+            r.YFaktor = runde % 2 ? 0.37 : std::ldexp(1.0, -runde % 9);
+            TMessWerte m;
+            for (int i = 0; i < 2000; ++i) {
+                // Half-pixel positions and their neighbours in both directions.
+                const double halb = (std::floor(gleich(zufall) / 2) + 0.5) / r.XFaktor;
+                const double x = r.XMin + halb;
+                const double y = r.YMax - (std::floor(gleich(zufall) / 2) + 0.5) / r.YFaktor;
+                m.X.push_back(i % 3 == 0 ? x : std::nextafter(x, i % 3 == 1 ? 1e9 : -1e9));
+                m.Y.push_back(i % 2 ? y : std::nextafter(y, 1e9));
+            }
+            constexpr int W = 600, H = 500;
+            std::vector<Bildpunkt> erwartet;
+            std::vector<unsigned char> gesehen((W + 6) * (H + 6));
+            for (size_t i = m.X.size(); i-- > 0;) {
+                const long long px = punktSpalte(m.X[i], r), py = punktZeile(m.Y[i], r);
+                if (px < -3 || py < -3 || px >= W + 3 || py >= H + 3) continue;
+                unsigned char& g = gesehen[size_t((py + 3) * (W + 6) + px + 3)];
+                if (!g) erwartet.push_back({int(px), int(py)});
+                g = 1;
+            }
+            std::reverse(erwartet.begin(), erwartet.end());
+            const std::vector<Bildpunkt> kreise = sichtbareKreise(m, r, W, H);
+            QCOMPARE(kreise.size(), erwartet.size());
+            for (size_t i = 0; i < kreise.size(); ++i) {
+                QCOMPARE(kreise[i].x, erwartet[i].x);
+                QCOMPARE(kreise[i].y, erwartet[i].y);
+            }
+        }
     }
 };
 
