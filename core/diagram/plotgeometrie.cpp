@@ -83,16 +83,24 @@ PlotGeometrie plotGeometrie(const TMessWerte& m, int W, int H, bool automatisch,
                             double ySkal) {
     PlotGeometrie g;
     PlotRahmen& r = g.rahmen;
-    // In locals, one series at a time, so that the compiler keeps them in
-    // registers and compares several values at once.
+    // One series at a time in four running pairs, so that the comparisons
+    // of ten million values overlap; the pairs' values are finite, so the
+    // order of the comparisons changes nothing.
     const auto spanne = [n = m.X.size()](const std::vector<double>& v, double& min, double& max) {
-        double a = v[0], b = v[0];
-        for (size_t i = 0; i < n; ++i) {
-            a = std::min(a, v[i]);
-            b = std::max(b, v[i]);
+        double a[4] = {v[0], v[0], v[0], v[0]}, b[4] = {v[0], v[0], v[0], v[0]};
+        size_t i = 0;
+        for (; i + 4 <= n; i += 4) {
+            for (int k = 0; k < 4; ++k) {
+                a[k] = std::min(a[k], v[i + k]);
+                b[k] = std::max(b[k], v[i + k]);
+            }
         }
-        min = a;
-        max = b;
+        for (; i < n; ++i) {
+            a[0] = std::min(a[0], v[i]);
+            b[0] = std::max(b[0], v[i]);
+        }
+        min = std::min({a[0], a[1], a[2], a[3]});
+        max = std::max({b[0], b[1], b[2], b[3]});
     };
     spanne(m.X, r.XMin, r.XMax);
     spanne(m.Y, r.YMin, r.YMax);
