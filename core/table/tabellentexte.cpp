@@ -117,6 +117,16 @@ size_t TabellenTexte::fuehrendeZahlen(int spalte, std::vector<double>& aus) cons
     return k;
 }
 
+bool TabellenTexte::hatNichtEndliche(int spalte) const {
+    const Spalte& s = m_spalten[spalte];
+    // Summed without a branch: a NaN or an infinity makes the sum NaN; a
+    // cell holding no number adds 0 in its place.
+    double summe = 0;
+    for (size_t i = 0; i < s.werte.size(); ++i)
+        summe += s.art[i] <= artEigenerText ? s.werte[i] * 0.0 : 0.0;
+    return std::isnan(summe);
+}
+
 size_t TabellenTexte::belegteZeilen() const {
     size_t n = 0;
     for (size_t r = 1; r <= letzteZeile(); ++r) {

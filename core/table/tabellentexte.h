@@ -42,6 +42,8 @@ public:
     // finite, up to the first row that holds no such number; their count.
     // The take-over of millions of loaded pairs reads them at this pace.
     size_t fuehrendeZahlen(int spalte, std::vector<double>& aus) const;
+    // Whether a number the program wrote into the column is NaN or infinite.
+    bool hatNichtEndliche(int spalte) const;
     // A text as the user typed it: the cell holds no number of its own.
     void setzeText(int spalte, size_t zeile, std::string_view text);
     // A number the program writes, shown with `kommastellen` decimals.

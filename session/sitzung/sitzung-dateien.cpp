@@ -37,6 +37,7 @@ struct ZeilenOhneZahl {
 
 ZeilenOhneZahl zeilenOhneZahl(const TabellenTexte& t, size_t n) {
     ZeilenOhneZahl z;
+    if (!t.hatNichtEndliche(spalteX) && !t.hatNichtEndliche(spalteY)) return z;
     const auto keineZahl = [&t](int spalte, size_t zeile) {
         const std::optional<double> w = t.wert(spalte, zeile);
         return w && !std::isfinite(*w);
