@@ -5,6 +5,7 @@
 
 #include <QtTest>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -313,6 +314,55 @@ private slots:
         for (size_t z = 1; z <= 20; ++z)
             QCOMPARE(std::string(t.text(int(z % 2), z)), "499" + lang1 + std::to_string(z));
         QCOMPARE(std::string(t.text(1, 9)), "499" + lang1 + "9");
+    }
+
+    // The table keeps numbers and makes their texts when asked: the text of a
+    // number is the one its writer would have made, wherever it came from.
+    void zahlenUndIhreTexte() {
+        TabellenTexte t;
+        t.setzeText(0, 1, "2,5x"); // typed: a text without number
+        t.setzeZahl(0, 2, 1.0 / 3, 5);
+        t.setzeWert(0, 3, 0.1, "0.100");       // a text that is the number with 3 decimals
+        t.setzeWert(0, 4, 0.1, "ein Zehntel"); // a text of its own keeps its number
+        t.setzeZahl(0, 5, -std::numeric_limits<double>::infinity(), 3);
+        QCOMPARE(t.text(0, 1), std::string("2,5x"));
+        QVERIFY(!t.wert(0, 1));
+        QCOMPARE(t.text(0, 2), ZahlFest(1.0 / 3, 8, 5));
+        QCOMPARE(*t.wert(0, 2), 1.0 / 3);
+        QCOMPARE(t.text(0, 3), std::string("0.100"));
+        QCOMPARE(t.text(0, 4), std::string("ein Zehntel"));
+        QCOMPARE(*t.wert(0, 4), 0.1);
+        QCOMPARE(t.text(0, 5), ZahlFest(-std::numeric_limits<double>::infinity(), 8, 3));
+        QVERIFY(t.hatNichtEndliche(0) && !t.hatNichtEndliche(1));
+        t.setzeText(0, 5, "");
+        QVERIFY(!t.hatNichtEndliche(0));
+        QCOMPARE(t.letzteZeile(), size_t(4));
+
+        // A column written at once keeps the rows below it; in a Δ column NaN is empty.
+        t.setzeText(0, 9, "unten");
+        t.setzeText(spalteDY, 3, "alt");
+        t.spalteSetzen(0, {1, 2, 3}, 2);
+        t.spalteSetzen(spalteDY, {0.5, std::nan(""), 0.25}, 3);
+        QCOMPARE(t.text(0, 1), std::string("1.00"));
+        QCOMPARE(t.text(0, 3), std::string("3.00"));
+        QCOMPARE(t.text(0, 4), std::string("ein Zehntel"));
+        QCOMPARE(t.text(0, 9), std::string("unten"));
+        QVERIFY(t.leer(spalteDY, 2) && !t.wert(spalteDY, 2));
+        QCOMPARE(t.text(spalteDY, 3), std::string("0.250"));
+        std::vector<double> zahlen;
+        QCOMPARE(t.fuehrendeZahlen(0, zahlen), size_t(4)); // up to the empty row 5
+        QCOMPARE(zahlen, std::vector<double>({1, 2, 3, 0.1}));
+
+        // Removing a row moves the texts below with their rows.
+        t.zeileEntfernen(2);
+        QCOMPARE(t.text(0, 3), std::string("ein Zehntel"));
+        QCOMPARE(t.text(0, 8), std::string("unten"));
+        QCOMPARE(t.text(spalteDY, 2), std::string("0.250"));
+        QCOMPARE(t.letzteZeile(), size_t(8));
+        // The header row holds texts only.
+        t.setzeZahl(1, 0, 2.0, 1);
+        QCOMPARE(t.text(1, 0), std::string("2.0"));
+        QVERIFY(!t.wert(1, 0));
     }
 };
 
