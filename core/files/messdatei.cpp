@@ -133,7 +133,9 @@ MessdateiInhalt MessdateiLeser::ende() {
     return std::move(m_inhalt);
 }
 
-MessdateiInhalt messdateiLesen(const std::string& pfad) {
+MessdateiInhalt
+messdateiLesen(const std::string& pfad,
+               const std::function<void(std::uint64_t, std::uint64_t)>& fortschritt) {
     // Opened only when it is a regular file: a FIFO would block, a device never end.
     std::uint64_t groesse = 0;
     const int fd = leseDateiOeffnen(pfad, groesse);
@@ -158,6 +160,7 @@ MessdateiInhalt messdateiLesen(const std::string& pfad) {
         if (n == 0) break;
         leser->lies(std::string_view(puffer.data(), static_cast<size_t>(n)));
         offen -= static_cast<std::uint64_t>(n);
+        if (fortschritt) fortschritt(groesse - offen, groesse);
     }
     return leser->ende();
 }

@@ -5,6 +5,7 @@
 #include "base/zustand.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,4 +47,8 @@ private:
 
 // Reads the pairs of a file, opened for reading only. Throws Fehler
 // "Fehler bei Bereichsprüfung" when the file cannot be opened.
-MessdateiInhalt messdateiLesen(const std::string& pfad);
+// `fortschritt(gelesen, gesamt)` is told the bytes read after each block;
+// what it throws ends the reading.
+MessdateiInhalt
+messdateiLesen(const std::string& pfad,
+               const std::function<void(std::uint64_t, std::uint64_t)>& fortschritt = {});

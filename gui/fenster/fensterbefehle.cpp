@@ -160,6 +160,19 @@ void TForm1::Datenspeichern1Click() {
 
 void TForm1::Datenladen1Click() {
     if (!aenderungenSichern()) return;
+    // Millions of pairs take seconds: the load shows its progress and can be
+    // cancelled; the table stays as it was.
+    QProgressDialog abbruch("Daten laden …", "Abbrechen", 0, 100, this);
+    abbruch.setObjectName("ladeFortschritt");
+    abbruch.setWindowModality(Qt::WindowModal);
+    abbruch.reset(); // shown by the first steps of a long load, not by a timer before
+    const std::function<void(int)> vorher = std::exchange(sitzung.fortschritt, [&](int prozent) {
+        if (vorher) vorher(prozent);
+        abbruch.setValue(prozent);
+        if (abbruch.wasCanceled())
+            throw Datenfehler("Das Laden wurde abgebrochen; die Tabelle ist unverändert");
+    });
+    const auto zurueck = qScopeGuard([&] { sitzung.fortschritt = vorher; });
     zeigeUebernahme(sitzung.laden());
 }
 

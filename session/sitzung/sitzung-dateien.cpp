@@ -204,7 +204,11 @@ Uebernahme Sitzung::ladenAus(const std::string& pfad) {
 }
 
 void Sitzung::messdateiEintragen(const std::string& pfad) {
-    MessdateiInhalt d = messdateiLesen(pfad);
+    // A large file takes a while: say how far it is.
+    MessdateiInhalt d = messdateiLesen(pfad, [this](std::uint64_t gelesen, std::uint64_t gesamt) {
+        if (fortschritt && gesamt > (std::uint64_t(4) << 20))
+            fortschritt(static_cast<int>(100 * gelesen / gesamt));
+    });
     const size_t n = d.x.size();
     // A measurement file holds pairs only: no uncertainty of the table before stays.
     tabelle.spalteLeeren(spalteDY);

@@ -146,6 +146,29 @@ private slots:
         QVERIFY(w.z.MessWerte.X.empty());
     }
 
+    // Loading millions of pairs shows its progress and can be cancelled; the
+    // table and the pairs stay.
+    void ladenAbbrechen() {
+        Fenster w;
+        w.r.erwarteMeldung("Das Laden wurde abgebrochen; die Tabelle ist unverändert.");
+        w.paare({{"9", "8"}});
+        w.t.ButtonOK->click();
+        QByteArray paare(16 * 400000, '\0'); // 400,000 pairs of zeros, 6.4 MB
+        w.r.dateien = {schreiben(w, "gross.mew", paare)};
+        bool abgebrochen = false;
+        QTimer::singleShot(0, [&] {
+            auto* d = w.f->findChild<QProgressDialog*>("ladeFortschritt");
+            QVERIFY(d);
+            d->cancel();
+            abgebrochen = true;
+        });
+        w.t.Datenladen1->trigger();
+        QVERIFY(abgebrochen);
+        QCOMPARE(w.r.meldungen.size(), size_t(1));
+        QCOMPARE(w.text(0, 1), QString("9"));
+        QCOMPARE(w.z.MessWerte.X, std::vector<double>({9}));
+    }
+
     // The column choice shows the names and first rows and offers the
     // numeric columns, the first two preselected.
     void spaltenDialog() {
