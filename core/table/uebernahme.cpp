@@ -51,6 +51,7 @@ std::optional<UebernahmeAbbruch> abbruchBei(const TabellenTexte& tabelle, size_t
 std::vector<double> unsicherheiten(const TabellenTexte& tabelle, int spalte, size_t n,
                                    const char* name) {
     std::vector<double> d;
+    if (!tabelle.hatUnsicherheiten()) return d;
     for (size_t zeile = 1; zeile <= n; ++zeile) {
         if (tabelle.leer(spalte, zeile)) continue;
         const std::optional<double> w = zellenZahl(tabelle, spalte, zeile);
