@@ -167,11 +167,16 @@ std::optional<Uebernahme> Sitzung::speichern() {
 }
 
 bool Sitzung::aenderungenSichern() {
-    if (!projektDatei.empty()) return projektSichern();
-    if (!ungesicherteAenderungen()) return true;
-    switch (rueckfragen.frageJaNeinAbbrechen(
-        "Ungesicherte Änderungen", "Die Tabelle enthält Werte, die noch nicht gespeichert sind.\n"
-                                   "Sollen sie zuerst gespeichert werden?")) {
+    // With a project open, "Ja" saves the project without a dialog.
+    const bool projekt = !projektDatei.empty();
+    if (!(projekt ? projektUngesichert() : ungesicherteAenderungen())) return true;
+    const QString was = projekt ? "Das Projekt " +
+                                      QFileInfo(QString::fromStdString(projektDatei)).fileName() +
+                                      " enthält Änderungen, die noch nicht gespeichert sind.\n"
+                                : QString("Die Tabelle enthält Werte, die noch nicht gespeichert "
+                                          "sind.\n");
+    switch (rueckfragen.frageJaNeinAbbrechen("Ungesicherte Änderungen",
+                                             was + "Sollen sie zuerst gespeichert werden?")) {
     case Rueckfragen::Antwort::Nein:
         return true;
     case Rueckfragen::Antwort::Abbrechen:
@@ -179,6 +184,7 @@ bool Sitzung::aenderungenSichern() {
     case Rueckfragen::Antwort::Ja:
         break;
     }
+    if (projekt) return projektSpeichern();
     std::optional<Uebernahme> u;
     const bool gespeichert = speichernMitFragen(u);
     if (u && innereUebernahme) innereUebernahme(*u);

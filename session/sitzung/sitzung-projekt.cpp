@@ -14,10 +14,6 @@ namespace {
 
 constexpr const char* projektFilter = "Kurvalo-Projekt (*.kvp)|*.kvp";
 
-QString dateiName(const std::string& pfad) {
-    return QFileInfo(QString::fromStdString(pfad)).fileName();
-}
-
 // The models the pairs allow, as the take-over finds them.
 ModellFreigabe freigabeVon(const TMessWerte& m) {
     ModellFreigabe f;
@@ -119,22 +115,6 @@ bool Sitzung::projektSpeichernUnter() {
     projektSchreiben(*name);
     ordnerMerken(ordnerSchluessel::projektSchreiben, SaveDialog1);
     return true;
-}
-
-bool Sitzung::projektSichern() {
-    if (!projektUngesichert()) return true;
-    switch (rueckfragen.frageJaNeinAbbrechen(
-        "Ungesicherte Änderungen", "Das Projekt " + dateiName(projektDatei) +
-                                       " enthält Änderungen, die noch nicht gespeichert sind.\n"
-                                       "Sollen sie zuerst gespeichert werden?")) {
-    case Rueckfragen::Antwort::Nein:
-        return true;
-    case Rueckfragen::Antwort::Abbrechen:
-        return false;
-    case Rueckfragen::Antwort::Ja:
-        break;
-    }
-    return projektSpeichern();
 }
 
 std::optional<Uebernahme> Sitzung::projektWaehlen() {

@@ -205,8 +205,6 @@ public:
 
 private:
     void projektSchreiben(const std::string& pfad);
-    // The unsaved-changes question for a work with a project file.
-    bool projektSichern();
     // zuletztMerken without the message: throws the settings file's Fehler.
     void zuletztEintragen(const std::string& pfad);
     // The project's settings, fit and picture as text, to tell changes.
