@@ -145,14 +145,7 @@ UnsicherheitsFit gewichteterFit(Modell modell, const FitDaten& d, const FitOptio
     f.fit.RegTyp = modellTag(modell);
     std::array<double*, 3> ziel = {&f.fit.KoeffA, &f.fit.KoeffB, &f.fit.KoeffC};
     for (int i = 0; i < m.p(); ++i) *ziel[i] = alsDouble(kern.koeffizienten[i]);
-    f.methode = FitMethode::Logarithmen;
-    f.n = n;
-    f.p = m.p();
-    f.freiheitsgrade = static_cast<long long>(n) - m.p();
-    f.gewichtet = mitDy || mitDx;
-    f.mitDy = mitDy;
-    f.effektiveVarianz = mitDx;
-    f.runden = runden;
+    verfahrenSetzen(f, FitMethode::Logarithmen, n, m.p(), mitDy, mitDx, runden);
     f.chiQuadrat = kern.chiQuadrat;
     f.kovarianz = kern.kovarianz;
     f.r = kern.r;

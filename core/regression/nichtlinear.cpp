@@ -266,14 +266,7 @@ UnsicherheitsFit direkterFit(Modell modell, const FitDaten& d, const FitOptionen
     } catch (const Gleitkommafehler&) {
         throw ueberlauf();
     }
-    f.methode = FitMethode::Direkt;
-    f.n = n;
-    f.p = 2;
-    f.freiheitsgrade = static_cast<long long>(n) - 2;
-    f.gewichtet = mitDy || mitDx;
-    f.mitDy = mitDy;
-    f.effektiveVarianz = mitDx;
-    f.runden = runden;
+    verfahrenSetzen(f, FitMethode::Direkt, n, 2, mitDy, mitDx, runden);
     f.schritte = l.schritte;
     f.chiQuadrat = l.chiQuadrat;
     f.kovarianz = l.kovarianz;

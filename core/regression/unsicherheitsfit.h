@@ -69,6 +69,19 @@ struct UnsicherheitsFit {
     long double streuung = 0;
 };
 
+// How a fit was made, as the weighted and the direct fit record it alike.
+inline void verfahrenSetzen(UnsicherheitsFit& f, FitMethode methode, std::size_t n, int p,
+                            bool mitDy, bool mitDx, int runden) {
+    f.methode = methode;
+    f.n = n;
+    f.p = p;
+    f.freiheitsgrade = static_cast<long long>(n) - p;
+    f.gewichtet = mitDy || mitDx;
+    f.mitDy = mitDy;
+    f.effektiveVarianz = mitDx;
+    f.runden = runden;
+}
+
 // The messages of the effective variance: a pair whose σ comes out 0 (no
 // Δy, and the curve horizontal there), and rounds that do not settle.
 Datenfehler ohneUnsicherheit(std::size_t paar);
