@@ -10,7 +10,21 @@
 
 #include <QElapsedTimer>
 #include <cstdio>
+#include <fstream>
 #include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+
+// The resident memory now, in MB.
+double residentMB() {
+    std::ifstream statm("/proc/self/statm");
+    double gesamt = 0, resident = 0;
+    statm >> gesamt >> resident;
+    return resident * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1 << 20);
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2) {
@@ -35,8 +49,9 @@ int main(int argc, char** argv) {
         schritt();
         const double ms = uhr.nsecsElapsed() / 1e6;
         gesamt += ms;
-        std::printf("%-28s %9.1f ms\n", name, ms);
+        std::printf("%-28s %9.1f ms %9.1f MB danach\n", name, ms, residentMB());
     };
+    std::printf("%-28s %12s %9.1f MB\n", "Grundspeicher", "", residentMB());
     r.datei = QString::fromLocal8Bit(argv[1]);
     stufe("Laden und Übernahme", [&] { ausloesen(f, "Datenladen1"); });
     if (z.MessWerte.X.empty()) {

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <new>
 
 #ifdef __linux__
 #include <sys/mman.h>
@@ -14,6 +16,7 @@ namespace {
 
 // Below this a hint costs more than it saves.
 constexpr std::size_t grosseMenge = std::size_t(4) << 20;
+constexpr std::size_t hugePage = std::size_t(2) << 20;
 
 // The whole pages inside [p, p + bytes): start and length, length 0 if none.
 std::pair<std::uintptr_t, std::size_t> ganzeSeiten(const void* p, std::size_t bytes,
@@ -26,14 +29,41 @@ std::pair<std::uintptr_t, std::size_t> ganzeSeiten(const void* p, std::size_t by
 
 } // namespace
 
-void grosseSeiten([[maybe_unused]] const void* p, [[maybe_unused]] std::size_t bytes) {
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-    if (bytes < grosseMenge) return;
-    const auto [ort, laenge] =
-        ganzeSeiten(p, bytes, static_cast<std::size_t>(sysconf(_SC_PAGESIZE)));
-    if (laenge) madvise(reinterpret_cast<void*>(ort), laenge, MADV_HUGEPAGE); // a hint only
+// The allocation of the whole program: a large block starts on a huge-page
+// boundary and spans whole huge pages, so that the system can back all of it
+// with huge pages (malloc's own large blocks start 16 bytes into a mapping of
+// arbitrary length, which leaves most of them on 4 KiB pages). Ten million
+// pairs then fault a few hundred times instead of a hundred thousand. Every
+// block still comes from malloc, so the library's operator delete frees it.
+// The sanitizers bring their own operator new, which this must not replace.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define KURVALO_SANITIZER_NEW
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer) ||                          \
+    __has_feature(thread_sanitizer)
+#define KURVALO_SANITIZER_NEW
 #endif
+#endif
+#if defined(__linux__) && defined(MADV_HUGEPAGE) && !defined(KURVALO_SANITIZER_NEW)
+void* operator new(std::size_t n) {
+    for (;;) {
+        void* p = nullptr;
+        if (n > SIZE_MAX - hugePage) {
+            throw std::bad_alloc();
+        } else if (n >= grosseMenge) {
+            const std::size_t ganz = (n + hugePage - 1) / hugePage * hugePage;
+            p = std::aligned_alloc(hugePage, ganz);
+            if (p) madvise(p, ganz, MADV_HUGEPAGE); // a hint only
+        } else {
+            p = std::malloc(n ? n : 1);
+        }
+        if (p) return p;
+        const std::new_handler h = std::get_new_handler();
+        if (!h) throw std::bad_alloc();
+        h();
+    }
 }
+#endif
 
 void nullSeitenAbgeben([[maybe_unused]] const void* p, [[maybe_unused]] std::size_t bytes) {
 #ifdef __linux__
@@ -53,7 +83,7 @@ void groesseSetzen(std::vector<double>& reihe, size_t n) {
         reihe.resize(n, 0.0);
         return;
     }
-    reserviereGross(reihe, n);
+    reihe.reserve(n);
     // Pieces end on the boundaries of huge pages, so each page is made,
     // zeroed and given back once.
     constexpr std::uintptr_t seite = std::uintptr_t(2) << 20;

@@ -1,7 +1,6 @@
 #include "files/messdatei.h"
 
 #include "base/fehler.h"
-#include "base/speicher.h"
 #include "files/dateien.h"
 
 #include <algorithm>
@@ -104,8 +103,8 @@ void messdateiSpeichern(const std::string& pfad, const TMessWerte& m) {
 }
 
 MessdateiLeser::MessdateiLeser(std::uint64_t bytes) {
-    reserviereGross(m_inhalt.x, static_cast<size_t>(bytes / 16));
-    reserviereGross(m_inhalt.y, static_cast<size_t>(bytes / 16));
+    m_inhalt.x.reserve(static_cast<size_t>(bytes / 16));
+    m_inhalt.y.reserve(static_cast<size_t>(bytes / 16));
 }
 
 void MessdateiLeser::lies(std::string_view block) {

@@ -1,7 +1,6 @@
 #include "table/uebernahme.h"
 
 #include "base/fehler.h"
-#include "base/speicher.h"
 #include "base/zahltexte.h"
 
 #include <cmath>
@@ -23,7 +22,7 @@ namespace {
 // The numbers of the leading number cells of one column.
 std::vector<double> gueltigeZahlen(const TabellenTexte& tabelle, int spalte) {
     std::vector<double> zahlen;
-    reserviereGross(zahlen, tabelle.letzteZeile());
+    zahlen.reserve(tabelle.letzteZeile());
     for (size_t zeile = tabelle.fuehrendeZahlen(spalte, zahlen) + 1;; ++zeile) {
         const std::optional<double> z = zellenZahl(tabelle, spalte, zeile);
         if (!z) break;
