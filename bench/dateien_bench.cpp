@@ -167,7 +167,7 @@ void BM_MessdateiKern(benchmark::State& state) {
             inDieTabelle(
                 n, [&](size_t i) { return ZahlFest(d.x[i], 8, 3); },
                 [&](size_t i) { return ZahlFest(d.y[i], 8, 3); });
-        benchmark::DoNotOptimize(d.x.data());
+        benchmark::DoNotOptimize(d.x.size());
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }

@@ -22,17 +22,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, size_t groesse)
     const MessdateiInhalt s = stueckweise.ende();
     PRUEFE(s.restBytes == d.restBytes);
     PRUEFE(s.x.size() == d.x.size() && s.y.size() == d.y.size());
-    PRUEFE(d.x.empty() || std::memcmp(s.x.data(), d.x.data(), 8 * d.x.size()) == 0);
-    PRUEFE(d.y.empty() || std::memcmp(s.y.data(), d.y.data(), 8 * d.y.size()) == 0);
+    const std::vector<double> dx = d.x.alle(), dy = d.y.alle(), sx = s.x.alle(), sy = s.y.alle();
+    PRUEFE(dx.empty() || std::memcmp(sx.data(), dx.data(), 8 * dx.size()) == 0);
+    PRUEFE(dy.empty() || std::memcmp(sy.data(), dy.data(), 8 * dy.size()) == 0);
     PRUEFE(d.x.size() == groesse / 16 && d.y.size() == d.x.size());
     PRUEFE(d.restBytes == groesse % 16);
     TMessWerte m;
-    m.X = d.x;
-    m.Y = d.y;
+    m.X = dx;
+    m.Y = dy;
     PRUEFE(messdateiBytes(m) == bytes.substr(0, 16 * d.x.size()));
     // The table shows a loaded value with three decimals; the take-over
     // reads every finite one back as a number.
-    for (const auto* reihe : {&d.x, &d.y}) {
+    for (const auto* reihe : {&dx, &dy}) {
         for (double v : *reihe) {
             const std::string text = ZahlFest(v, 8, 3);
             PRUEFE(text.size() <= 24);

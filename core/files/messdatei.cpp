@@ -115,13 +115,13 @@ void MessdateiLeser::lies(std::string_view block) {
         m_satzLaenge += dazu;
         block.remove_prefix(dazu);
         if (m_satzLaenge < 16) return;
-        m_inhalt.x.push_back(holeAb(m_satz));
-        m_inhalt.y.push_back(holeAb(m_satz + 8));
+        m_inhalt.x.anhaengen(holeAb(m_satz));
+        m_inhalt.y.anhaengen(holeAb(m_satz + 8));
         m_satzLaenge = 0;
     }
     for (; block.size() >= 16; block.remove_prefix(16)) {
-        m_inhalt.x.push_back(holeAb(block.data()));
-        m_inhalt.y.push_back(holeAb(block.data() + 8));
+        m_inhalt.x.anhaengen(holeAb(block.data()));
+        m_inhalt.y.anhaengen(holeAb(block.data() + 8));
     }
     std::memcpy(m_satz, block.data(), block.size());
     m_satzLaenge = block.size();

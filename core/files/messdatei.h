@@ -2,6 +2,7 @@
 // The measurement file: a headerless sequence of 16-byte records, each two
 // little-endian IEEE 754 doubles (x, y) with their exact bit patterns.
 
+#include "base/zahlenspalte.h"
 #include "base/zustand.h"
 
 #include <cstdint>
@@ -25,7 +26,7 @@ void messdateiSpeichern(const std::string& pfad, const TMessWerte& m);
 std::string sicherungsName(const std::string& name);
 
 struct MessdateiInhalt {
-    std::vector<double> x, y;
+    Zahlenspalte x, y;
     size_t restBytes = 0; // bytes of an incomplete last record
 };
 

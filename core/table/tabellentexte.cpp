@@ -35,11 +35,11 @@ void TabellenTexte::schreiben(int spalte, size_t zeile, double wert, std::uint8_
     if (i >= s.art.size()) {
         // Rows are mostly written in order; a gap is filled with empty cells.
         s.art.resize(i + 1, artLeer);
-        s.werte.resize(i + 1, 0.0);
+        s.werte.resize(i + 1);
     }
     if (s.art[i] >= artEigenerText && s.art[i] != artLeer) s.texte.erase(i);
     s.art[i] = art;
-    s.werte[i] = wert;
+    s.werte.setze(i, wert);
     if (art == artEigenerText || art == artGetippt) s.texte[i] = std::string(text);
     if (art == artLeer) kuerzen(s);
 }
@@ -89,6 +89,14 @@ void TabellenTexte::spalteSetzen(int spalte, std::vector<double> werte, int komm
         for (size_t i = 0; i < werte.size(); ++i) setzeZahl(spalte, i + 1, werte[i], kommastellen);
         return;
     }
+    spalteSetzen(spalte, Zahlenspalte(std::move(werte)), kommastellen);
+}
+
+void TabellenTexte::spalteSetzen(int spalte, Zahlenspalte werte, int kommastellen) {
+    if (kommastellen < 0 || kommastellen > artHoechsteStellen) {
+        for (size_t i = 0; i < werte.size(); ++i) setzeZahl(spalte, i + 1, werte[i], kommastellen);
+        return;
+    }
     Spalte& s = m_spalten[spalte];
     const size_t n = werte.size();
     const auto k = static_cast<std::uint8_t>(kommastellen);
@@ -99,7 +107,7 @@ void TabellenTexte::spalteSetzen(int spalte, std::vector<double> werte, int komm
         s.werte = std::move(werte);
         s.art.assign(n, k);
     } else {
-        std::copy(werte.begin(), werte.end(), s.werte.begin());
+        for (size_t i = 0; i < n; ++i) s.werte.setze(i, werte[i]);
         std::fill_n(s.art.begin(), n, k);
     }
     if (spalte == spalteDY || spalte == spalteDX) {
@@ -112,13 +120,19 @@ void TabellenTexte::spalteSetzen(int spalte, std::vector<double> werte, int komm
 size_t TabellenTexte::fuehrendeZahlen(int spalte, std::vector<double>& aus) const {
     const Spalte& s = m_spalten[spalte];
     size_t k = 0;
-    while (k < s.art.size() && s.art[k] <= artEigenerText && std::isfinite(s.werte[k])) ++k;
-    aus.insert(aus.end(), s.werte.begin(), s.werte.begin() + static_cast<std::ptrdiff_t>(k));
+    // Integers are finite: only the kind of each cell needs a look.
+    if (s.werte.kompakt()) {
+        while (k < s.art.size() && s.art[k] <= artEigenerText) ++k;
+    } else {
+        while (k < s.art.size() && s.art[k] <= artEigenerText && std::isfinite(s.werte[k])) ++k;
+    }
+    s.werte.anfangAnhaengen(k, aus);
     return k;
 }
 
 bool TabellenTexte::hatNichtEndliche(int spalte) const {
     const Spalte& s = m_spalten[spalte];
+    if (s.werte.kompakt()) return false;
     // Summed without a branch: a NaN or an infinity makes the sum NaN; a
     // cell holding no number adds 0 in its place.
     double summe = 0;
@@ -152,7 +166,7 @@ void TabellenTexte::zeileEntfernen(size_t zeile) {
     for (Spalte& s : m_spalten) {
         if (i >= s.art.size()) continue;
         const auto stelle = static_cast<std::ptrdiff_t>(i);
-        s.werte.erase(s.werte.begin() + stelle);
+        s.werte.erase(i);
         s.art.erase(s.art.begin() + stelle);
         if (!s.texte.empty()) {
             std::unordered_map<size_t, std::string> neu;

@@ -8,7 +8,10 @@
 // only shows the number, rounded to the decimals it was written with, and is
 // made when someone asks for it. A cell the user typed holds just its text.
 // So a table of ten million pairs holds the numbers and a byte a cell; only
-// typed texts, and texts the program was handed with a number, are stored.
+// typed texts, and texts the program was handed with a number, are stored;
+// numbers with a few decimals take four bytes (see Zahlenspalte).
+
+#include "base/zahlenspalte.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -55,6 +58,7 @@ public:
     // `kommastellen` decimals; rows below keep what they hold. In the
     // columns Δy and Δx a NaN leaves its cell empty.
     void spalteSetzen(int spalte, std::vector<double> werte, int kommastellen);
+    void spalteSetzen(int spalte, Zahlenspalte werte, int kommastellen);
     // The highest row that holds a non-empty text in any column, 0 if none.
     size_t letzteZeile() const {
         size_t n = 0;
@@ -83,7 +87,7 @@ private:
     // Parallel vectors, index zeile - 1, as long as the column's last
     // non-empty row; `werte` counts only for numbers.
     struct Spalte {
-        std::vector<double> werte;
+        Zahlenspalte werte;
         std::vector<std::uint8_t> art;
         std::unordered_map<size_t, std::string> texte; // of typed cells and own texts
         int letzteStellen = 3; // the decimals of the last text matched, tried first

@@ -318,7 +318,7 @@ private slots:
         m.X = {5};
         messdateiSpeichern(pfad, m);
         QCOMPARE(lies(dir.filePath("werte.BAK").toStdString()), zweite);
-        QCOMPARE(messdateiLesen(pfad).x, std::vector<double>{5});
+        QCOMPARE(messdateiLesen(pfad).x.alle(), std::vector<double>{5});
         QCOMPARE(dateienIn(dir.path()), QStringList({"werte.BAK", "werte.mew"}));
         QCOMPARE(sicherungsName("a.b.mew"), std::string("a.b.BAK"));
         QCOMPARE(sicherungsName("ohne"), std::string("ohne.BAK"));
@@ -806,7 +806,7 @@ private slots:
         m.Y = {8};
         messdateiSpeichern(pfad.toStdString(), m);
         QFile::setPermissions(pfad, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
-        QCOMPARE(messdateiLesen(pfad.toStdString()).y, std::vector<double>{8});
+        QCOMPARE(messdateiLesen(pfad.toStdString()).y.alle(), std::vector<double>{8});
         try {
             messdateiLesen(dir.filePath("fehlt.mew").toStdString());
             QFAIL("no error");

@@ -1,0 +1,113 @@
+#include "base/zahlenspalte.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr std::int64_t groesstesGanz = std::numeric_limits<std::int32_t>::max();
+
+} // namespace
+
+bool Zahlenspalte::einpassen(double wert, std::int32_t& k) {
+    if (passt(wert, k)) return true;
+    // k / 10^s is k 10^d / 10^(s + d): a number that fits no integer with
+    // the column's decimals fits none with fewer.
+    for (int s = m_stellen + 1; s <= hoechsteStellen; ++s) {
+        if (!ganzzahl(wert, s, k)) continue;
+        const auto faktor = static_cast<std::int64_t>(potenzen[s - m_stellen]);
+        if (m_betrag * faktor > groesstesGanz) return false;
+        for (std::int32_t& g : m_ganz)
+            if (g != minusNull) g = static_cast<std::int32_t>(g * faktor);
+        m_betrag = std::max<std::int64_t>(m_betrag * faktor, std::abs(std::int64_t{k}));
+        m_stellen = s;
+        return true;
+    }
+    return false;
+}
+
+void Zahlenspalte::ausbreiten() {
+    // The room reserved for integers is kept for doubles.
+    m_werte.reserve(std::max(m_ganz.capacity(), size()));
+    anfangAnhaengen(size(), m_werte);
+    m_ganz = {};
+    m_kompakt = false;
+}
+
+Zahlenspalte::Zahlenspalte(std::vector<double> werte) {
+    m_ganz.reserve(werte.size());
+    for (const double w : werte) {
+        std::int32_t k;
+        if (!passt(w, k) && !einpassen(w, k)) {
+            m_ganz = {};
+            m_kompakt = false;
+            m_werte = std::move(werte);
+            return;
+        }
+        m_ganz.push_back(k);
+    }
+}
+
+void Zahlenspalte::setze(std::size_t i, double wert) {
+    std::int32_t k;
+    if (m_kompakt && einpassen(wert, k)) {
+        m_ganz[i] = k;
+        return;
+    }
+    if (m_kompakt) ausbreiten();
+    m_werte[i] = wert;
+}
+
+void Zahlenspalte::anhaengenEinpassen(double wert) {
+    std::int32_t k;
+    if (m_kompakt && einpassen(wert, k)) {
+        m_ganz.push_back(k);
+        return;
+    }
+    if (m_kompakt) ausbreiten();
+    m_werte.push_back(wert);
+}
+
+void Zahlenspalte::resize(std::size_t n) {
+    if (m_kompakt)
+        m_ganz.resize(n, 0);
+    else
+        m_werte.resize(n, 0.0);
+}
+
+void Zahlenspalte::erase(std::size_t i) {
+    if (m_kompakt)
+        m_ganz.erase(m_ganz.begin() + static_cast<std::ptrdiff_t>(i));
+    else
+        m_werte.erase(m_werte.begin() + static_cast<std::ptrdiff_t>(i));
+}
+
+void Zahlenspalte::reserve(std::size_t n) {
+    if (m_kompakt)
+        m_ganz.reserve(n);
+    else
+        m_werte.reserve(n);
+}
+
+void Zahlenspalte::anfangAnhaengen(std::size_t k, std::vector<double>& aus) const {
+    if (!m_kompakt) {
+        aus.insert(aus.end(), m_werte.begin(), m_werte.begin() + static_cast<std::ptrdiff_t>(k));
+        return;
+    }
+    const std::size_t alt = aus.size();
+    aus.resize(alt + k);
+    double* ziel = aus.data() + alt;
+    const std::int32_t* quelle = m_ganz.data();
+    const double teiler = potenzen[m_stellen];
+    for (std::size_t i = 0; i < k; ++i)
+        ziel[i] = quelle[i] == minusNull ? -0.0 : static_cast<double>(quelle[i]) / teiler;
+}
+
+std::vector<double> Zahlenspalte::alle() const {
+    std::vector<double> werte;
+    werte.reserve(size());
+    anfangAnhaengen(size(), werte);
+    return werte;
+}
