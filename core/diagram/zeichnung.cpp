@@ -1,5 +1,6 @@
 #include "diagram/zeichnung.h"
 
+#include "base/nebeneinander.h"
 #include "diagram/beschriftung.h"
 
 #include <algorithm>
@@ -28,12 +29,15 @@ long long pixelRund(double a, double b, double f) {
 
 } // namespace
 
-std::vector<Bildpunkt> sichtbareKreise(const TMessWerte& m, const PlotRahmen& r, int W, int H) {
-    // Centres from (-3, -3) to (W + 2, H + 2) touch the picture.
-    const long long b = W + 6, h = H + 6;
-    std::vector<unsigned char> gesehen(static_cast<size_t>(b * h));
-    std::vector<Bildpunkt> mitten;
-    for (size_t i = m.X.size(); i-- > 0;) {
+namespace {
+
+// The circles of pairs [von, bis), visited from the last: a centre already
+// `gesehen` (marked in a grid of the centres that touch the picture) is
+// drawn over and left out.
+void kreiseVonHinten(const TMessWerte& m, const PlotRahmen& r, int W, int H, size_t von, size_t bis,
+                     std::vector<unsigned char>& gesehen, std::vector<Bildpunkt>& mitten) {
+    const long long b = W + 6;
+    for (size_t i = bis; i-- > von;) {
         const long long px = pixelRund(m.X[i], r.XMin, r.XFaktor) + 10;
         const long long py = pixelRund(r.YMax, m.Y[i], r.YFaktor) + 10;
         if (px < -3 || py < -3 || px >= W + 3 || py >= H + 3) continue;
@@ -41,6 +45,35 @@ std::vector<Bildpunkt> sichtbareKreise(const TMessWerte& m, const PlotRahmen& r,
         if (g) continue;
         g = 1;
         mitten.push_back({static_cast<int>(px), static_cast<int>(py)});
+    }
+}
+
+} // namespace
+
+std::vector<Bildpunkt> sichtbareKreise(const TMessWerte& m, const PlotRahmen& r, int W, int H) {
+    // Centres from (-3, -3) to (W + 2, H + 2) touch the picture.
+    const size_t flaeche = static_cast<size_t>(W + 6) * static_cast<size_t>(H + 6);
+    const size_t n = m.X.size();
+    std::vector<unsigned char> gesehen(flaeche);
+    std::vector<Bildpunkt> mitten;
+    if (n < (size_t(1) << 16)) {
+        kreiseVonHinten(m, r, W, H, 0, n, gesehen, mitten);
+    } else {
+        // Millions of pairs: the first half on a thread of its own. Its
+        // centres come after those of the second half, as in one pass from
+        // the end, and only where the second half left the place free.
+        const size_t mitte = n / 2;
+        std::vector<unsigned char> gesehenVorn(flaeche);
+        std::vector<Bildpunkt> vorn;
+        nebeneinander([&] { kreiseVonHinten(m, r, W, H, 0, mitte, gesehenVorn, vorn); },
+                      [&] { kreiseVonHinten(m, r, W, H, mitte, n, gesehen, mitten); });
+        const size_t b = static_cast<size_t>(W + 6);
+        for (const Bildpunkt& p : vorn) {
+            unsigned char& g = gesehen[static_cast<size_t>(p.y + 3) * b + static_cast<size_t>(p.x + 3)];
+            if (g) continue;
+            g = 1;
+            mitten.push_back(p);
+        }
     }
     std::reverse(mitten.begin(), mitten.end());
     return mitten;

@@ -1,6 +1,7 @@
 #include "table/uebernahme.h"
 
 #include "base/fehler.h"
+#include "base/nebeneinander.h"
 #include "base/zahltexte.h"
 
 #include <cmath>
@@ -69,8 +70,15 @@ std::vector<double> unsicherheiten(const TabellenTexte& tabelle, int spalte, siz
 
 UebernahmeErgebnis WerteAusTabelle(const TabellenTexte& tabelle, TMessWerte& m) {
     UebernahmeErgebnis ergebnis;
-    std::vector<double> x = gueltigeZahlen(tabelle, 0);
-    std::vector<double> y = gueltigeZahlen(tabelle, 1);
+    std::vector<double> x, y;
+    // Millions of rows: the columns are read at once, each on a core.
+    if (tabelle.letzteZeile() >= (size_t(1) << 16)) {
+        nebeneinander([&] { y = gueltigeZahlen(tabelle, 1); },
+                      [&] { x = gueltigeZahlen(tabelle, 0); });
+    } else {
+        x = gueltigeZahlen(tabelle, 0);
+        y = gueltigeZahlen(tabelle, 1);
+    }
     const size_t n = std::min(x.size(), y.size());
     // A text that is no number ends both columns; a column that is merely
     // shorter leaves the counts different.
