@@ -1,15 +1,14 @@
 #include "regression/exakt.h"
 
 #include "base/fehler.h"
+#include "base/nebeneinander.h"
 #include "regression/bruch.h"
 #include "regression/raster.h"
 #include "regression/spaltensumme.h"
 
 #include <algorithm>
 #include <cmath>
-#include <exception>
 #include <limits>
-#include <thread>
 #include <utility>
 
 // With x = 2^ex X, X = Sx + u and y = 2^ey Y, Y = Sy + v, the kernels sum
@@ -51,24 +50,8 @@ paar(const Raster& x, const Raster& y, double xi, double yi) {
 template <class Summen, class F> Summen inHaelften(size_t n, F summe) {
     if (n < (size_t(1) << 16)) return summe(size_t(0), n);
     const size_t mitte = n / 2 / blockPaare * blockPaare;
-    Summen zweite;
-    std::exception_ptr fehler;
-    std::thread faden([&] {
-        try {
-            zweite = summe(mitte, n);
-        } catch (...) {
-            fehler = std::current_exception();
-        }
-    });
-    Summen erste;
-    try {
-        erste = summe(size_t(0), mitte);
-    } catch (...) {
-        faden.join();
-        throw;
-    }
-    faden.join();
-    if (fehler) std::rethrow_exception(fehler);
+    Summen erste, zweite;
+    nebeneinander([&] { zweite = summe(mitte, n); }, [&] { erste = summe(size_t(0), mitte); });
     erste += zweite;
     return erste;
 }
@@ -136,23 +119,26 @@ struct ParabelSummen {
     }
 };
 
-template <int L>
+// Q: the limbs of a square u u, 2 L or, for short deviations, 2 L - 1.
+template <int L, int Q>
 ParabelSummen parabelSummen(const RasterPaar& g, const TMessWerte& m, size_t von, size_t n) {
     const Raster rx = g.x, ry = g.y;
     const double *xs = m.XReg.data(), *ys = m.YReg.data();
     Spaltensumme<L> s1, t0;
-    Spaltensumme<2 * L> s2, t1;
-    Spaltensumme<3 * L> s3, t2;
-    Spaltensumme<4 * L> s4;
+    Spaltensumme<Q> s2;
+    Spaltensumme<2 * L> t1;
+    Spaltensumme<Q + L> s3, t2;
+    Spaltensumme<2 * Q> s4;
     for (size_t anfang = von; anfang < n; anfang += blockPaare) {
         const size_t ende = std::min(n, anfang + blockPaare);
         Blocksumme<L> b1, c0;
-        Blocksumme<2 * L> b2, c1;
-        Blocksumme<3 * L> b3, c2;
-        Blocksumme<4 * L> b4;
+        Blocksumme<Q> b2;
+        Blocksumme<2 * L> c1;
+        Blocksumme<Q + L> b3, c2;
+        Blocksumme<2 * Q> b4;
         for (size_t i = anfang; i < ende; ++i) {
             const auto [u, v] = paar<L>(rx, ry, xs[i], ys[i]);
-            const Glieder<2 * L> uu = quadrat(u);
+            const Glieder<Q> uu = quadrat<L, Q>(u);
             b1.plus(u);
             b2.plus(uu);
             b3.plus(uu, u);
@@ -173,9 +159,10 @@ ParabelSummen parabelSummen(const RasterPaar& g, const TMessWerte& m, size_t von
             {t0.wert(), t1.wert(), t2.wert()}};
 }
 
-template <int L> ParabelSummen parabelSummen(const RasterPaar& g, const TMessWerte& m) {
-    return inHaelften<ParabelSummen>(
-        m.XReg.size(), [&](size_t von, size_t bis) { return parabelSummen<L>(g, m, von, bis); });
+template <int L, int Q> ParabelSummen parabelSummen(const RasterPaar& g, const TMessWerte& m) {
+    return inHaelften<ParabelSummen>(m.XReg.size(), [&](size_t von, size_t bis) {
+        return parabelSummen<L, Q>(g, m, von, bis);
+    });
 }
 
 mpz_class mitte(const Raster& r) {
@@ -228,7 +215,9 @@ bool exakteUrsprungsgerade(const TMessWerte& m, double& a) {
 bool exakteParabel(const TMessWerte& m, double& a, double& b, double& c) {
     const RasterPaar g = raster(m.XReg, m.YReg, true);
     if (!g.x.passt || !g.y.passt) return false;
-    const ParabelSummen p = g.glieder() == 1 ? parabelSummen<1>(g, m) : parabelSummen<2>(g, m);
+    const ParabelSummen p = g.glieder() == 1 ? parabelSummen<1, 2>(g, m)
+                            : g.x.kurz    ? parabelSummen<2, 3>(g, m)
+                                          : parabelSummen<2, 4>(g, m);
     const mpz_class &s0 = p.s[0], &s1 = p.s[1], &s2 = p.s[2], &s3 = p.s[3], &s4 = p.s[4];
     const mpz_class &t0 = p.t[0], &t1 = p.t[1], &t2 = p.t[2];
     // Cramer's rule on the normal equations of v = A u^2 + B u + C:

@@ -28,6 +28,10 @@ Raster RasterSuche::ergebnis(bool verschieben) const {
         const Int128 unten = r.schritte2(m_kleinster), oben = r.schritte2(m_groesster);
         r.mitte = unten + (oben - unten) / 2;
     }
+    // Through the extremes: every value lies between them.
+    const auto betrag = [](Int128 v) { return v < 0 ? -v : v; };
+    const Int128 weiteste = std::max(betrag(r.schritte2(m_kleinster)), betrag(r.schritte2(m_groesster)));
+    r.kurz = weiteste < (Int128(1) << 83);
     r.passt = true;
     return r;
 }

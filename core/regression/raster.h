@@ -17,6 +17,9 @@ struct Raster {
     int exponent = 0;      // every value is a multiple of 2^exponent
     Int128 mitte = 0;      // the shift, in grid steps
     double k1 = 1, k2 = 1; // 2^-exponent as two factors that are doubles
+    // Every deviation from the shift lies within ±2^83, so that its square
+    // fits three limbs instead of four.
+    bool kurz = false;
 
     // The value in grid steps, less the shift; exact for every value of the
     // series when it needs one limb.

@@ -42,20 +42,23 @@ template <int L> [[gnu::always_inline]] inline Glieder<L> zerlege(Int128 v) {
     return z;
 }
 
-// The square, in twice the limbs.
-template <int L> [[gnu::always_inline]] inline Glieder<2 * L> quadrat(const Glieder<L>& a) {
+// The square in Q limbs: twice the limbs of a, or one less when the square
+// is known to fit (the highest limb takes what lies above the others).
+template <int L, int Q = 2 * L>
+[[gnu::always_inline]] inline Glieder<Q> quadrat(const Glieder<L>& a) {
+    static_assert(Q == 2 * L || Q == 2 * L - 1);
     Int128 spalte[2 * L] = {};
     for (int i = 0; i < L; ++i) {
         for (int j = 0; j < L; ++j) spalte[i + j] += Int128(a.g[i]) * a.g[j];
     }
     Int128 uebertrag = 0;
-    Glieder<2 * L> q;
-    for (int k = 0; k < 2 * L - 1; ++k) {
+    Glieder<Q> q;
+    for (int k = 0; k < Q - 1; ++k) {
         uebertrag += spalte[k];
         q.g[k] = static_cast<std::int64_t>(uebertrag & limbMaske);
         uebertrag >>= limbBits;
     }
-    q.g[2 * L - 1] = static_cast<std::int64_t>(uebertrag);
+    q.g[Q - 1] = static_cast<std::int64_t>(uebertrag + spalte[Q - 1]);
     return q;
 }
 

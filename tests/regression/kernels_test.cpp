@@ -7,6 +7,8 @@
 #include <QFile>
 
 #include <QtTest>
+#include <bit>
+#include <gmpxx.h>
 #include <cmath>
 #include <map>
 #include <random>
@@ -103,6 +105,42 @@ void rohParabel(const TMessWerte& m, double& a, double& b, double& c) {
     a = double(((t[2] - E(c) * s[2]) - E(b) * s[3]) / s[4]);
 }
 
+// The double nearest to q, ties to even: the rounding the exact fits promise.
+double naechsterDouble(const mpq_class& q) {
+    double d = q.get_d(); // towards zero, so the nearest is d or its neighbour outwards
+    const double weiter = std::nextafter(d, q < 0 ? -INFINITY : INFINITY);
+    const mpq_class abstand = abs(q - mpq_class(d)), weiterAbstand = abs(q - mpq_class(weiter));
+    if (weiterAbstand < abstand) return weiter;
+    if (weiterAbstand == abstand && std::bit_cast<std::uint64_t>(d) % 2 != 0) return weiter;
+    return d;
+}
+
+// The least-squares parabola through the pairs as exact rationals (Cramer's
+// rule on the raw normal equations), each coefficient rounded once.
+void rationaleParabel(const Reihe& x, const Reihe& y, double& a, double& b, double& c) {
+    mpq_class s[5], t[3];
+    for (size_t i = 0; i < x.size(); ++i) {
+        const mpq_class xi(x[i]), yi(y[i]);
+        mpq_class p = 1;
+        for (int k = 0; k < 5; ++k) {
+            s[k] += p;
+            if (k < 3) t[k] += p * yi;
+            p *= xi;
+        }
+    }
+    const auto det = [](const mpq_class& a1, const mpq_class& a2, const mpq_class& a3,
+                        const mpq_class& b1, const mpq_class& b2, const mpq_class& b3,
+                        const mpq_class& c1, const mpq_class& c2, const mpq_class& c3) {
+        return mpq_class(a1 * (b2 * c3 - b3 * c2) - a2 * (b1 * c3 - b3 * c1) +
+                         a3 * (b1 * c2 - b2 * c1));
+    };
+    // Rows: A s4 + B s3 + C s2 = t2, A s3 + B s2 + C s1 = t1, A s2 + B s1 + C s0 = t0.
+    const mpq_class d = det(s[4], s[3], s[2], s[3], s[2], s[1], s[2], s[1], s[0]);
+    a = naechsterDouble(det(t[2], s[3], s[2], t[1], s[2], s[1], t[0], s[1], s[0]) / d);
+    b = naechsterDouble(det(s[4], t[2], s[2], s[3], t[1], s[1], s[2], t[0], s[0]) / d);
+    c = naechsterDouble(det(s[4], s[3], t[2], s[3], s[2], t[1], s[2], s[1], t[0]) / d);
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(TextSatz)
@@ -173,6 +211,40 @@ private slots:
         QVERIFY(std::fabs(a - erwartet[0]) < 1e-13);
         QVERIFY(std::fabs(b - erwartet[1]) < 1e-13);
         QVERIFY(std::fabs(c - erwartet[2]) < 1e-13);
+    }
+
+    // The parabola on the grid is the exact solution rounded once, whether
+    // the deviations take one limb, two with a square of three limbs (below
+    // 2^83 grid steps) or two with one of four.
+    void parabelGenau_data() {
+        QTest::addColumn<Reihe>("x");
+        QTest::addColumn<Reihe>("y");
+        Reihe x, y;
+        std::mt19937_64 zufall(11);
+        std::uniform_real_distribution<double> gleich(0, 100), rauschen(-1, 1);
+        for (int i = 0; i < 2000; ++i) {
+            x.push_back(std::round(gleich(zufall) * 1000) / 1000);
+            y.push_back(std::round((2 + 0.5 * x.back() - 0.01 * x.back() * x.back() +
+                                    rauschen(zufall)) * 1000) / 1000);
+        }
+        QTest::newRow("drei Stellen, Quadrat in drei Gliedern") << x << y;
+        QTest::newRow("ein Glied") << Reihe{1, 2, 3, 4.5, 7} << Reihe{2, 3, 7, 11.25, 30};
+        QTest::newRow("knapp unter 2^83 Schritten")
+            << Reihe{0x1p-58, 1, 3, 0x1p23, 0x1p24} << Reihe{1, 5, 2, 7, 3};
+        QTest::newRow("über 2^83 Schritten")
+            << Reihe{0x1p-60, 1, 3, 0x1p40 + 1, 0x1p48} << Reihe{1, 5, 2, 7, 3};
+        QTest::newRow("über 2^83, negativ")
+            << Reihe{-0x1p48, -3 * 0x1p-60, 0.75, 0x1p20, 0x1p47} << Reihe{-4, 0.5, 9, 1, 2};
+    }
+    void parabelGenau() {
+        QFETCH(Reihe, x);
+        QFETCH(Reihe, y);
+        double a = leer, b = leer, c = leer, a0, b0, c0;
+        PolynomRegression(paare(x, y), a, b, c);
+        rationaleParabel(x, y, a0, b0, c0);
+        QCOMPARE(std::bit_cast<std::uint64_t>(a), std::bit_cast<std::uint64_t>(a0));
+        QCOMPARE(std::bit_cast<std::uint64_t>(b), std::bit_cast<std::uint64_t>(b0));
+        QCOMPARE(std::bit_cast<std::uint64_t>(c), std::bit_cast<std::uint64_t>(c0));
     }
 
     void parabelEntartet() {
