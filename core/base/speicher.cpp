@@ -17,6 +17,9 @@ namespace {
 // Below this a hint costs more than it saves.
 constexpr std::size_t grosseMenge = std::size_t(4) << 20;
 constexpr std::size_t hugePage = std::size_t(2) << 20;
+// From here a block takes whole huge pages: a fresh 4 KiB page costs about
+// as much as filling 200 of them, so half a huge page already pays.
+constexpr std::size_t hugePageBlock = hugePage / 2;
 
 // The whole pages inside [p, p + bytes): start and length, length 0 if none.
 std::pair<std::uintptr_t, std::size_t> ganzeSeiten(const void* p, std::size_t bytes,
@@ -50,7 +53,7 @@ void* operator new(std::size_t n) {
         void* p = nullptr;
         if (n > SIZE_MAX - hugePage) {
             throw std::bad_alloc();
-        } else if (n >= grosseMenge) {
+        } else if (n >= hugePageBlock) {
             const std::size_t ganz = (n + hugePage - 1) / hugePage * hugePage;
             p = std::aligned_alloc(hugePage, ganz);
             if (p) madvise(p, ganz, MADV_HUGEPAGE); // a hint only

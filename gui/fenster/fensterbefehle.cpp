@@ -23,6 +23,7 @@
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -31,6 +32,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <climits>
 
 void TForm1::zeigeUebernahme(const Uebernahme& u) {
     if (u.freigabe) {
@@ -247,17 +249,24 @@ void TForm1::Kopieren1Click() {
         text->copy();
         return;
     }
-    QItemSelectionModel* auswahl = GridDaten->selectionModel();
-    QModelIndexList zellen = auswahl->selectedIndexes();
-    if (zellen.isEmpty() && GridDaten->currentIndex().isValid())
-        zellen << GridDaten->currentIndex();
-    if (zellen.isEmpty()) return;
-    int oben = zellen[0].row(), unten = oben, links = zellen[0].column(), rechts = links;
-    for (const QModelIndex& i : zellen) {
-        oben = std::min(oben, i.row());
-        unten = std::max(unten, i.row());
-        links = std::min(links, i.column());
-        rechts = std::max(rechts, i.column());
+    // The bounds of the selected ranges, not a list of every cell: a whole
+    // table of millions of rows is selected at once. Hidden Δ columns, the
+    // last two, are not copied.
+    const QItemSelection auswahl = GridDaten->selectionModel()->selection();
+    const int letzteSpalte = GridDaten->unsicherheitenSichtbar() ? spalteDX : spalteY;
+    int oben = INT_MAX, unten = -1, links = INT_MAX, rechts = -1;
+    for (const QItemSelectionRange& b : auswahl) {
+        if (b.left() > letzteSpalte) continue;
+        oben = std::min(oben, b.top());
+        unten = std::max(unten, b.bottom());
+        links = std::min(links, b.left());
+        rechts = std::max(rechts, std::min(b.right(), letzteSpalte));
+    }
+    if (unten < 0) {
+        const QModelIndex i = GridDaten->currentIndex();
+        if (!i.isValid()) return;
+        oben = unten = i.row();
+        links = rechts = i.column();
     }
     const std::string text = sitzung.kopieren(static_cast<size_t>(oben) + 1,
                                               static_cast<size_t>(unten) + 1, links, rechts);

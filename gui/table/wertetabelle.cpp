@@ -8,7 +8,7 @@
 #include <cmath>
 
 WerteTabellenModell::WerteTabellenModell(TabellenTexte& texte, QObject* parent)
-    : QAbstractTableModel(parent), m_texte(texte), m_zeilen(sollZeilen()) {}
+    : QAbstractTableModel(parent), m_texte(texte), m_zeilen(gezeigteZeilen()) {}
 
 int WerteTabellenModell::sollZeilen() const {
     const size_t letzte = m_texte.letzteZeile();
@@ -16,8 +16,11 @@ int WerteTabellenModell::sollZeilen() const {
 }
 
 void WerteTabellenModell::setzeZelle(int spalte, size_t zeile, std::string_view text) {
+    // A table shown whole stays whole when a text below its last one adds a row.
+    const bool ganz = m_zeilen >= sollZeilen();
     m_texte.setzeText(spalte, zeile, text);
-    const int soll = sollZeilen();
+    if (ganz) m_geholt = std::max(m_geholt, sollZeilen());
+    const int soll = gezeigteZeilen();
     if (soll > m_zeilen) {
         beginInsertRows({}, m_zeilen, soll - 1);
         m_zeilen = soll;
@@ -35,6 +38,23 @@ void WerteTabellenModell::setzeZelle(int spalte, size_t zeile, std::string_view 
 
 int WerteTabellenModell::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : m_zeilen;
+}
+
+bool WerteTabellenModell::canFetchMore(const QModelIndex& parent) const {
+    return !parent.isValid() && m_zeilen < sollZeilen();
+}
+
+void WerteTabellenModell::fetchMore(const QModelIndex& parent) {
+    if (!canFetchMore(parent)) return;
+    // Twice as many each time: the end of ten million rows is a few steps away.
+    const int neu = std::min(sollZeilen(), m_zeilen + std::max(m_zeilen, ersteZeilen));
+    beginInsertRows({}, m_zeilen, neu - 1);
+    m_geholt = m_zeilen = neu;
+    endInsertRows();
+}
+
+void WerteTabellenModell::allesHolen() {
+    while (canFetchMore({})) fetchMore({});
 }
 
 int WerteTabellenModell::columnCount(const QModelIndex& parent) const {
@@ -166,6 +186,17 @@ void WerteTabelle::unsicherheitenZeigen(bool zeigen) {
 
 bool WerteTabelle::unsicherheitenSichtbar() const {
     return !isColumnHidden(spalteDY);
+}
+
+// Ctrl+End and Ctrl+A reach the whole table, not the rows fetched so far.
+void WerteTabelle::selectAll() {
+    m_modell->allesHolen();
+    QTableView::selectAll();
+}
+
+QModelIndex WerteTabelle::moveCursor(CursorAction aktion, Qt::KeyboardModifiers tasten) {
+    if (aktion == MoveEnd && (tasten & Qt::ControlModifier)) m_modell->allesHolen();
+    return QTableView::moveCursor(aktion, tasten);
 }
 
 size_t WerteTabelle::aktuelleZeile() const {

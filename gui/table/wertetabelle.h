@@ -15,6 +15,11 @@ public:
     // The view shows the 254 data rows, or more when texts lie further down,
     // plus one empty row to type into below the last text.
     static constexpr int sichtbareZeilen = 254;
+    // A table of millions of rows is shown this many rows at first; more
+    // follow as the view reaches the end of those (Qt's fetchMore), since
+    // the view keeps bookkeeping for every row it was told of: ten million
+    // rows at once would cost it 80 MB and a quarter of a second.
+    static constexpr int ersteZeilen = 1 << 16;
 
     // Shows `texte`, which the session owns.
     explicit WerteTabellenModell(TabellenTexte& texte, QObject* parent = nullptr);
@@ -25,15 +30,19 @@ public:
     template <class F> void massenAenderung(F&& aenderung) {
         beginResetModel();
         aenderung(m_texte);
-        m_zeilen = sollZeilen();
+        m_zeilen = gezeigteZeilen();
         endResetModel();
     }
+    // Shows every row, not only those fetched so far.
+    void allesHolen();
     // The texts were rewritten at once, by someone else: the view starts anew.
     void neuAufgebaut() {
         massenAenderung([](TabellenTexte&) {});
     }
 
     int rowCount(const QModelIndex& parent = {}) const override;
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
@@ -46,7 +55,10 @@ signals:
 
 private:
     int sollZeilen() const;
+    // The rows shown: all of them, or those fetched so far.
+    int gezeigteZeilen() const { return std::min(sollZeilen(), std::max(m_geholt, ersteZeilen)); }
     TabellenTexte& m_texte;
+    int m_geholt = 0; // rows fetched beyond the first ones
     int m_zeilen;
 };
 
@@ -66,7 +78,11 @@ signals:
     // A left click on a data cell, or a move of the current cell by keyboard.
     void zelleBetreten();
 
+public slots:
+    void selectAll() override;
+
 protected:
+    QModelIndex moveCursor(CursorAction aktion, Qt::KeyboardModifiers tasten) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;

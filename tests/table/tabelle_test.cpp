@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QtTest>
 #include <cmath>
@@ -522,6 +523,56 @@ private slots:
         QCOMPARE(w.t.GridDaten->model()->rowCount(), 1001);
         w.t.ButtonOK->click();
         QCOMPARE(w.z.MessWerte.X.size(), size_t(1000));
+    }
+
+    // A table of more rows than the view is told of at first: the rest
+    // follows as the view reaches its end, and selecting all with "Kopieren",
+    // Ctrl+End, typing below the last row and the take-over reach every row.
+    void grosseTabelleNachgeholt_data() {
+        QTest::addColumn<QString>("weg");
+        QTest::newRow("alles auswählen, Kopieren") << "kopieren";
+        QTest::newRow("Rollen, Ctrl+End, Tippen") << "ende";
+    }
+    void grosseTabelleNachgeholt() {
+        QFETCH(QString, weg);
+        constexpr int n = 3 * WerteTabellenModell::ersteZeilen + 5;
+        Fenster w;
+        zeigen(w);
+        WerteTabelle* t = w.t.GridDaten;
+        t->modell()->massenAenderung([](TabellenTexte& texte) {
+            std::vector<double> x(n), y(n);
+            for (int i = 0; i < n; ++i) {
+                x[static_cast<size_t>(i)] = i + 1;
+                y[static_cast<size_t>(i)] = 0.5 * (i + 1);
+            }
+            texte.spalteSetzen(spalteX, std::move(x), 3);
+            texte.spalteSetzen(spalteY, std::move(y), 3);
+        });
+        QCOMPARE(t->model()->rowCount(), WerteTabellenModell::ersteZeilen);
+        t->setFocus();
+        if (weg == "kopieren") {
+            t->selectAll();
+            w.t.Kopieren1->trigger();
+            const QString kopie = QGuiApplication::clipboard()->text();
+            QVERIFY(kopie.startsWith("1\t0.5\n2\t1\n"));
+            QVERIFY2(kopie.endsWith(QString("\n%1\t%2\n\t\n").arg(n).arg(0.5 * n)),
+                     qPrintable(kopie.right(40).replace("\t", "<T>").replace("\n", "<N>")));
+        } else {
+            t->verticalScrollBar()->setValue(t->verticalScrollBar()->maximum());
+            QCOMPARE(t->model()->rowCount(), 2 * WerteTabellenModell::ersteZeilen);
+            t->setCurrentIndex(t->model()->index(0, 0));
+            QTest::keyClick(t, Qt::Key_End, Qt::ControlModifier);
+            QCOMPARE(t->aktuelleZeile(), size_t(n + 1)); // the empty row to type into
+            QTest::keyClicks(t, "7");
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QCoreApplication::processEvents();
+            QCOMPARE(w.text(spalteY, n + 1), QString("7")); // Ctrl+End goes to the last column
+            QCOMPARE(t->model()->rowCount(), n + 2);
+            t->modell()->setzeZelle(spalteY, n + 1, "");
+        }
+        QCOMPARE(t->model()->rowCount(), n + 1);
+        w.t.ButtonOK->click();
+        QCOMPARE(w.z.MessWerte.X.size(), size_t(n));
     }
 };
 
