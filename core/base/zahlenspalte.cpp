@@ -91,15 +91,17 @@ void Zahlenspalte::reserve(std::size_t n) {
         m_werte.reserve(n);
 }
 
-void Zahlenspalte::anfangAnhaengen(std::size_t k, std::vector<double>& aus) const {
+void Zahlenspalte::bereichAnhaengen(std::size_t von, std::size_t bis,
+                                    std::vector<double>& aus) const {
     if (!m_kompakt) {
-        aus.insert(aus.end(), m_werte.begin(), m_werte.begin() + static_cast<std::ptrdiff_t>(k));
+        aus.insert(aus.end(), m_werte.begin() + static_cast<std::ptrdiff_t>(von),
+                   m_werte.begin() + static_cast<std::ptrdiff_t>(bis));
         return;
     }
-    const std::size_t alt = aus.size();
+    const std::size_t alt = aus.size(), k = bis - von;
     aus.resize(alt + k);
     double* ziel = aus.data() + alt;
-    const std::int32_t* quelle = m_ganz.data();
+    const std::int32_t* quelle = m_ganz.data() + von;
     const double teiler = potenzen[m_stellen];
     for (std::size_t i = 0; i < k; ++i)
         ziel[i] = quelle[i] == minusNull ? -0.0 : static_cast<double>(quelle[i]) / teiler;

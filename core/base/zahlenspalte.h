@@ -39,7 +39,11 @@ public:
     void erase(std::size_t i);
     void reserve(std::size_t n);
     // Appends the first `k` numbers to `aus`.
-    void anfangAnhaengen(std::size_t k, std::vector<double>& aus) const;
+    void anfangAnhaengen(std::size_t k, std::vector<double>& aus) const {
+        bereichAnhaengen(0, k, aus);
+    }
+    // Appends the numbers from `von` to `bis` - 1 to `aus`.
+    void bereichAnhaengen(std::size_t von, std::size_t bis, std::vector<double>& aus) const;
     std::vector<double> alle() const;
     // Whether the numbers are held as integers.
     bool kompakt() const { return m_kompakt; }

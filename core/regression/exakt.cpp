@@ -1,6 +1,7 @@
 #include "regression/exakt.h"
 
 #include "base/fehler.h"
+#include "base/fortschritt.h"
 #include "base/nebeneinander.h"
 #include "regression/bruch.h"
 #include "regression/raster.h"
@@ -56,6 +57,17 @@ template <class Summen, class F> Summen inHaelften(size_t n, F summe) {
     return erste;
 }
 
+// A report every million pairs of a piece [von, n) summed up to `ende`.
+inline void berichten(size_t von, size_t ende, size_t n) {
+    if (((ende - von) & (fortschrittsBlock - 1)) == 0) fortschritt(double(ende - von) / double(n - von));
+}
+
+// The grid of a fit's series as the first fifth of the fit, the sums as the rest.
+RasterPaar rasterSuchen(const TMessWerte& m, bool verschieben) {
+    const Fortschrittsabschnitt abschnitt(0, 0.2);
+    return raster(m.XReg, m.YReg, verschieben);
+}
+
 // Sums of the line: n, u, v, u u, u v, v v.
 struct GeradenSummen {
     mpz_class n, u, v, uu, uv, vv;
@@ -89,6 +101,7 @@ GeradenSummen geradenSummen(const RasterPaar& g, const TMessWerte& m, size_t von
             buv.plus(u, v);
             if constexpr (mitV) bvv.plusQuadrat(v);
         }
+        berichten(von, ende, n);
         su.plus(bu);
         sv.plus(bv);
         suu.plus(buu);
@@ -147,6 +160,7 @@ ParabelSummen parabelSummen(const RasterPaar& g, const TMessWerte& m, size_t von
             c1.plus(u, v);
             c2.plus(uu, v);
         }
+        berichten(von, ende, n);
         s1.plus(b1);
         s2.plus(b2);
         s3.plus(b3);
@@ -183,8 +197,9 @@ double koeffizientPruefen(long double exakt, bool nichtNull) {
 }
 
 bool exakteGerade(const TMessWerte& m, double& slope, double& intercept, double& r) {
-    const RasterPaar g = raster(m.XReg, m.YReg, true);
+    const RasterPaar g = rasterSuchen(m, true);
     if (!g.x.passt || !g.y.passt) return false;
+    const Fortschrittsabschnitt abschnitt(0.2, 1);
     const GeradenSummen s =
         g.glieder() == 1 ? geradenSummen<1, true>(g, m) : geradenSummen<2, true>(g, m);
     // n times the centred sums of squares and products.
@@ -204,8 +219,9 @@ bool exakteGerade(const TMessWerte& m, double& slope, double& intercept, double&
 }
 
 bool exakteUrsprungsgerade(const TMessWerte& m, double& a) {
-    const RasterPaar g = raster(m.XReg, m.YReg, false);
+    const RasterPaar g = rasterSuchen(m, false);
     if (!g.x.passt || !g.y.passt) return false;
+    const Fortschrittsabschnitt abschnitt(0.2, 1);
     const GeradenSummen s =
         g.glieder() == 1 ? geradenSummen<1, false>(g, m) : geradenSummen<2, false>(g, m);
     a = teileExakt(s.uv, s.uu, long(g.y.exponent) - g.x.exponent);
@@ -213,8 +229,9 @@ bool exakteUrsprungsgerade(const TMessWerte& m, double& a) {
 }
 
 bool exakteParabel(const TMessWerte& m, double& a, double& b, double& c) {
-    const RasterPaar g = raster(m.XReg, m.YReg, true);
+    const RasterPaar g = rasterSuchen(m, true);
     if (!g.x.passt || !g.y.passt) return false;
+    const Fortschrittsabschnitt abschnitt(0.2, 1);
     const ParabelSummen p = g.glieder() == 1 ? parabelSummen<1, 2>(g, m)
                             : g.x.kurz    ? parabelSummen<2, 3>(g, m)
                                           : parabelSummen<2, 4>(g, m);

@@ -1,6 +1,7 @@
 #include "regression/kernels.h"
 
 #include "base/fehler.h"
+#include "base/fortschritt.h"
 #include "regression/exakt.h"
 
 #include <cmath>
@@ -37,12 +38,12 @@ template <bool mitWeite> Verschiebung verschiebung(const TMessWerte& m, size_t n
     v.x0 = m.XReg[0];
     v.y0 = m.YReg[0];
     Ext sx = 0, sy = 0, weiteste = 0;
-    for (size_t i = 0; i < n; ++i) {
+    inBloecken(0, n, [&](size_t i) {
         const Ext dx = Ext(m.XReg[i]) - v.x0;
         sx += dx;
         sy += Ext(m.YReg[i]) - v.y0;
         if constexpr (mitWeite) weiteste = std::max(weiteste, std::fabs(dx));
-    }
+    });
     v.weiteste = weiteste;
     v.mx = sx / n;
     v.my = sy / n;
@@ -70,15 +71,19 @@ void LineareRegression(const TMessWerte& m, double& slope, double& intercept, do
     if (n == 0) ungueltig();
     if (exakteGerade(m, slope, intercept, r)) return;
     if (!verschiedeneX(m.XReg, n, 2)) ungueltig();
-    const Verschiebung v = verschiebung<false>(m, n);
+    const Verschiebung v = [&] {
+        const Fortschrittsabschnitt abschnitt(0, 0.5);
+        return verschiebung<false>(m, n);
+    }();
+    const Fortschrittsabschnitt abschnitt(0.5, 1);
     Ext cxy = 0, cxx = 0, cyy = 0;
-    for (size_t i = 0; i < n; ++i) {
+    inBloecken(0, n, [&](size_t i) {
         const Ext u = (Ext(m.XReg[i]) - v.x0) - v.mx;
         const Ext w = (Ext(m.YReg[i]) - v.y0) - v.my;
         cxy += u * w;
         cxx += u * u;
         cyy += w * w;
-    }
+    });
     const double steigung = koeffizient(teile(cxy, cxx));
     const Ext xQuer = v.x0 + v.mx;
     const Ext yQuer = v.y0 + v.my;
@@ -92,11 +97,11 @@ void UrsprungsRegression(const TMessWerte& m, double& a) {
     if (exakteUrsprungsgerade(m, a)) return;
     const size_t n = m.XReg.size();
     Ext sxy = 0, sxx = 0;
-    for (size_t i = 0; i < n; ++i) {
+    inBloecken(0, n, [&](size_t i) {
         const Ext x = m.XReg[i];
         sxy += x * m.YReg[i];
         sxx += x * x;
-    }
+    });
     a = koeffizient(teile(sxy, sxx));
 }
 
@@ -105,7 +110,10 @@ void PolynomRegression(const TMessWerte& m, double& a, double& b, double& c) {
     if (n == 0) ungueltig();
     if (exakteParabel(m, a, b, c)) return;
     if (!verschiedeneX(m.XReg, n, 3)) ungueltig();
-    const Verschiebung v = verschiebung<true>(m, n);
+    const Verschiebung v = [&] {
+        const Fortschrittsabschnitt abschnitt(0, 0.3);
+        return verschiebung<true>(m, n);
+    }();
 
     // Scale the centred x by a power of two (exact) so that |t| <= 1:
     // |x - x0 - mx| is at most the largest |x - x0| plus |mx|.
@@ -116,21 +124,27 @@ void PolynomRegression(const TMessWerte& m, double& a, double& b, double& c) {
     const Ext skala = std::ldexp(1.0L, -k);
     const Ext x0 = v.x0, y0 = v.y0, mx = v.mx, my = v.my;
     Ext s1 = 0, s2 = 0, s3 = 0, s4 = 0;
-    for (size_t i = 0; i < n; ++i) {
-        const Ext t = ((m.XReg[i] - x0) - mx) * skala;
-        const Ext tt = t * t;
-        s1 += t;
-        s2 += tt;
-        s3 += tt * t;
-        s4 += tt * tt;
+    {
+        const Fortschrittsabschnitt abschnitt(0.3, 0.65);
+        inBloecken(0, n, [&](size_t i) {
+            const Ext t = ((m.XReg[i] - x0) - mx) * skala;
+            const Ext tt = t * t;
+            s1 += t;
+            s2 += tt;
+            s3 += tt * t;
+            s4 += tt * tt;
+        });
     }
     Ext t0 = 0, t1 = 0, t2 = 0;
-    for (size_t i = 0; i < n; ++i) {
-        const Ext t = ((m.XReg[i] - x0) - mx) * skala;
-        const Ext w = (m.YReg[i] - y0) - my;
-        t0 += w;
-        t1 += t * w;
-        t2 += t * t * w;
+    {
+        const Fortschrittsabschnitt abschnitt(0.65, 1);
+        inBloecken(0, n, [&](size_t i) {
+            const Ext t = ((m.XReg[i] - x0) - mx) * skala;
+            const Ext w = (m.YReg[i] - y0) - my;
+            t0 += w;
+            t1 += t * w;
+            t2 += t * t * w;
+        });
     }
     const Ext s0 = static_cast<Ext>(n);
     // Cramer's rule on

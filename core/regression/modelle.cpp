@@ -1,6 +1,7 @@
 #include "regression/modelle.h"
 
 #include "base/fehler.h"
+#include "base/fortschritt.h"
 #include "base/zahltexte.h"
 #include "regression/kernels.h"
 
@@ -108,10 +109,16 @@ double modellRechnen(Modell modell, TMessWerte& m, FitErgebnis& fit) {
     const size_t n = m.X.size();
     groesseSetzen(m.XReg, n);
     groesseSetzen(m.YReg, n);
-    if (e.lnX)
-        for (size_t i = 0; i < n; ++i) m.XReg[i] = ln(m.X[i]);
-    if (e.lnY)
-        for (size_t i = 0; i < n; ++i) m.YReg[i] = ln(m.Y[i]);
+    // Each series of logarithms takes about a sixth of a fit of millions of pairs.
+    double anfang = 0;
+    const auto logarithmen = [&](std::vector<double>& ziel, const std::vector<double>& quelle) {
+        const Fortschrittsabschnitt abschnitt(anfang, anfang + 0.15);
+        inBloecken(0, n, [&](size_t i) { ziel[i] = ln(quelle[i]); });
+        anfang += 0.15;
+    };
+    if (e.lnX) logarithmen(m.XReg, m.X);
+    if (e.lnY) logarithmen(m.YReg, m.Y);
+    const Fortschrittsabschnitt abschnitt(anfang, 1);
     // A copy would be exact: instead of copying millions of pairs, the
     // kernel reads the series itself, lent to it for the call.
     struct Leihe {

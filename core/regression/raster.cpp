@@ -1,5 +1,7 @@
 #include "regression/raster.h"
 
+#include "base/fortschritt.h"
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -49,6 +51,7 @@ RasterPaar raster(const std::vector<double>& x, const std::vector<double>& y, bo
             sy.nimm(y[i]);
         }
         if (sx.verfehlt() || sy.verfehlt()) return {};
+        if ((ende & (fortschrittsBlock - 1)) == 0) fortschritt(double(ende) / double(n));
     }
     return {sx.ergebnis(verschieben), sy.ergebnis(verschieben)};
 }

@@ -1,5 +1,6 @@
 #include "table/tabellentexte.h"
 
+#include "base/fortschritt.h"
 #include "base/zahltexte.h"
 
 #include <charconv>
@@ -126,7 +127,11 @@ size_t TabellenTexte::fuehrendeZahlen(int spalte, std::vector<double>& aus) cons
     } else {
         while (k < s.art.size() && s.art[k] <= artEigenerText && std::isfinite(s.werte[k])) ++k;
     }
-    s.werte.anfangAnhaengen(k, aus);
+    for (size_t von = 0; von < k; von += fortschrittsBlock) {
+        const size_t bis = std::min(k, von + fortschrittsBlock);
+        s.werte.bereichAnhaengen(von, bis, aus);
+        fortschritt(double(bis) / double(k));
+    }
     return k;
 }
 

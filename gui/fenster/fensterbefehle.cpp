@@ -8,6 +8,7 @@
 #include "diagram/diagrammdialog.h"
 #include "diagram/diagrammmalen.h"
 #include "fenster/hauptfenster.h"
+#include "fenster/schrittfortschritt.h"
 #include "files/bildformate.h"
 #include "files/druckseite.h"
 #include "regression/detailsdialog.h"
@@ -47,7 +48,9 @@ void TForm1::zeigeUebernahme(const Uebernahme& u) {
 // --- The value table ---
 
 void TForm1::ButtonOKClick() {
-    zeigeUebernahme(sitzung.uebernehmen());
+    zeigeUebernahme(mitFortschritt(this, "Werte übernehmen …",
+                                   "Die Übernahme wurde abgebrochen; die Werte sind unverändert",
+                                   [this] { return sitzung.uebernehmen(); }));
 }
 
 void TForm1::Lschen1Click() {
@@ -80,7 +83,10 @@ void TForm1::Ablesegenauigkeit1Click() {
 // --- Regression ---
 
 void TForm1::RegressionsAufruf(QAction* Sender) {
-    const ModellTexte texte = sitzung.rechnen(Sender->data().toInt());
+    const ModellTexte texte =
+        mitFortschritt(this, "Regression …",
+                       "Die Regression wurde abgebrochen; das Ergebnis ist unverändert",
+                       [&] { return sitzung.rechnen(Sender->data().toInt()); });
     EditFunktion->setText(QString::fromStdString(texte.gleichung));
     EditFunktion->setCursorPosition(0); // show the equation from its start
     MemoReg->setPlainText(QString::fromStdString(texte.bericht).replace("\r\n", "\n"));
@@ -126,8 +132,13 @@ void TForm1::ButtonAusgleichskurveClick() {
 // The whole diagram anew, on a picture of the size in force.
 void TForm1::diagrammZeichnen(bool mitKurve) {
     const Sitzung::Bildgroesse g = sitzung.DiagrammGroesse();
+    // Drawn first, so that a stopped plot leaves the picture as it was.
+    Zeichnung zeichnung =
+        mitFortschritt(this, "Diagramm zeichnen …",
+                       "Das Zeichnen wurde abgebrochen; das Bild ist unverändert",
+                       [&] { return sitzung.DiagrammZeichnen(g.breite, g.hoehe, mitKurve, textMessen); });
     Bild->neu(QSize(g.breite, g.hoehe), z.Diagramm.Dpi);
-    Bild->malen(sitzung.DiagrammZeichnen(g.breite, g.hoehe, mitKurve, textMessen));
+    Bild->malen(std::move(zeichnung));
     sitzung.bildInhalt = {true, mitKurve};
     anwenden(Uebergang::Geplottet);
 }

@@ -1,0 +1,121 @@
+// Steps over millions of pairs report how far they are and stop when the
+// one who waits says so, leaving the pairs, the fit and the table as they were.
+
+#include "base/fehler.h"
+#include "base/fortschritt.h"
+#include "diagram/plotgeometrie.h"
+#include "diagram/zeichnung.h"
+#include "regression/modelle.h"
+#include "table/uebernahme.h"
+
+#include <QtTest>
+#include <cmath>
+#include <thread>
+
+namespace {
+
+struct Gestoppt {};
+
+// Pairs on a decimal grid (the exact path) or off any grid (the long double one).
+TMessWerte paare(size_t n, bool aufRaster) {
+    TMessWerte m;
+    for (size_t i = 0; i < n; ++i) {
+        const double x = aufRaster ? double(i % 10000) / 100 : std::sqrt(double(i) + 0.5);
+        m.X.push_back(x);
+        m.Y.push_back(aufRaster ? double((i * 7) % 1000) / 10 : std::sin(x) + x);
+    }
+    return m;
+}
+
+constexpr size_t viele = 3 * fortschrittsBlock + 17;
+
+} // namespace
+
+class FortschrittTest : public QObject {
+    Q_OBJECT
+private slots:
+    // Sections nest, and a thread without a display reports nowhere.
+    void abschnitte() {
+        std::vector<double> gemeldet;
+        {
+            const Fortschrittsanzeige anzeige([&](double a) { gemeldet.push_back(a); });
+            fortschritt(0.5);
+            {
+                const Fortschrittsabschnitt a(0.5, 1);
+                fortschritt(0.5);
+                const Fortschrittsabschnitt b(0, 0.5);
+                fortschritt(1);
+                std::thread([] { fortschritt(0.25); }).join();
+            }
+            fortschritt(1);
+        }
+        fortschritt(0.1);
+        QCOMPARE(gemeldet, std::vector<double>({0.5, 0.75, 0.75, 1}));
+    }
+
+    // The fits report a rising share up to the end, on both paths and for a
+    // model fitted on logarithms.
+    void fitsMelden_data() {
+        QTest::addColumn<int>("modell");
+        QTest::addColumn<bool>("aufRaster");
+        QTest::newRow("Parabel, exakt") << int(Modell::Parabel) << true;
+        QTest::newRow("Parabel, long double") << int(Modell::Parabel) << false;
+        QTest::newRow("Gerade, exakt") << int(Modell::Gerade) << true;
+        QTest::newRow("Gerade, long double") << int(Modell::Gerade) << false;
+        QTest::newRow("Potenz") << int(Modell::Potenz) << false;
+    }
+    void fitsMelden() {
+        QFETCH(int, modell);
+        QFETCH(bool, aufRaster);
+        TMessWerte m = paare(viele, aufRaster);
+        for (double& y : m.Y) y = std::fabs(y) + 1; // the power law needs y > 0
+        for (double& x : m.X) x = std::fabs(x) + 1;
+        std::vector<double> gemeldet;
+        FitErgebnis fit;
+        {
+            const Fortschrittsanzeige anzeige([&](double a) { gemeldet.push_back(a); });
+            modellRechnen(static_cast<Modell>(modell), m, fit);
+        }
+        QVERIFY(gemeldet.size() >= 3);
+        QVERIFY(std::is_sorted(gemeldet.begin(), gemeldet.end()));
+        QVERIFY(gemeldet.front() >= 0 && gemeldet.back() <= 1);
+        QVERIFY2(gemeldet.back() > 0.6, qPrintable(QString::number(gemeldet.back())));
+    }
+
+    // A stop during a fit leaves the fit and the pairs; one during a
+    // take-over the pairs; one during a plot throws before anything is drawn.
+    void stoppLaesstAlles() {
+        for (const bool aufRaster : {true, false}) {
+            TMessWerte m = paare(viele, aufRaster);
+            const TMessWerte vorher = m;
+            FitErgebnis fit{6, 1, 2, 3};
+            {
+                const Fortschrittsanzeige anzeige([](double) { throw Gestoppt{}; });
+                QVERIFY_THROWS_EXCEPTION(Gestoppt, modellRechnen(Modell::Parabel, m, fit));
+            }
+            QCOMPARE(fit.KoeffA, 1.0);
+            QCOMPARE(fit.KoeffC, 3.0);
+            QCOMPARE(m.X, vorher.X);
+            QCOMPARE(m.Y, vorher.Y);
+        }
+
+        TabellenTexte tabelle;
+        tabelle.spalteSetzen(spalteX, paare(viele, true).X, 3);
+        tabelle.spalteSetzen(spalteY, paare(viele, true).Y, 3);
+        TMessWerte m = paare(3, true);
+        {
+            const Fortschrittsanzeige anzeige([](double) { throw Gestoppt{}; });
+            QVERIFY_THROWS_EXCEPTION(Gestoppt, WerteAusTabelle(tabelle, m));
+        }
+        QCOMPARE(m.X.size(), size_t(3));
+        QCOMPARE(WerteAusTabelle(tabelle, m).erfolgreich, true);
+        QCOMPARE(m.X.size(), viele);
+
+        const PlotGeometrie g = plotGeometrie(m, 557, 468, true, 1, 1);
+        const Fortschrittsanzeige anzeige([](double) { throw Gestoppt{}; });
+        QVERIFY_THROWS_EXCEPTION(Gestoppt, plotZeichnung(g, m, DiagrammEinstellungen{}, 557, 468));
+    }
+};
+
+QTEST_GUILESS_MAIN(FortschrittTest)
+#include "fortschritt_test.moc"
