@@ -171,6 +171,23 @@ void TForm1::Datenspeichern1Click() {
     if (const auto u = sitzung.speichern()) zeigeUebernahme(*u);
 }
 
+namespace {
+
+// The take-over that follows a load or an import shows in the same dialog,
+// without "Abbrechen": the table holds the new pairs by then.
+std::function<void(double)> uebernahmeImDialog(QProgressDialog& dialog) {
+    return [&dialog, begonnen = false](double anteil) mutable {
+        if (!std::exchange(begonnen, true)) {
+            dialog.setCancelButton(nullptr);
+            dialog.setLabelText("Werte übernehmen …");
+        }
+        const int prozent = std::clamp(static_cast<int>(anteil * 100), 0, 99);
+        if (prozent != dialog.value()) dialog.setValue(prozent);
+    };
+}
+
+} // namespace
+
 void TForm1::Datenladen1Click() {
     if (!aenderungenSichern()) return;
     // Millions of pairs take seconds: the load shows its progress and can be
@@ -186,6 +203,7 @@ void TForm1::Datenladen1Click() {
             throw Datenfehler("Das Laden wurde abgebrochen; die Tabelle ist unverändert");
     });
     const auto zurueck = qScopeGuard([&] { sitzung.fortschritt = vorher; });
+    const Fortschrittsanzeige uebernahme(uebernahmeImDialog(abbruch));
     zeigeUebernahme(sitzung.laden());
 }
 
@@ -209,6 +227,7 @@ void TForm1::ImportText1Click() {
             throw Datenfehler("Der Import wurde abgebrochen; die Tabelle ist unverändert");
     });
     const auto zurueck = qScopeGuard([&] { sitzung.fortschritt = vorher; });
+    const Fortschrittsanzeige uebernahme(uebernahmeImDialog(abbruch));
     zeigeUebernahme(sitzung.textImportieren());
 }
 
