@@ -220,7 +220,8 @@ char zeichenVon(const QKeyEvent* e) {
 
 void WerteTabelle::keyPressEvent(QKeyEvent* event) {
     const QModelIndex vorher = currentIndex();
-    if (!m_weiterreichen && !istBefehlstaste(event)) {
+    // Ctrl+A carries a character, which the filter would swallow.
+    if (!m_weiterreichen && !istBefehlstaste(event) && !event->matches(QKeySequence::SelectAll)) {
         const char z = zeichenVon(event);
         const char gefiltert = GridDatenKeyPress(z);
         if (gefiltert == '\0') {

@@ -13,7 +13,10 @@ with the column choice and exported; the clipboard and the files are read.
 The report style is chosen in the diagram settings, and its picture exported.
 Pairs with Δy and Δx typed into the uncertainty columns are fitted weighted:
 the exported picture shows the error bars and the weighted line, the report
-and the details give the coefficients and χ² worked out here.
+and the details give the coefficients and χ² worked out here. A file of
+300,000 pairs, more than the table shows at first: Ctrl+End reaches the row
+below the last pair, the scroll bar's handle dragged down reaches the last
+pair, and the take-over and a copy of all rows give every pair.
 
 Usage: echtes_x.py PROGRAMM AUSGABEORDNER [SZENARIO ...]
 The output folder gets a folder per scenario with the program's home folder
@@ -21,6 +24,7 @@ and settings, the files it saved, a screenshot after the fit and one at the
 moment a scenario failed.
 """
 
+import array
 import math
 import os
 import shutil
@@ -33,8 +37,9 @@ import xml.etree.ElementTree as ET
 import zlib
 
 sys.dont_write_bytecode = True  # no cache files in the source tree
-from xsitzung import (HAUPTFENSTER, MENUES_DATEI_ENDE, Fehlschlag, Programm, XServer,
-                      warte, werkzeuge_pruefen)
+from xsitzung import (HAUPTFENSTER, MENUES_DATEI_ENDE, SPALTENBREITE, TABELLE_LINKS,
+                      TABELLE_UNTEN, ZEILENHOEHE, Fehlschlag, Programm, XServer, warte,
+                      werkzeuge_pruefen)
 
 WEISS, SCHWARZ, GRUEN, BLAU = (255, 255, 255), (0, 0, 0), (0, 128, 0), (0, 0, 255)
 
@@ -811,6 +816,101 @@ def unsicherheiten(p, ordner):
                              % (name, wert, soll, details))
 
 
+# A measurement file of more rows than the table shows at first (65,536):
+# the rest must follow as the view reaches its end.
+LANG = 300000
+
+
+def lange_paare(n):
+    """The bytes of n pairs x = 1 .. n, y = x / 2 in a measurement file."""
+    werte = array.array("d", (v for i in range(1, n + 1) for v in (i, 0.5 * i)))
+    if sys.byteorder != "little":
+        werte.byteswap()
+    return werte.tobytes()
+
+
+def lange_tabelle_vorbereiten(ordner):
+    os.makedirs(ordner, exist_ok=True)
+    pfad = os.path.join(ordner, "lang.mew")
+    with open(pfad, "wb") as f:
+        f.write(lange_paare(LANG))
+    return [pfad]
+
+
+def kopierte_paare(p, was):
+    """Chooses "Kopieren" in the menu "Tabelle" and returns the copied rows
+    as pairs of numbers."""
+    p.zwischenablage("alt")
+    p.menue("Tabelle", 5)  # "Kopieren"
+
+    def kopiert():
+        text = p.zwischenablage_text()
+        return text if text not in (None, "alt") else None
+
+    text = warte(kopiert, "%s in der Zwischenablage" % was, pruefen=p.laeuft)
+    try:
+        return [tuple(float(z) for z in zeile.split("\t")) for zeile in text.splitlines()]
+    except ValueError:
+        raise Fehlschlag("%s: keine Zahlen in der Zwischenablage: %r" % (was, text[-200:]))
+
+
+def lange_tabelle(p, ordner):
+    melden("  gestartet mit lang.mew (%d Paare): Klick in die Tabelle, Strg+Ende, Pos1, "
+           "tippe das Paar darunter, Return" % LANG)
+    p.zelle(0, 1)
+    p.tasten("ctrl+End", "Home")
+    p.tippen("%d\t150000,5" % (LANG + 1))
+    p.tasten("Return")
+    melden("  Strg+Pos1: die erste Zelle ist die aktuelle")
+    p.tasten("ctrl+Home")
+    if kopierte_paare(p, "die aktuelle Zelle") != [(1.0,)]:
+        raise Fehlschlag("nach Strg+Pos1 ist nicht die Zelle (x, 1) die aktuelle")
+    melden("  \u201eWerte übernehmen\u201c, \u201eDaten speichern\u201c: alle Paare und das getippte")
+    p.knopf("Werte übernehmen")
+    pfad = os.path.join(ordner, "gespeichert.mew")
+    p.menue("Datei", 0)  # "Daten speichern"
+    p.datei_waehlen("Messwertedatei speichern", pfad)
+    with open(pfad, "rb") as f:
+        daten = f.read()
+    erwartet = lange_paare(LANG) + struct.pack("<dd", LANG + 1, 150000.5)
+    if daten != erwartet:
+        letztes = struct.unpack_from("<dd", daten, len(daten) - 16) if len(daten) >= 16 else None
+        raise Fehlschlag("gespeichert.mew hat %d Paare, das letzte %s; erwartet die %d der Datei "
+                         "und (%d, 150000.5)" % (len(daten) // 16, letztes, LANG, LANG + 1))
+    p.beenden()
+
+    melden("  neu gestartet, \u201eDaten laden\u201c lang.mew, Klick auf (x, 1); den Griff des "
+           "Rollbalkens nach unten ziehen, Umschalt+Klick auf das letzte Paar, \u201eKopieren\u201c")
+    neu = Programm(p.programm, p.x, ordner)
+    try:
+        neu.menue("Datei", 1)  # "Daten laden"
+        neu.datei_oeffnen("Messwertedatei öffnen", os.path.join(ordner, "lang.mew"))
+        neu.zelle(0, 1)
+        # When the handle reaches the end, more rows come and it moves up:
+        # each drag goes further, until the last pair is at the bottom.
+        for zug in range(1, 11):
+            neu.rollbalken_ans_ende()
+            neu.xdotool("keydown", "shift")
+            # The y cell of the row above the empty one to type into.
+            neu.klick(TABELLE_LINKS + 1 + SPALTENBREITE + SPALTENBREITE // 2,
+                      TABELLE_UNTEN - 1 - ZEILENHOEHE - ZEILENHOEHE // 2)
+            neu.xdotool("keyup", "shift")
+            paare = kopierte_paare(neu, "die markierten Zeilen")
+            melden("    Zug %d: markiert bis Zeile %d" % (zug, len(paare)))
+            if paare[-1][0] == LANG:
+                break
+        else:
+            raise Fehlschlag("nach %d Zügen am Rollbalken zeigt die Tabelle unten Zeile %d, "
+                             "nicht %d" % (zug, len(paare), LANG))
+        if paare != [(float(i), 0.5 * i) for i in range(1, LANG + 1)]:
+            raise Fehlschlag("die kopierten %d Zeilen sind nicht die Paare der Datei"
+                             % len(paare))
+    except BaseException:
+        neu.abbrechen()
+        raise
+    return neu
+
+
 SZENARIEN = {
     "arbeitsablauf": arbeitsablauf,
     "zeilen_loeschen": zeilen_loeschen,
@@ -825,9 +925,10 @@ SZENARIEN = {
     "projekt": projekt,
     "berichtsstil": berichtsstil,
     "unsicherheiten": unsicherheiten,
+    "lange_tabelle": lange_tabelle,
 }
 # Scenarios that start the program with arguments: made from the scenario's folder.
-ARGUMENTE = {"dokumente": dokumente_vorbereiten}
+ARGUMENTE = {"dokumente": dokumente_vorbereiten, "lange_tabelle": lange_tabelle_vorbereiten}
 
 
 def main():

@@ -29,6 +29,9 @@ KNOEPFE = {
     "Ausgleichskurve zeichnen": (336, 483, 153, 25),
 }
 BILD_LINKS, BILD_OBEN = 176, 8
+# The table's vertical scroll bar: its middle column and the groove between
+# the arrow buttons, in which the handle moves; the bar ends at row 240.
+ROLLBALKEN_X, RINNE_OBEN, RINNE_UNTEN, TABELLE_UNTEN = 153, 22, 226, 240
 # The colour of the menu entry under the pointer: the Fusion style's
 # highlight, which Qt uses without a desktop theme.
 HERVORGEHOBEN = (48, 140, 198)
@@ -254,6 +257,47 @@ class Programm:
         self.klick(TABELLE_LINKS + 1 + spalte * SPALTENBREITE + SPALTENBREITE // 2,
                    TABELLE_OBEN + 1 + KOPFZEILE + (zeile - 1) * ZEILENHOEHE + ZEILENHOEHE // 2,
                    taste)
+
+    def rollbalken_griff(self):
+        """The first and last row of the table scroll bar's handle, which the
+        Fusion style paints lighter than its groove, once two looks at the
+        screen agree; the pointer is moved away, since the handle under it is
+        painted otherwise."""
+        self.xdotool("mousemove", "--window", self.fenster, 600, 300 + self.menuehoehe)
+        spalte = self.links + ROLLBALKEN_X
+        oben = self.oben + self.menuehoehe
+
+        def griff():
+            breite, _, rgb = self.x.bildschirm()
+            zeilen = []
+            for y in range(RINNE_OBEN, RINNE_UNTEN):
+                i = ((oben + y) * breite + spalte) * 3
+                if min(rgb[i:i + 3]) > 0xeb:
+                    zeilen.append(y)
+            return (zeilen[0], zeilen[-1]) if zeilen else None
+
+        vorher = [None]
+
+        def ruhig():
+            jetzt = griff()
+            gleich = jetzt is not None and jetzt == vorher[0]
+            vorher[0] = jetzt
+            return jetzt if gleich else None
+
+        return warte(ruhig, "der Griff des Rollbalkens der Tabelle steht still",
+                     pruefen=self.laeuft)
+
+    def rollbalken_ans_ende(self):
+        """Drags the table scroll bar's handle down past the bar's end and lets
+        it go there, in steps as a hand would."""
+        oben, unten = self.rollbalken_griff()
+        y = (oben + unten) // 2
+        self.xdotool("mousemove", "--window", self.fenster, ROLLBALKEN_X, y + self.menuehoehe,
+                     "mousedown", 1)
+        for y in list(range(y, TABELLE_UNTEN + 30, 20)) + [TABELLE_UNTEN + 30]:
+            self.xdotool("mousemove", "--window", self.fenster, ROLLBALKEN_X,
+                         y + self.menuehoehe)
+        self.xdotool("mouseup", 1)
 
     def aufgeklappte(self):
         """The geometries (left, top, width, height) of the open pop-ups."""

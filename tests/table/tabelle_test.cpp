@@ -531,6 +531,7 @@ private slots:
     void grosseTabelleNachgeholt_data() {
         QTest::addColumn<QString>("weg");
         QTest::newRow("alles auswählen, Kopieren") << "kopieren";
+        QTest::newRow("Ctrl+A, Kopieren") << "strg+a";
         QTest::newRow("Rollen, Ctrl+End, Tippen") << "ende";
     }
     void grosseTabelleNachgeholt() {
@@ -550,8 +551,11 @@ private slots:
         });
         QCOMPARE(t->model()->rowCount(), WerteTabellenModell::ersteZeilen);
         t->setFocus();
-        if (weg == "kopieren") {
-            t->selectAll();
+        if (weg != "ende") {
+            if (weg == "strg+a")
+                QTest::keyClick(t, Qt::Key_A, Qt::ControlModifier);
+            else
+                t->selectAll();
             w.t.Kopieren1->trigger();
             const QString kopie = QGuiApplication::clipboard()->text();
             QVERIFY(kopie.startsWith("1\t0.5\n2\t1\n"));
