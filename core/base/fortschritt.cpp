@@ -34,5 +34,6 @@ Fortschrittsabschnitt::~Fortschrittsabschnitt() {
 }
 
 void fortschritt(double anteil) {
-    if (Fortschrittsanzeige* a = aktuelle; a && a->m_melden) a->m_melden(a->m_von + a->m_breite * anteil);
+    if (Fortschrittsanzeige* a = aktuelle; a && a->m_melden)
+        a->m_melden(a->m_von + a->m_breite * anteil);
 }

@@ -48,7 +48,8 @@ constexpr std::size_t fortschrittsBlock = std::size_t(1) << 20;
 // f(i) for i from `von` to `bis` - 1 in order, with a report after each block.
 template <class F> void inBloecken(std::size_t von, std::size_t bis, F&& f) {
     for (std::size_t anfang = von; anfang < bis;) {
-        const std::size_t ende = bis - anfang > fortschrittsBlock ? anfang + fortschrittsBlock : bis;
+        const std::size_t ende =
+            bis - anfang > fortschrittsBlock ? anfang + fortschrittsBlock : bis;
         for (std::size_t i = anfang; i < ende; ++i) f(i);
         anfang = ende;
         if (anfang < bis) fortschritt(double(anfang - von) / double(bis - von));

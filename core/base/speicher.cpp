@@ -42,7 +42,7 @@ std::pair<std::uintptr_t, std::size_t> ganzeSeiten(const void* p, std::size_t by
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 #define KURVALO_SANITIZER_NEW
 #elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer) ||                          \
+#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer) ||                         \
     __has_feature(thread_sanitizer)
 #define KURVALO_SANITIZER_NEW
 #endif

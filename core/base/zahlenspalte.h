@@ -51,7 +51,7 @@ public:
 private:
     static constexpr int hoechsteStellen = 9;
     static constexpr double potenzen[hoechsteStellen + 1] = {1e0, 1e1, 1e2, 1e3, 1e4,
-                                                            1e5, 1e6, 1e7, 1e8, 1e9};
+                                                             1e5, 1e6, 1e7, 1e8, 1e9};
     // The integer that stands for -0; every other k lies in ±(2^31 - 1).
     static constexpr std::int32_t minusNull = INT32_MIN;
     static double zahl(std::int32_t k, int s) {
@@ -76,7 +76,8 @@ private:
     // The integer of `wert` with the column's decimals, if it has one.
     bool passt(double wert, std::int32_t& k) {
         if (!ganzzahl(wert, m_stellen, k)) return false;
-        if (k != minusNull) m_betrag = std::max<std::int64_t>(m_betrag, k < 0 ? -std::int64_t{k} : k);
+        if (k != minusNull)
+            m_betrag = std::max<std::int64_t>(m_betrag, k < 0 ? -std::int64_t{k} : k);
         return true;
     }
     void anhaengenEinpassen(double wert);

@@ -39,7 +39,8 @@ void kreiseVonHinten(const TMessWerte& m, const PlotRahmen& r, int W, int H, siz
                      std::vector<unsigned char>& gesehen, std::vector<Bildpunkt>& mitten) {
     const long long b = W + 6;
     for (size_t i = bis; i-- > von;) {
-        if (((bis - i) & (fortschrittsBlock - 1)) == 0) fortschritt(double(bis - i) / double(bis - von));
+        if (((bis - i) & (fortschrittsBlock - 1)) == 0)
+            fortschritt(double(bis - i) / double(bis - von));
         const long long px = pixelRund(m.X[i], r.XMin, r.XFaktor) + 10;
         const long long py = pixelRund(r.YMax, m.Y[i], r.YFaktor) + 10;
         if (px < -3 || py < -3 || px >= W + 3 || py >= H + 3) continue;
@@ -71,7 +72,8 @@ std::vector<Bildpunkt> sichtbareKreise(const TMessWerte& m, const PlotRahmen& r,
                       [&] { kreiseVonHinten(m, r, W, H, mitte, n, gesehen, mitten); });
         const size_t b = static_cast<size_t>(W + 6);
         for (const Bildpunkt& p : vorn) {
-            unsigned char& g = gesehen[static_cast<size_t>(p.y + 3) * b + static_cast<size_t>(p.x + 3)];
+            unsigned char& g =
+                gesehen[static_cast<size_t>(p.y + 3) * b + static_cast<size_t>(p.x + 3)];
             if (g) continue;
             g = 1;
             mitten.push_back(p);

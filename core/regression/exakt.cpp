@@ -59,7 +59,8 @@ template <class Summen, class F> Summen inHaelften(size_t n, F summe) {
 
 // A report every million pairs of a piece [von, n) summed up to `ende`.
 inline void berichten(size_t von, size_t ende, size_t n) {
-    if (((ende - von) & (fortschrittsBlock - 1)) == 0) fortschritt(double(ende - von) / double(n - von));
+    if (((ende - von) & (fortschrittsBlock - 1)) == 0)
+        fortschritt(double(ende - von) / double(n - von));
 }
 
 // The grid of a fit's series as the first fifth of the fit, the sums as the rest.
@@ -174,9 +175,8 @@ ParabelSummen parabelSummen(const RasterPaar& g, const TMessWerte& m, size_t von
 }
 
 template <int L, int Q> ParabelSummen parabelSummen(const RasterPaar& g, const TMessWerte& m) {
-    return inHaelften<ParabelSummen>(m.XReg.size(), [&](size_t von, size_t bis) {
-        return parabelSummen<L, Q>(g, m, von, bis);
-    });
+    return inHaelften<ParabelSummen>(
+        m.XReg.size(), [&](size_t von, size_t bis) { return parabelSummen<L, Q>(g, m, von, bis); });
 }
 
 mpz_class mitte(const Raster& r) {
@@ -233,8 +233,8 @@ bool exakteParabel(const TMessWerte& m, double& a, double& b, double& c) {
     if (!g.x.passt || !g.y.passt) return false;
     const Fortschrittsabschnitt abschnitt(0.2, 1);
     const ParabelSummen p = g.glieder() == 1 ? parabelSummen<1, 2>(g, m)
-                            : g.x.kurz    ? parabelSummen<2, 3>(g, m)
-                                          : parabelSummen<2, 4>(g, m);
+                            : g.x.kurz       ? parabelSummen<2, 3>(g, m)
+                                             : parabelSummen<2, 4>(g, m);
     const mpz_class &s0 = p.s[0], &s1 = p.s[1], &s2 = p.s[2], &s3 = p.s[3], &s4 = p.s[4];
     const mpz_class &t0 = p.t[0], &t1 = p.t[1], &t2 = p.t[2];
     // Cramer's rule on the normal equations of v = A u^2 + B u + C:

@@ -32,7 +32,8 @@ Raster RasterSuche::ergebnis(bool verschieben) const {
     }
     // Through the extremes: every value lies between them.
     const auto betrag = [](Int128 v) { return v < 0 ? -v : v; };
-    const Int128 weiteste = std::max(betrag(r.schritte2(m_kleinster)), betrag(r.schritte2(m_groesster)));
+    const Int128 weiteste =
+        std::max(betrag(r.schritte2(m_kleinster)), betrag(r.schritte2(m_groesster)));
     r.kurz = weiteste < (Int128(1) << 83);
     r.passt = true;
     return r;

@@ -83,10 +83,9 @@ void TForm1::Ablesegenauigkeit1Click() {
 // --- Regression ---
 
 void TForm1::RegressionsAufruf(QAction* Sender) {
-    const ModellTexte texte =
-        mitFortschritt(this, "Regression …",
-                       "Die Regression wurde abgebrochen; das Ergebnis ist unverändert",
-                       [&] { return sitzung.rechnen(Sender->data().toInt()); });
+    const ModellTexte texte = mitFortschritt(
+        this, "Regression …", "Die Regression wurde abgebrochen; das Ergebnis ist unverändert",
+        [&] { return sitzung.rechnen(Sender->data().toInt()); });
     EditFunktion->setText(QString::fromStdString(texte.gleichung));
     EditFunktion->setCursorPosition(0); // show the equation from its start
     MemoReg->setPlainText(QString::fromStdString(texte.bericht).replace("\r\n", "\n"));
@@ -133,10 +132,9 @@ void TForm1::ButtonAusgleichskurveClick() {
 void TForm1::diagrammZeichnen(bool mitKurve) {
     const Sitzung::Bildgroesse g = sitzung.DiagrammGroesse();
     // Drawn first, so that a stopped plot leaves the picture as it was.
-    Zeichnung zeichnung =
-        mitFortschritt(this, "Diagramm zeichnen …",
-                       "Das Zeichnen wurde abgebrochen; das Bild ist unverändert",
-                       [&] { return sitzung.DiagrammZeichnen(g.breite, g.hoehe, mitKurve, textMessen); });
+    Zeichnung zeichnung = mitFortschritt(
+        this, "Diagramm zeichnen …", "Das Zeichnen wurde abgebrochen; das Bild ist unverändert",
+        [&] { return sitzung.DiagrammZeichnen(g.breite, g.hoehe, mitKurve, textMessen); });
     Bild->neu(QSize(g.breite, g.hoehe), z.Diagramm.Dpi);
     Bild->malen(std::move(zeichnung));
     sitzung.bildInhalt = {true, mitKurve};

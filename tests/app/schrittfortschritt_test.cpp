@@ -42,11 +42,14 @@ private slots:
         QVERIFY(schritte < 400);
 
         // A short step shows nothing and gives its result.
-        QCOMPARE(mitFortschritt(&fenster, "kurz", "abgebrochen", [&] {
-                     fortschritt(0.5);
-                     return fenster.findChild<QProgressDialog*>("schrittFortschritt")->isVisible();
-                 }),
-                 false);
+        QCOMPARE(
+            mitFortschritt(
+                &fenster, "kurz", "abgebrochen",
+                [&] {
+                    fortschritt(0.5);
+                    return fenster.findChild<QProgressDialog*>("schrittFortschritt")->isVisible();
+                }),
+            false);
     }
 };
 

@@ -8,8 +8,8 @@
 
 #include <QtTest>
 #include <bit>
-#include <gmpxx.h>
 #include <cmath>
+#include <gmpxx.h>
 #include <map>
 #include <random>
 
@@ -224,8 +224,10 @@ private slots:
         std::uniform_real_distribution<double> gleich(0, 100), rauschen(-1, 1);
         for (int i = 0; i < 2000; ++i) {
             x.push_back(std::round(gleich(zufall) * 1000) / 1000);
-            y.push_back(std::round((2 + 0.5 * x.back() - 0.01 * x.back() * x.back() +
-                                    rauschen(zufall)) * 1000) / 1000);
+            y.push_back(
+                std::round((2 + 0.5 * x.back() - 0.01 * x.back() * x.back() + rauschen(zufall)) *
+                           1000) /
+                1000);
         }
         QTest::newRow("drei Stellen, Quadrat in drei Gliedern") << x << y;
         QTest::newRow("ein Glied") << Reihe{1, 2, 3, 4.5, 7} << Reihe{2, 3, 7, 11.25, 30};

@@ -23,7 +23,10 @@ QString bitsFehlen(const Zahlenspalte& s, const std::vector<double>& soll) {
     s.anfangAnhaengen(s.size(), angehaengt);
     for (size_t i = 0; i < soll.size(); ++i) {
         if (!gleicheBits(s[i], soll[i]) || !gleicheBits(angehaengt[i + 1], soll[i]))
-            return QString("Stelle %1: %2 statt %3").arg(i).arg(s[i], 0, 'g', 17).arg(soll[i], 0, 'g', 17);
+            return QString("Stelle %1: %2 statt %3")
+                .arg(i)
+                .arg(s[i], 0, 'g', 17)
+                .arg(soll[i], 0, 'g', 17);
     }
     return angehaengt.front() == 7.5 ? QString() : QString("vorderer Wert überschrieben");
 }
@@ -37,19 +40,19 @@ private slots:
         QTest::addColumn<std::vector<double>>("werte");
         QTest::addColumn<bool>("kompakt");
         const double inf = std::numeric_limits<double>::infinity();
-        QTest::newRow("drei Stellen, -0") << std::vector<double>{12.345, -0.0, 0.0, -7.001, 100}
-                                          << true;
+        QTest::newRow("drei Stellen, -0")
+            << std::vector<double>{12.345, -0.0, 0.0, -7.001, 100} << true;
         // Each value needs more decimals than the ones before: the integers grow.
         QTest::newRow("Stellen wachsen") << std::vector<double>{1, 0.5, 0.25, 0.125, -1e-9} << true;
-        QTest::newRow("Rand der Ganzzahlen") << std::vector<double>{2147483.647, -2147483.647}
-                                             << true;
+        QTest::newRow("Rand der Ganzzahlen")
+            << std::vector<double>{2147483.647, -2147483.647} << true;
         QTest::newRow("zu viele Ziffern") << std::vector<double>{1.5, 0.1 + 0.2, 2.25} << false;
         QTest::newRow("zu groß nach Stellen") << std::vector<double>{1e7, 0.001} << false;
         QTest::newRow("zu klein") << std::vector<double>{1, 1e-10} << false;
         QTest::newRow("unendlich") << std::vector<double>{1, inf, -inf} << false;
         QTest::newRow("NaN") << std::vector<double>{1, std::nan("")} << false;
-        QTest::newRow("kleinste Zahl") << std::vector<double>{std::numeric_limits<double>::denorm_min()}
-                                       << false;
+        QTest::newRow("kleinste Zahl")
+            << std::vector<double>{std::numeric_limits<double>::denorm_min()} << false;
     }
     // Filled at once, appended one by one and written in place, in any order.
     void genau() {
