@@ -1,5 +1,6 @@
 #include "diagram/berichtsstil.h"
 
+#include "base/fortschritt.h"
 #include "base/zahltexte.h"
 #include "diagram/berichtslayout.h"
 #include "diagram/berichtslegende.h"
@@ -151,7 +152,9 @@ std::vector<Ort> symbolOrte(const std::vector<double>* x, const std::vector<doub
     while (anzahl(r.breite()) * anzahl(r.hoehe()) > (size_t{1} << 26)) zelle *= 2;
     const size_t nx = anzahl(r.breite()), ny = anzahl(r.hoehe());
     std::vector<bool> belegt(nx * ny);
-    for (size_t i = std::min(x->size(), y->size()); i-- > 0;) {
+    const size_t n = std::min(x->size(), y->size());
+    for (size_t i = n; i-- > 0;) {
+        if (((n - i) & (fortschrittsBlock - 1)) == 0) fortschritt(double(n - i) / double(n));
         const double c = aufbauSpalte(a, (*x)[i]), l = aufbauZeile(a, (*y)[i]);
         if (!(c >= r.links && c <= r.rechts && l >= r.oben && l <= r.unten)) continue;
         const size_t zx = std::min(nx - 1, static_cast<size_t>((c - r.links) / zelle));

@@ -3,6 +3,7 @@
 
 #include "base/fehler.h"
 #include "base/fortschritt.h"
+#include "diagram/berichtsstil.h"
 #include "diagram/plotgeometrie.h"
 #include "diagram/zeichnung.h"
 #include "regression/modelle.h"
@@ -83,7 +84,8 @@ private slots:
     }
 
     // A stop during a fit leaves the fit and the pairs; one during a
-    // take-over the pairs; one during a plot throws before anything is drawn.
+    // take-over the pairs; one during a plot, in either style, throws before
+    // anything is drawn.
     void stoppLaesstAlles() {
         for (const bool aufRaster : {true, false}) {
             TMessWerte m = paare(viele, aufRaster);
@@ -114,6 +116,14 @@ private slots:
         const PlotGeometrie g = plotGeometrie(m, 557, 468, true, 1, 1);
         const Fortschrittsanzeige anzeige([](double) { throw Gestoppt{}; });
         QVERIFY_THROWS_EXCEPTION(Gestoppt, plotZeichnung(g, m, DiagrammEinstellungen{}, 557, 468));
+        BerichtDaten daten;
+        daten.x = &m.X;
+        daten.y = &m.Y;
+        const auto messen = [](std::string_view text, const SchriftInfo&, double) {
+            return TextMass{6.0 * double(text.size()), 9, 3};
+        };
+        QVERIFY_THROWS_EXCEPTION(
+            Gestoppt, berichtZeichnung(daten, DiagrammEinstellungen{}, 557, 468, messen));
     }
 };
 
