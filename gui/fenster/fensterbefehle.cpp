@@ -192,6 +192,7 @@ void TForm1::Datenladen1Click() {
     // cancelled; the table stays as it was.
     QProgressDialog abbruch("Daten laden …", "Abbrechen", 0, 100, this);
     abbruch.setObjectName("ladeFortschritt");
+    abbruch.setWindowTitle("Daten laden");
     abbruch.setWindowModality(Qt::WindowModal);
     abbruch.reset(); // shown by the first steps of a long load, not by a timer before
     const std::function<void(int)> vorher = std::exchange(sitzung.fortschritt, [&](int prozent) {
@@ -216,6 +217,7 @@ void TForm1::ImportText1Click() {
     // stays as it was.
     QProgressDialog abbruch("Import Text/CSV …", "Abbrechen", 0, 100, this);
     abbruch.setObjectName("importFortschritt");
+    abbruch.setWindowTitle("Import Text/CSV");
     abbruch.setWindowModality(Qt::WindowModal);
     abbruch.reset(); // shown by the first steps of a long import, not by a timer before
     const std::function<void(int)> vorher = std::exchange(sitzung.fortschritt, [&](int prozent) {

@@ -15,6 +15,8 @@ decltype(auto) mitFortschritt(QWidget* eltern, const QString& text, const char* 
                               F&& schritt) {
     QProgressDialog dialog(text, "Abbrechen", 0, 100, eltern);
     dialog.setObjectName("schrittFortschritt");
+    // Named for its step, not for the program as a message box is.
+    dialog.setWindowTitle(QString(text).remove(" …"));
     dialog.setWindowModality(Qt::WindowModal);
     dialog.setMinimumDuration(500);
     dialog.setValue(0); // starts the clock that decides whether it shows

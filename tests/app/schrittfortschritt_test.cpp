@@ -20,7 +20,7 @@ private slots:
         connect(&klick, &QTimer::timeout, &fenster, [&] {
             if (auto* d = fenster.findChild<QProgressDialog*>("schrittFortschritt");
                 d && d->isVisible()) {
-                gesehen = true;
+                gesehen = d->windowTitle() == "Regression";
                 d->cancel();
             }
         });
