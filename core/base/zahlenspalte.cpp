@@ -40,7 +40,7 @@ Zahlenspalte::Zahlenspalte(std::vector<double> werte) {
     m_ganz.reserve(werte.size());
     for (const double w : werte) {
         std::int32_t k;
-        if (!passt(w, k) && !einpassen(w, k)) {
+        if (!einpassen(w, k)) {
             m_ganz = {};
             m_kompakt = false;
             m_werte = std::move(werte);

@@ -86,10 +86,6 @@ void TabellenTexte::setzeWert(int spalte, size_t zeile, double wert, std::string
 }
 
 void TabellenTexte::spalteSetzen(int spalte, std::vector<double> werte, int kommastellen) {
-    if (kommastellen < 0 || kommastellen > artHoechsteStellen) {
-        for (size_t i = 0; i < werte.size(); ++i) setzeZahl(spalte, i + 1, werte[i], kommastellen);
-        return;
-    }
     spalteSetzen(spalte, Zahlenspalte(std::move(werte)), kommastellen);
 }
 

@@ -171,39 +171,41 @@ void TForm1::Datenspeichern1Click() {
 
 namespace {
 
-// The take-over that follows a load or an import shows in the same dialog,
-// without "Abbrechen": the table holds the new pairs by then.
-std::function<void(double)> uebernahmeImDialog(QProgressDialog& dialog) {
-    return [&dialog, begonnen = false](double anteil) mutable {
+// A load or an import of millions of pairs takes seconds: it shows its
+// progress, read by the session, and can be cancelled, which leaves the table
+// as it was. The take-over that follows shows in the same dialog, without
+// "Abbrechen": the table holds the new pairs by then.
+template <class F>
+Uebernahme mitLadeFortschritt(Sitzung& sitzung, QWidget* eltern, const QString& titel,
+                              const char* name, const char* abbruchText, F schritt) {
+    QProgressDialog abbruch(titel + " …", "Abbrechen", 0, 100, eltern);
+    abbruch.setObjectName(name);
+    abbruch.setWindowTitle(titel);
+    abbruch.setWindowModality(Qt::WindowModal);
+    abbruch.reset(); // shown by the first steps of a long load, not by a timer before
+    const std::function<void(int)> vorher = std::exchange(sitzung.fortschritt, [&](int prozent) {
+        if (vorher) vorher(prozent);
+        abbruch.setValue(prozent);
+        if (abbruch.wasCanceled()) throw Datenfehler(abbruchText);
+    });
+    const auto zurueck = qScopeGuard([&] { sitzung.fortschritt = vorher; });
+    const Fortschrittsanzeige uebernahme([&abbruch, begonnen = false](double anteil) mutable {
         if (!std::exchange(begonnen, true)) {
-            dialog.setCancelButton(nullptr);
-            dialog.setLabelText("Werte übernehmen …");
+            abbruch.setCancelButton(nullptr);
+            abbruch.setLabelText("Werte übernehmen …");
         }
-        const int prozent = std::clamp(static_cast<int>(anteil * 100), 0, 99);
-        if (prozent != dialog.value()) dialog.setValue(prozent);
-    };
+        anteilZeigen(abbruch, anteil);
+    });
+    return schritt();
 }
 
 } // namespace
 
 void TForm1::Datenladen1Click() {
     if (!aenderungenSichern()) return;
-    // Millions of pairs take seconds: the load shows its progress and can be
-    // cancelled; the table stays as it was.
-    QProgressDialog abbruch("Daten laden …", "Abbrechen", 0, 100, this);
-    abbruch.setObjectName("ladeFortschritt");
-    abbruch.setWindowTitle("Daten laden");
-    abbruch.setWindowModality(Qt::WindowModal);
-    abbruch.reset(); // shown by the first steps of a long load, not by a timer before
-    const std::function<void(int)> vorher = std::exchange(sitzung.fortschritt, [&](int prozent) {
-        if (vorher) vorher(prozent);
-        abbruch.setValue(prozent);
-        if (abbruch.wasCanceled())
-            throw Datenfehler("Das Laden wurde abgebrochen; die Tabelle ist unverändert");
-    });
-    const auto zurueck = qScopeGuard([&] { sitzung.fortschritt = vorher; });
-    const Fortschrittsanzeige uebernahme(uebernahmeImDialog(abbruch));
-    zeigeUebernahme(sitzung.laden());
+    zeigeUebernahme(mitLadeFortschritt(sitzung, this, "Daten laden", "ladeFortschritt",
+                                       "Das Laden wurde abgebrochen; die Tabelle ist unverändert",
+                                       [this] { return sitzung.laden(); }));
 }
 
 void TForm1::ImportCasio1Click() {
@@ -213,22 +215,9 @@ void TForm1::ImportCasio1Click() {
 
 void TForm1::ImportText1Click() {
     if (!aenderungenSichern()) return;
-    // A long import shows its progress and can be cancelled; the table
-    // stays as it was.
-    QProgressDialog abbruch("Import Text/CSV …", "Abbrechen", 0, 100, this);
-    abbruch.setObjectName("importFortschritt");
-    abbruch.setWindowTitle("Import Text/CSV");
-    abbruch.setWindowModality(Qt::WindowModal);
-    abbruch.reset(); // shown by the first steps of a long import, not by a timer before
-    const std::function<void(int)> vorher = std::exchange(sitzung.fortschritt, [&](int prozent) {
-        if (vorher) vorher(prozent);
-        abbruch.setValue(prozent);
-        if (abbruch.wasCanceled())
-            throw Datenfehler("Der Import wurde abgebrochen; die Tabelle ist unverändert");
-    });
-    const auto zurueck = qScopeGuard([&] { sitzung.fortschritt = vorher; });
-    const Fortschrittsanzeige uebernahme(uebernahmeImDialog(abbruch));
-    zeigeUebernahme(sitzung.textImportieren());
+    zeigeUebernahme(mitLadeFortschritt(sitzung, this, "Import Text/CSV", "importFortschritt",
+                                       "Der Import wurde abgebrochen; die Tabelle ist unverändert",
+                                       [this] { return sitzung.textImportieren(); }));
 }
 
 void TForm1::DatenExportieren1Click() {

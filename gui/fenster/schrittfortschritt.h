@@ -10,6 +10,13 @@
 #include <QProgressDialog>
 #include <algorithm>
 
+// Shows a share (0..1) of a step in `dialog`, short of 100 %, which would
+// close the dialog before the step ends.
+inline void anteilZeigen(QProgressDialog& dialog, double anteil) {
+    const int prozent = std::clamp(static_cast<int>(anteil * 100), 0, 99);
+    if (prozent != dialog.value()) dialog.setValue(prozent);
+}
+
 template <class F>
 decltype(auto) mitFortschritt(QWidget* eltern, const QString& text, const char* abbruchText,
                               F&& schritt) {
@@ -21,9 +28,7 @@ decltype(auto) mitFortschritt(QWidget* eltern, const QString& text, const char* 
     dialog.setMinimumDuration(500);
     dialog.setValue(0); // starts the clock that decides whether it shows
     const Fortschrittsanzeige anzeige([&](double anteil) {
-        // 100 would close the dialog before the step ends.
-        const int prozent = std::clamp(static_cast<int>(anteil * 100), 0, 99);
-        if (prozent != dialog.value()) dialog.setValue(prozent);
+        anteilZeigen(dialog, anteil);
         if (dialog.wasCanceled()) throw Datenfehler(abbruchText);
     });
     return schritt();

@@ -138,6 +138,18 @@ def png_lesen(pfad):
     return punkt, breite, hoehe
 
 
+def png_exportieren(p, pfad):
+    """"Als PNG speichern" to pfad; the picture's pixels, width and height,
+    which must be the classic 557 x 468."""
+    p.menue("Bild", 3)  # "Als PNG speichern"
+    p.datei_waehlen("PNG Datei exportieren", pfad)
+    punkt, breite, hoehe = png_lesen(pfad)
+    if (breite, hoehe) != (557, 468):
+        raise Fehlschlag("%s ist %d x %d groß, erwartet 557 x 468"
+                         % (os.path.basename(pfad), breite, hoehe))
+    return punkt, breite, hoehe
+
+
 def poppler(*argumente):
     r = subprocess.run(argumente, capture_output=True, text=True)
     if r.returncode != 0:
@@ -484,11 +496,7 @@ def dokumente(p, ordner):
 
     # In the menu "Bild" the keyboard skips the separator after the third entry.
     png, svg, pdf = (os.path.join(ordner, "bild." + e) for e in ("png", "svg", "pdf"))
-    p.menue("Bild", 3)
-    p.datei_waehlen("PNG Datei exportieren", png)
-    punkt, breite, hoehe = png_lesen(png)
-    if (breite, hoehe) != (557, 468):
-        raise Fehlschlag("bild.png ist %d x %d groß, erwartet 557 x 468" % (breite, hoehe))
+    punkt, breite, hoehe = png_exportieren(p, png)
     punkte_pruefen("bild.png", punkt, BILDPUNKTE)
 
     p.menue("Bild", 4)
@@ -563,11 +571,7 @@ def berichtsstil(p, ordner):
     p.knopf("Ausgleichskurve zeichnen")
 
     png = os.path.join(ordner, "bericht.png")
-    p.menue("Bild", 3)  # "Als PNG speichern"
-    p.datei_waehlen("PNG Datei exportieren", png)
-    punkt, breite, hoehe = png_lesen(png)
-    if (breite, hoehe) != (557, 468):
-        raise Fehlschlag("bericht.png ist %d x %d groß, erwartet 557 x 468" % (breite, hoehe))
+    punkt, breite, hoehe = png_exportieren(p, png)
     zeilen = lange_linien(punkt, breite, hoehe, True)
     spalten = lange_linien(punkt, breite, hoehe, False)
     melden("  prüfe bericht.png: Rahmen in den Zeilen %s und Spalten %s" % (zeilen, spalten))
@@ -754,11 +758,7 @@ def unsicherheiten(p, ordner):
     p.x.bildschirmfoto(os.path.join(ordner, "bildschirm_nach_fit.png"))
 
     png = os.path.join(ordner, "fehlerbalken.png")
-    p.menue("Bild", 3)  # "Als PNG speichern"
-    p.datei_waehlen("PNG Datei exportieren", png)
-    punkt, breite, hoehe = png_lesen(png)
-    if (breite, hoehe) != (557, 468):
-        raise Fehlschlag("fehlerbalken.png ist %d x %d groß, erwartet 557 x 468" % (breite, hoehe))
+    punkt, breite, hoehe = png_exportieren(p, png)
     fehlerbalken_pruefen("fehlerbalken.png", punkt)
     kurve_pruefen("fehlerbalken.png", punkt, gewichtet, ungewichtet)
     fehlerbalken_pruefen("Bild im Fenster", p.bildpunkt_auf_schirm)
