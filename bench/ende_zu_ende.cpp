@@ -1,9 +1,9 @@
 // End to end through the window's own commands, without showing the window:
-// load a measurement file into the table with its take-over, fit the
-// parabola, plot, draw the curve, export a JPEG. Prints each stage's time
-// and the peak memory.
+// load a measurement file (or import a text file) into the table with its
+// take-over, fit the parabola, plot, draw the curve, export a JPEG. Prints
+// each stage's time and the peak memory.
 //
-//   ende_zu_ende DATEI.mew [BILD.jpg]
+//   ende_zu_ende DATEI.mew|DATEI.csv [BILD.jpg]
 
 #include "fenster/programm.h"
 #include "fensterbench.h"
@@ -28,7 +28,7 @@ double residentMB() {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "Aufruf: %s DATEI.mew [BILD.jpg]\n", argv[0]);
+        std::fprintf(stderr, "Aufruf: %s DATEI.mew|DATEI.csv [BILD.jpg]\n", argv[0]);
         return 2;
     }
     programmStartEinrichten();
@@ -53,7 +53,9 @@ int main(int argc, char** argv) {
     };
     std::printf("%-28s %12s %9.1f MB\n", "Grundspeicher", "", residentMB());
     r.datei = QString::fromLocal8Bit(argv[1]);
-    stufe("Laden und Übernahme", [&] { ausloesen(f, "Datenladen1"); });
+    const bool text = !r.datei.endsWith(".mew", Qt::CaseInsensitive);
+    stufe(text ? "Import und Übernahme" : "Laden und Übernahme",
+          [&] { ausloesen(f, text ? "ImportText1" : "Datenladen1"); });
     if (z.MessWerte.X.empty()) {
         std::fprintf(stderr, "keine Paare übernommen\n");
         return 1;

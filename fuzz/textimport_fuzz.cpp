@@ -43,8 +43,8 @@ void pruefeText(std::string_view text, double wert) {
 
 void pruefeExport(const TextPaare& p, const std::string& xName, const std::string& yName) {
     TMessWerte m;
-    m.X = p.x;
-    m.Y = p.y;
+    m.X = p.x.alle();
+    m.Y = p.y.alle();
     for (const CsvDialekt dialekt :
          {CsvDialekt::SemikolonDezimalkomma, CsvDialekt::KommaDezimalpunkt}) {
         const std::string csv = csvText(m, xName, yName, dialekt);
@@ -158,8 +158,8 @@ bool gleichePaare(const TextPaare& a, const TextPaare& b) {
     const auto gleicheReihe = [](const std::vector<double>& u, const std::vector<double>& v) {
         return u.size() == v.size() && std::equal(u.begin(), u.end(), v.begin(), gleich);
     };
-    return gleicheReihe(a.x, b.x) && gleicheReihe(a.y, b.y) && gleicheReihe(a.dy, b.dy) &&
-           a.uebersprungen == b.uebersprungen &&
+    return gleicheReihe(a.x.alle(), b.x.alle()) && gleicheReihe(a.y.alle(), b.y.alle()) &&
+           gleicheReihe(a.dy, b.dy) && a.uebersprungen == b.uebersprungen &&
            a.ersteUebersprungeneZeile == b.ersteUebersprungeneZeile &&
            a.ersteUebersprungene == b.ersteUebersprungene;
 }
@@ -175,10 +175,13 @@ void pruefeStueckweise(std::string_view bytes, const TextDatei* ganz, const std:
            d.dezimal == ganz->dezimal && d.namen == ganz->namen && d.numerisch == ganz->numerisch &&
            d.vorschau == ganz->vorschau && d.datenZeile == ganz->datenZeile);
     const std::vector<size_t> z = d.zahlenSpalten();
-    const size_t dy = z.size() > 2 ? z[2] : keineSpalte;
+    // With a Δy column, and without one, where plain rows go the short way;
+    // the columns in either order.
+    const size_t dy = z.size() > 2 && bytes.size() % 2 ? z[2] : keineSpalte;
+    const size_t xs = bytes.size() % 3 ? z[0] : z[1], ys = bytes.size() % 3 ? z[1] : z[0];
     TextPaare a, b;
-    const std::string f = meldung([&] { a = textPaare(*ganz, z[0], z[1], {}, dy); });
-    PRUEFE(meldung([&] { b = textWerte(d, z[0], z[1], {}, dy); }) == f);
+    const std::string f = meldung([&] { a = textPaare(*ganz, xs, ys, {}, dy); });
+    PRUEFE(meldung([&] { b = textWerte(d, xs, ys, {}, dy); }) == f);
     PRUEFE(gleichePaare(a, b) && b.texte.empty() && b.enden.empty());
 }
 

@@ -3,13 +3,6 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <limits>
-
-namespace {
-
-constexpr std::int64_t groesstesGanz = std::numeric_limits<std::int32_t>::max();
-
-} // namespace
 
 bool Zahlenspalte::einpassen(double wert, std::int32_t& k) {
     if (passt(wert, k)) return true;
@@ -68,6 +61,23 @@ void Zahlenspalte::anhaengenEinpassen(double wert) {
     }
     if (m_kompakt) ausbreiten();
     m_werte.push_back(wert);
+}
+
+void Zahlenspalte::anhaengen(const Zahlenspalte& weitere) {
+    const std::int64_t faktor =
+        weitere.m_stellen <= m_stellen
+            ? static_cast<std::int64_t>(faktoren[m_stellen - weitere.m_stellen])
+            : 0;
+    if (m_kompakt && weitere.m_kompakt && faktor && weitere.m_betrag * faktor <= groesstesGanz) {
+        // Integers with as many decimals as this column's or fewer.
+        m_ganz.reserve(m_ganz.size() + weitere.size());
+        for (const std::int32_t k : weitere.m_ganz)
+            m_ganz.push_back(k == minusNull ? k : static_cast<std::int32_t>(k * faktor));
+        m_betrag = std::max(m_betrag, weitere.m_betrag * faktor);
+        return;
+    }
+    reserve(size() + weitere.size());
+    for (std::size_t i = 0; i < weitere.size(); ++i) anhaengen(weitere[i]);
 }
 
 void Zahlenspalte::resize(std::size_t n) {

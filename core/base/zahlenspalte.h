@@ -34,6 +34,25 @@ public:
         else
             anhaengenEinpassen(wert);
     }
+    // Appends ±ziffern / 10^stellen (a number read from its decimal text)
+    // where it fits an integer with the column's decimals as they are;
+    // false, appending nothing, otherwise. The value is the correctly
+    // rounded quotient either way, so k / 10^s is bit for bit the same.
+    bool anhaengenDezimal(std::uint64_t ziffern, int stellen, bool negativ) {
+        constexpr auto grenze = static_cast<std::uint64_t>(groesstesGanz);
+        if (!m_kompakt || stellen > m_stellen || ziffern > grenze) return false;
+        const std::uint64_t k = ziffern * faktoren[m_stellen - stellen];
+        if (k > grenze) return false;
+        if (negativ && k == 0) {
+            m_ganz.push_back(minusNull);
+            return true;
+        }
+        m_betrag = std::max<std::int64_t>(m_betrag, static_cast<std::int64_t>(k));
+        m_ganz.push_back(negativ ? -static_cast<std::int32_t>(k) : static_cast<std::int32_t>(k));
+        return true;
+    }
+    // Appends the numbers of `weitere`.
+    void anhaengen(const Zahlenspalte& weitere);
     // New rows hold 0.
     void resize(std::size_t n);
     void erase(std::size_t i);
@@ -52,6 +71,9 @@ private:
     static constexpr int hoechsteStellen = 9;
     static constexpr double potenzen[hoechsteStellen + 1] = {1e0, 1e1, 1e2, 1e3, 1e4,
                                                              1e5, 1e6, 1e7, 1e8, 1e9};
+    static constexpr std::uint64_t faktoren[hoechsteStellen + 1] = {
+        1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
+    static constexpr std::int64_t groesstesGanz = 2147483647;
     // The integer that stands for -0; every other k lies in ±(2^31 - 1).
     static constexpr std::int32_t minusNull = INT32_MIN;
     static double zahl(std::int32_t k, int s) {

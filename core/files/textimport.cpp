@@ -1,18 +1,19 @@
 #include "files/textimport.h"
 
 #include "base/fehler.h"
+#include "base/nebeneinander.h"
 #include "base/zahltexte.h"
 #include "files/dateien.h"
 #include "files/textzerleger.h"
 #include "files/zitat.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <map>
 #include <regex>
 #include <stdexcept>
-#include <sys/mman.h>
 #include <tuple>
 #include <unistd.h>
 
@@ -28,6 +29,25 @@ constexpr size_t vorspannSaetze = 4096;
 constexpr size_t vorschauZeilen = 10;
 
 enum class Art { Zahl, Leer, Text };
+
+// Integers below 2^53 are exact doubles.
+constexpr std::uint64_t genauBis = std::uint64_t(1) << 53;
+
+// A number read from its decimal text: ±ziffern / 10^stellen, with digits
+// and a power of ten that are both exact doubles.
+struct Dezimal {
+    std::uint64_t ziffern = 0;
+    int stellen = 0;
+    bool negativ = false;
+    // One division, rounded to the nearest, as the table's reading has it.
+    double wert() const {
+        static constexpr double zehnHoch[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                              1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                              1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+        const double v = static_cast<double>(ziffern) / zehnHoch[stellen];
+        return negativ ? -v : v;
+    }
+};
 
 bool istZiffer(char c) {
     return c >= '0' && c <= '9';
@@ -86,21 +106,131 @@ Marke markeVon(std::string_view t) {
     return Marke::Keine;
 }
 
+// Rows read the short way where they are plain: the fields up to the last
+// chosen one unquoted, the chosen ones plain decimals ("-12.5"), no quote in
+// the row, which is neither empty nor a comment and ends in the text given.
+// Such a row gives what the Zerleger and zahlLesen give; any other is left
+// to them.
+class SchnellLeser {
+public:
+    SchnellLeser(char trenner, char dezimal, size_t xSpalte, size_t ySpalte)
+        : m_trenner(trenner), m_dezimal(dezimal), m_x(xSpalte), m_y(ySpalte),
+          m_felder(std::max(xSpalte, ySpalte) + 1) {
+        for (const char c : {'\n', '\r', trenner}) m_feldEnde[static_cast<unsigned char>(c)] = true;
+        if (trenner == ' ') m_feldEnde['\t'] = true;
+    }
+    // Not where a comma may be both the separator and the decimal mark.
+    bool moeglich() const { return m_trenner != m_dezimal; }
+
+    // The row at `pos` of `text` (all of it with `ganz`, else a start):
+    // its chosen numbers and the position past its line end.
+    bool zeile(std::string_view text, bool ganz, size_t pos, Dezimal& x, Dezimal& y,
+               size_t& weiter) const {
+        const char* t = text.data();
+        const size_t n = text.size();
+        size_t i = pos;
+        if (m_trenner == ' ')
+            while (i < n && blank(t[i])) ++i;
+        if (i >= n || blank(t[i]) || t[i] == '#' || t[i] == '%' || t[i] == '\n' || t[i] == '\r')
+            return false;
+        for (size_t spalte = 0; spalte < m_felder; ++spalte) {
+            if (spalte == m_x || spalte == m_y) {
+                Dezimal z;
+                if (!zahl(t, n, i, z)) return false;
+                if (spalte == m_x) x = z;
+                if (spalte == m_y) y = z;
+            } else {
+                while (i < n && !m_feldEnde[static_cast<unsigned char>(t[i])]) {
+                    if (t[i] == '"') return false;
+                    ++i;
+                }
+            }
+            if (spalte + 1 == m_felder) break;
+            // The separator to the next field.
+            if (i >= n || t[i] == '\n' || t[i] == '\r') return false;
+            ++i;
+            if (m_trenner == ' ') {
+                while (i < n && blank(t[i])) ++i;
+                if (i >= n || t[i] == '\n' || t[i] == '\r') return false;
+            }
+        }
+        // The fields after the chosen ones.
+        while (i < n && t[i] != '\n' && t[i] != '\r') {
+            if (t[i] == '"') return false;
+            ++i;
+        }
+        if (i - pos > laengsteZeile) return false;
+        if (i >= n) {
+            weiter = n;
+            return ganz;
+        }
+        if (t[i] == '\n' || i + 1 < n) {
+            weiter = t[i] == '\r' && t[i + 1] == '\n' ? i + 2 : i + 1;
+            return true;
+        }
+        // A CR at the end of a start may be followed by its LF.
+        weiter = i + 1;
+        return ganz;
+    }
+
+private:
+    static bool blank(char c) { return c == ' ' || c == '\t'; }
+    // A plain decimal that ends its field.
+    bool zahl(const char* t, size_t n, size_t& i, Dezimal& z) const {
+        z.negativ = i < n && t[i] == '-';
+        if (i < n && (t[i] == '-' || t[i] == '+')) ++i;
+        size_t ziffern = 0;
+        while (i < n && istZiffer(t[i]))
+            z.ziffern = z.ziffern * 10 + unsigned(t[i++] - '0'), ++ziffern;
+        if (i < n && t[i] == m_dezimal) {
+            ++i;
+            while (i < n && istZiffer(t[i]))
+                z.ziffern = z.ziffern * 10 + unsigned(t[i++] - '0'), ++ziffern, ++z.stellen;
+        }
+        return ziffern > 0 && ziffern <= 19 && z.ziffern < genauBis &&
+               (i >= n || m_feldEnde[static_cast<unsigned char>(t[i])]);
+    }
+
+    // Rows beyond this are left to the Zerleger, which bounds their length.
+    static constexpr size_t laengsteZeile = 4096;
+    char m_trenner, m_dezimal;
+    size_t m_x, m_y, m_felder;
+    bool m_feldEnde[256] = {};
+};
+
 // The records of a file's text from a position in its start on: the start
-// is read from `text`, the rest from the file a block at a time, and only
-// the line not yet read whole is held.
+// is read from `text`, the rest from the file a block at a time up to byte
+// `ende`, and only the line not yet read whole is held.
 class TextStrom {
 public:
-    TextStrom(const TextDatei& d, size_t pos, size_t zeile)
-        : m_d(d), m_fenster(d.text), m_quellePos(d.quelleWeiter),
+    TextStrom(const TextDatei& d, size_t pos, size_t zeile, std::uint64_t ende)
+        : m_d(d), m_fenster(d.text), m_quellePos(d.quelleWeiter), m_ende(ende),
           m_z(m_fenster, d.trenner, pos, zeile, d.ganz()) {}
+    TextStrom(const TextDatei& d, size_t pos, size_t zeile)
+        : TextStrom(d, pos, zeile, d.umfang()) {}
+    // From byte `quellePos` of the file on, which begins a line, counting
+    // lines from 1 there.
+    TextStrom(const TextDatei& d, std::uint64_t quellePos)
+        : m_d(d), m_quellePos(quellePos), m_ende(d.quelle->groesse()),
+          m_z(m_fenster, d.trenner, 0, 1, false) {}
 
     // The next record, valid until the next call.
     bool naechster(Datensatz& s) {
         while (!m_z.naechster(s)) {
-            if (!m_z.mehr()) return false;
+            if (!m_z.mehr() || m_quellePos >= m_ende) return false;
             nachladen();
         }
+        return true;
+    }
+    size_t zeile() const { return m_z.zeile(); }
+    // Whether reading stopped at `ende` with all before it read.
+    bool amEnde() const { return m_quellePos == m_ende && m_z.position() == m_fenster.size(); }
+    void endeSetzen(std::uint64_t ende) { m_ende = ende; }
+    // The next row where it is plain (SchnellLeser), passing over it.
+    bool einfacheZeile(const SchnellLeser& leser, Dezimal& x, Dezimal& y) {
+        size_t weiter;
+        if (!leser.zeile(m_fenster, m_z.ganz(), m_z.position(), x, y, weiter)) return false;
+        m_z.zeileUebernehmen(weiter);
         return true;
     }
     // The text of the record just read.
@@ -124,7 +254,7 @@ private:
         // long line is read in time linear in its length.
         const std::uint64_t groesse = m_d.quelle->groesse();
         const size_t wunsch = static_cast<size_t>(
-            std::min<std::uint64_t>(std::max(m_d.block, m_puffer.size()), groesse - m_quellePos));
+            std::min<std::uint64_t>(std::max(m_d.block, m_puffer.size()), m_ende - m_quellePos));
         m_bytes.resize(wunsch);
         const size_t n = m_d.quelle->lesen(m_quellePos, m_bytes.data(), wunsch);
         const bool schluss = n < wunsch || m_quellePos + n >= groesse;
@@ -138,7 +268,7 @@ private:
     std::string m_puffer, m_bytes;
     std::string_view m_fenster;
     size_t m_basis = 0;
-    std::uint64_t m_quellePos;
+    std::uint64_t m_quellePos, m_ende;
     Zerleger m_z;
 };
 
@@ -407,14 +537,8 @@ bool zahlLesen(std::string_view t, char dezimal, std::string& text, double& wert
     const size_t anfang = text.size();
     text.append(t);
     if (marke != std::string_view::npos) text[anfang + marke] = '.';
-    // Digits and a power of ten that are both exact doubles: one division,
-    // rounded to the nearest, as the table's reading has it.
-    static constexpr double zehnHoch[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                          1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                          1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-    if (!exponent && ziffern <= 19 && ganz < (std::uint64_t(1) << 53) && nachMarke <= 22) {
-        const double v = static_cast<double>(ganz) / zehnHoch[nachMarke];
-        wert = negativ ? -v : v;
+    if (!exponent && ziffern <= 19 && ganz < genauBis && nachMarke <= 22) {
+        wert = Dezimal{ganz, static_cast<int>(nachMarke), negativ}.wert();
         return true;
     }
     // The table's own reading gives the nearest double, so the text reads
@@ -557,27 +681,42 @@ bool ganzUtf8(Bytequelle& q, std::uint64_t ab, size_t block) {
     }
 }
 
-// Room for `n` values that fills in pages of 2 MiB where the system gives
-// them on request: a fault per 4 KiB page costs more than reading the
-// numbers of ten million rows.
-void reservieren(std::vector<double>& v, size_t n) {
-    v.reserve(n);
-#ifdef MADV_HUGEPAGE
-    constexpr std::uintptr_t seite = std::uintptr_t(2) << 20;
-    const auto anfang = (reinterpret_cast<std::uintptr_t>(v.data()) + seite - 1) & ~(seite - 1);
-    const auto ende = (reinterpret_cast<std::uintptr_t>(v.data() + n)) & ~(seite - 1);
-    if (ende > anfang) madvise(reinterpret_cast<void*>(anfang), ende - anfang, MADV_HUGEPAGE);
-#endif
+// What is read from the rows: the columns, with or without their texts.
+struct Auftrag {
+    const TextDatei& d;
+    size_t xSpalte, ySpalte, dySpalte, dxSpalte;
+    bool mitTexten;
+    SchnellLeser leser;
+    // Plain rows, which are most rows of a large file, are read the short
+    // way and their numbers kept as integers; the texts and the
+    // uncertainties are read the long way.
+    bool schnell;
+
+    Auftrag(const TextDatei& datei, size_t x, size_t y, size_t dy, size_t dx, bool texte)
+        : d(datei), xSpalte(x), ySpalte(y), dySpalte(dy), dxSpalte(dx), mitTexten(texte),
+          leser(datei.trenner, datei.dezimal, x, y),
+          schnell(!texte && dy == keineSpalte && dx == keineSpalte && leser.moeglich()) {}
+};
+
+// Room for `zeilen` rows, and for the texts of a whole file's rows.
+void platzSchaffen(TextPaare& p, const Auftrag& a, size_t zeilen) {
+    p.x.reserve(zeilen);
+    p.y.reserve(zeilen);
+    if (a.dySpalte != keineSpalte) p.dy.reserve(zeilen);
+    if (a.dxSpalte != keineSpalte) p.dx.reserve(zeilen);
+    if (a.mitTexten) {
+        const TextDatei& d = a.d;
+        p.enden.reserve(2 * d.zeilenSchaetzung);
+        p.texte.reserve((d.umfang() - std::min(d.umfang(), d.datenAnfang)) * 2 / d.spalten() + 64);
+    }
 }
 
-// What a pair's columns give, with or without their texts.
-TextPaare paareLesen(const TextDatei& d, size_t xSpalte, size_t ySpalte,
-                     const std::function<void(size_t, size_t)>& fortschritt, size_t dySpalte,
-                     size_t dxSpalte, bool mitTexten) {
-    if (xSpalte >= d.spalten() || ySpalte >= d.spalten() ||
-        (dySpalte != keineSpalte && dySpalte >= d.spalten()) ||
-        (dxSpalte != keineSpalte && dxSpalte >= d.spalten()))
-        throw std::out_of_range("textPaare: Spalte außerhalb der Datei");
+// Reads the rows of `z` into `p` until it ends, telling `fortschritt` its
+// reading now and then; stops early once `halt` is set.
+void zeilenLesen(TextStrom& z, TextPaare& p, const Auftrag& a,
+                 const std::function<void(size_t)>& fortschritt,
+                 const std::atomic<bool>* halt = nullptr) {
+    const TextDatei& d = a.d;
     std::string text; // a value's text when its text is not kept
     // A row's uncertainty: NaN for a missing or empty field.
     const auto unsicherheit = [&d, &text](const Datensatz& s, size_t spalte, const char* name,
@@ -594,43 +733,47 @@ TextPaare paareLesen(const TextDatei& d, size_t xSpalte, size_t ySpalte,
         }
         reihe.push_back(wert);
     };
-    TextPaare p;
-    // Room for a few more rows than estimated: room never written takes no memory.
-    const size_t zeilen = d.zeilenSchaetzung + d.zeilenSchaetzung / 8 + 16;
-    reservieren(p.x, zeilen);
-    reservieren(p.y, zeilen);
-    if (dySpalte != keineSpalte) reservieren(p.dy, zeilen);
-    if (dxSpalte != keineSpalte) reservieren(p.dx, zeilen);
-    if (mitTexten) {
-        p.enden.reserve(2 * d.zeilenSchaetzung);
-        p.texte.reserve((d.umfang() - std::min(d.umfang(), d.datenAnfang)) * 2 / d.spalten() + 64);
-    }
-
-    TextStrom z(d, d.datenAnfang, d.datenZeile);
+    const auto anhaengen = [](Zahlenspalte& spalte, const Dezimal& zahl) {
+        if (!spalte.anhaengenDezimal(zahl.ziffern, zahl.stellen, zahl.negativ))
+            spalte.anhaengen(zahl.wert());
+    };
     Datensatz s;
-    const size_t noetig = std::max(xSpalte, ySpalte) + 1;
-    size_t gemeldet = 0;
-    std::string& xyText = mitTexten ? p.texte : text;
-    for (size_t zeilen = 1; z.naechster(s); ++zeilen) {
+    const size_t noetig = std::max(a.xSpalte, a.ySpalte) + 1;
+    size_t gemeldet = z.position();
+    std::string& xyText = a.mitTexten ? p.texte : text;
+    for (size_t zeilen = 1;; ++zeilen) {
+        // Now and then: every 65,536 rows, and every 8 MiB of long rows.
+        if ((zeilen & 0xFFFF) == 0 || z.position() - gemeldet > (size_t(8) << 20)) {
+            if (halt && *halt) return;
+            gemeldet = z.position();
+            if (fortschritt) fortschritt(z.stand());
+        }
+        Dezimal xZahl, yZahl;
+        if (a.schnell && z.einfacheZeile(a.leser, xZahl, yZahl)) {
+            anhaengen(p.x, xZahl);
+            anhaengen(p.y, yZahl);
+            continue;
+        }
+        if (!z.naechster(s)) break;
         std::string_view xFeld, yFeld;
-        if (!mitTexten) text.clear();
+        if (!a.mitTexten) text.clear();
         const size_t anfang = xyText.size();
         double x = 0, y = 0;
-        bool paar = s.felder.size() >= noetig && feldInhalt(s.felder[xSpalte], xFeld) &&
-                    feldInhalt(s.felder[ySpalte], yFeld) &&
+        bool paar = s.felder.size() >= noetig && feldInhalt(s.felder[a.xSpalte], xFeld) &&
+                    feldInhalt(s.felder[a.ySpalte], yFeld) &&
                     zahlLesen(xFeld, d.dezimal, xyText, x, true);
         if (paar) {
             const size_t xEnde = xyText.size();
             paar = zahlLesen(yFeld, d.dezimal, xyText, y, true);
             if (paar) {
-                p.x.push_back(x);
-                p.y.push_back(y);
-                if (mitTexten) {
+                p.x.anhaengen(x);
+                p.y.anhaengen(y);
+                if (a.mitTexten) {
                     p.enden.push_back(xEnde);
                     p.enden.push_back(p.texte.size());
                 }
-                unsicherheit(s, dySpalte, "Δy", p.dy);
-                unsicherheit(s, dxSpalte, "Δx", p.dx);
+                unsicherheit(s, a.dySpalte, "Δy", p.dy);
+                unsicherheit(s, a.dxSpalte, "Δx", p.dx);
             }
         }
         if (!paar) {
@@ -640,13 +783,98 @@ TextPaare paareLesen(const TextDatei& d, size_t xSpalte, size_t ySpalte,
                 p.ersteUebersprungene = zitat(z.text(s));
             }
         }
-        // Now and then: every 65,536 rows, and every 8 MiB of long rows.
-        if (fortschritt &&
-            ((zeilen & 0xFFFF) == 0 || z.position() - gemeldet > (size_t(8) << 20))) {
-            gemeldet = z.position();
-            fortschritt(z.stand(), d.umfang());
+    }
+}
+
+// From 16 blocks on (16 MiB) a file's values are read in two halves at once.
+constexpr std::uint64_t teilbarAbBloecken = 16;
+
+// Where the second half of the file begins: after the first line feed from
+// the middle of what remains to read on; 0 where the file is small, its
+// line ends are not single bytes, or no line feed lies near the middle.
+std::uint64_t mitteFinden(const TextDatei& d) {
+    if (!d.quelle || d.kodierung == Kodierung::Utf16Le || d.kodierung == Kodierung::Utf16Be)
+        return 0;
+    const std::uint64_t groesse = d.quelle->groesse();
+    if (groesse - std::min(groesse, d.quelleWeiter) < teilbarAbBloecken * d.block) return 0;
+    const std::uint64_t mitte = d.quelleWeiter + (groesse - d.quelleWeiter) / 2;
+    std::string bytes(std::size_t(64) << 10, '\0');
+    bytes.resize(d.quelle->lesen(mitte, bytes.data(), bytes.size()));
+    const size_t lf = bytes.find('\n');
+    if (lf == std::string::npos || mitte + lf + 1 >= groesse) return 0;
+    return mitte + lf + 1;
+}
+
+// The second half's pairs after the first's, its lines counted on from
+// line `zeile`, where it begins.
+void anfuegen(TextPaare& p, TextPaare&& zweite, size_t zeile) {
+    p.x.anhaengen(zweite.x);
+    p.y.anhaengen(zweite.y);
+    if (zweite.uebersprungen && !p.uebersprungen) {
+        p.ersteUebersprungeneZeile = zweite.ersteUebersprungeneZeile + zeile - 1;
+        p.ersteUebersprungene = std::move(zweite.ersteUebersprungene);
+    }
+    p.uebersprungen += zweite.uebersprungen;
+}
+
+// What a pair's columns give, with or without their texts.
+TextPaare paareLesen(const TextDatei& d, size_t xSpalte, size_t ySpalte,
+                     const std::function<void(size_t, size_t)>& fortschritt, size_t dySpalte,
+                     size_t dxSpalte, bool mitTexten) {
+    if (xSpalte >= d.spalten() || ySpalte >= d.spalten() ||
+        (dySpalte != keineSpalte && dySpalte >= d.spalten()) ||
+        (dxSpalte != keineSpalte && dxSpalte >= d.spalten()))
+        throw std::out_of_range("textPaare: Spalte außerhalb der Datei");
+    const Auftrag a(d, xSpalte, ySpalte, dySpalte, dxSpalte, mitTexten);
+    TextPaare p;
+    // Room for a few more rows than estimated: room never written takes no memory.
+    platzSchaffen(p, a, d.zeilenSchaetzung + d.zeilenSchaetzung / 8 + 16);
+    std::uint64_t mitte = a.schnell ? mitteFinden(d) : 0;
+    TextStrom z(d, d.datenAnfang, d.datenZeile, mitte ? mitte : d.umfang());
+    if (mitte) {
+        // The first half goes to the middle and the second on from there,
+        // each on a core; the first half ends at the middle, as the second
+        // assumes, unless a quoted field runs across it: then the first
+        // reads on to the end alone.
+        TextPaare zweite;
+        platzSchaffen(zweite, a, d.zeilenSchaetzung / 2 + d.zeilenSchaetzung / 8 + 16);
+        TextStrom z2(d, mitte);
+        std::exception_ptr fehler2;
+        std::atomic<bool> halt = false;
+        const size_t von = z.stand();
+        nebeneinander(
+            [&] {
+                try {
+                    zeilenLesen(z2, zweite, a, {}, &halt);
+                } catch (...) {
+                    fehler2 = std::current_exception();
+                }
+            },
+            [&] {
+                try {
+                    // Both halves read at about the same pace.
+                    zeilenLesen(z, p, a, [&](size_t stand) {
+                        if (fortschritt)
+                            fortschritt(std::min(von + 2 * (stand - von), d.umfang()), d.umfang());
+                    });
+                } catch (...) {
+                    halt = true;
+                    throw;
+                }
+            });
+        if (z.amEnde()) {
+            if (fehler2) std::rethrow_exception(fehler2);
+            anfuegen(p, std::move(zweite), z.zeile());
+        } else {
+            zweite = {};
+            z.endeSetzen(d.umfang());
+            mitte = 0;
         }
     }
+    if (!mitte)
+        zeilenLesen(z, p, a, [&](size_t stand) {
+            if (fortschritt) fortschritt(stand, d.umfang());
+        });
     if (p.x.empty()) throw Datenfehler("Die gewählten Spalten enthalten kein Zahlenpaar");
     return p;
 }

@@ -4,6 +4,7 @@
 // the content; comment lines and empty lines are passed over, and a header
 // line before the first line with numbers names the columns.
 
+#include "base/zahlenspalte.h"
 #include "files/textkodierung.h"
 
 #include <cstdint>
@@ -13,7 +14,8 @@
 #include <string_view>
 #include <vector>
 
-// The bytes of a file, read a block at a time from any position.
+// The bytes of a file, read a block at a time from any position, by two
+// threads at once where a large file is read in halves.
 class Bytequelle {
 public:
     virtual ~Bytequelle() = default;
@@ -89,7 +91,7 @@ inline constexpr size_t keineSpalte = static_cast<size_t>(-1);
 
 // The pairs of two columns, with their texts for the value table.
 struct TextPaare {
-    std::vector<double> x, y;
+    Zahlenspalte x, y;
     // With Δ columns chosen: one per pair, NaN where the field is empty.
     std::vector<double> dy, dx;
     size_t anzahl() const { return x.size(); }

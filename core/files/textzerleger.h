@@ -58,6 +58,14 @@ public:
     bool mehr() const { return m_mehr; }
     size_t position() const { return m_pos; }
     size_t zeile() const { return m_zeile; }
+    std::string_view text() const { return m_text; }
+    bool ganz() const { return m_ganz; }
+    // The caller read the line at position() itself, up to `ende` past its
+    // line end: a line without quotes that is neither empty nor a comment.
+    void zeileUebernehmen(size_t ende) {
+        m_pos = ende;
+        ++m_zeile;
+    }
 
 private:
     bool istTrenner(char c) const {

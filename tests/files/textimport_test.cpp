@@ -107,8 +107,9 @@ QByteArray oszilloskop() {
 
 // All that an import finds in a file and reads from it, as one text: the
 // structure, then the pairs of the first two numeric columns with the
-// third as Δy where there is one, or the message that stopped it.
-std::string importAbbild(const std::function<TextDatei()>& lesen, bool mitTexten) {
+// third as Δy where there is one (and `mitDy`), or the message that stopped it.
+std::string importAbbild(const std::function<TextDatei()>& lesen, bool mitTexten,
+                         bool mitDy = true) {
     try {
         const TextDatei d = lesen();
         std::string a = std::to_string(int(d.kodierung)) + d.trenner + d.dezimal + " Zeile " +
@@ -118,7 +119,7 @@ std::string importAbbild(const std::function<TextDatei()>& lesen, bool mitTexten
         for (const auto& zeile : d.vorschau)
             for (const auto& f : zeile) a += "|" + f;
         const std::vector<size_t> z = d.zahlenSpalten();
-        const size_t dy = z.size() > 2 ? z[2] : keineSpalte;
+        const size_t dy = z.size() > 2 && mitDy ? z[2] : keineSpalte;
         const TextPaare p =
             mitTexten ? textPaare(d, z[0], z[1], {}, dy) : textWerte(d, z[0], z[1], {}, dy);
         a += "\n" + std::to_string(p.uebersprungen) + " ab " +
@@ -438,14 +439,14 @@ private slots:
         QCOMPARE(alsListe(d.vorschau[2]), (QStringList{"2", "c;d", "NaN", "6"}));
 
         const TextPaare p = textPaare(d, 3, 2);
-        QCOMPARE(p.x, (std::vector<double>{2, 4.5}));
-        QCOMPARE(p.y, (std::vector<double>{1.5, 3}));
+        QCOMPARE(p.x.alle(), (std::vector<double>{2, 4.5}));
+        QCOMPARE(p.y.alle(), (std::vector<double>{1.5, 3}));
         QCOMPARE(p.xText(1), std::string_view("4.5"));
         QCOMPARE(p.uebersprungen, size_t(1));
         QCOMPARE(p.ersteUebersprungeneZeile, size_t(4));
         QCOMPARE(p.ersteUebersprungene, std::string("2;\"c;d\";NaN;6"));
 
-        QCOMPARE(textPaare(d, 0, 3).y, (std::vector<double>{2, 4.5, 6}));
+        QCOMPARE(textPaare(d, 0, 3).y.alle(), (std::vector<double>{2, 4.5, 6}));
         QCOMPARE(fehlerVon([&] { textPaare(d, 1, 0); }),
                  QString("Die gewählten Spalten enthalten kein Zahlenpaar"));
         QVERIFY_THROWS_EXCEPTION(std::out_of_range, textPaare(d, 0, 4));
@@ -470,8 +471,8 @@ private slots:
         const TextDatei d = textDateiLesen(text);
         QCOMPARE(d.spalten(), size_t(4));
         const TextPaare p = textPaare(d, 0, 1, {}, 2, 3);
-        QCOMPARE(p.x, m.X);
-        QCOMPARE(p.y, m.Y);
+        QCOMPARE(p.x.alle(), m.X);
+        QCOMPARE(p.y.alle(), m.Y);
         const auto gleich = [](const std::vector<double>& a, const std::vector<double>& b) {
             return a.size() == b.size() &&
                    std::equal(a.begin(), a.end(), b.begin(), [](double u, double v) {
@@ -509,8 +510,8 @@ private slots:
         };
         const TextDatei d = textDateiLesen(ueberDatei(zeilen.join(zeilenende) + zeilenende));
         const TextPaare p = textPaare(d, 0, 1);
-        QCOMPARE(p.x, (std::vector<double>{1, 8}));
-        QCOMPARE(p.y, (std::vector<double>{2, 9}));
+        QCOMPARE(p.x.alle(), (std::vector<double>{1, 8}));
+        QCOMPARE(p.y.alle(), (std::vector<double>{2, 9}));
         QCOMPARE(p.uebersprungen, size_t(6));
         QCOMPARE(p.ersteUebersprungeneZeile, size_t(5));
         QCOMPARE(p.ersteUebersprungene, std::string("2,,3"));
@@ -648,8 +649,8 @@ private slots:
         QFETCH(QByteArray, lang);
         const TextDatei d = textDateiLesen(ueberDatei("x,y\n1,2\n" + lang + "5,6\n"));
         const TextPaare p = textPaare(d, 0, 1);
-        QCOMPARE(p.x, (std::vector<double>{1, 5}));
-        QCOMPARE(p.y, (std::vector<double>{2, 6}));
+        QCOMPARE(p.x.alle(), (std::vector<double>{1, 5}));
+        QCOMPARE(p.y.alle(), (std::vector<double>{2, 6}));
         QCOMPARE(p.uebersprungen, size_t(1));
         QCOMPARE(p.ersteUebersprungeneZeile, size_t(3));
         QCOMPARE(QString::fromStdString(p.ersteUebersprungene),
@@ -694,6 +695,16 @@ private slots:
                         QByteArray(i % 5, '"') + QByteArray::number(i) + "\"\r\n" +
                         QByteArray::number(i) + ",\"" + QByteArray::number(i) + "\"\n";
         QTest::newRow("Zeilenumbruch in Anführung") << gequotet;
+        // Files of many blocks are read in two halves from the middle on:
+        // a quoted field across the middle, and rows passed over after it.
+        QByteArray quer = viele + "\"";
+        for (int i = 0; i < 3000; ++i) quer += "\n5,6";
+        quer += "\",7\n" + viele + "8,x\n9,10\r\n11,12\r13,14";
+        QTest::newRow("Anführung über die Mitte") << quer;
+        QByteArray zweiteHaelfte = viele;
+        for (int i = 0; i < 2000; ++i)
+            zweiteHaelfte += i % 400 ? "-0.25,+3.\n" : "NaN,1\n# Notiz\n\n 1 ,\t2\n";
+        QTest::newRow("Lücken in der zweiten Hälfte") << zweiteHaelfte;
         QTest::newRow("lange Zeile") << viele + "3," + QByteArray((1 << 20) + 5, '7') + "\r\n5,6\n";
         QTest::newRow("lange offene Anführung")
             << viele + "3,\"" + QByteArray((1 << 20) - 3, 'a') + "\n5,6\n\"7\",8\n";
@@ -708,9 +719,11 @@ private slots:
         QTemporaryDir ordner;
         const std::string pfad = ordner.filePath("messung.csv").toStdString();
         dateiErsetzen(pfad, inhalt.toStdString());
-        for (const bool mitTexten : {true, false}) {
-            const std::string ganz =
-                importAbbild([&] { return textDateiLesen(inhalt.toStdString()); }, mitTexten);
+        // Without Δy, plain rows go the short way.
+        for (const auto& [mitTexten, mitDy] : {std::pair(true, true), std::pair(false, true),
+                                               std::pair(true, false), std::pair(false, false)}) {
+            const std::string ganz = importAbbild(
+                [&] { return textDateiLesen(inhalt.toStdString()); }, mitTexten, mitDy);
             for (const size_t block : {size_t(1), size_t(5), size_t(64), size_t(4099), textBlock}) {
                 const std::string stueckweise = importAbbild(
                     [&] {
@@ -718,7 +731,7 @@ private slots:
                         if (!quelle) qFatal("fixture not readable");
                         return textDateiLesen(quelle, block);
                     },
-                    mitTexten);
+                    mitTexten, mitDy);
                 if (stueckweise != ganz)
                     QFAIL(qPrintable(QString("Block %1: %2\nstatt\n%3")
                                          .arg(block)

@@ -72,11 +72,60 @@ private slots:
         for (size_t i = werte.size(); i-- > 0;) rueckwaerts.setze(i, werte[i]);
         QCOMPARE(bitsFehlen(rueckwaerts, werte), QString());
 
+        // Filled in two parts, joined at any row.
+        for (size_t k = 0; k <= werte.size(); ++k) {
+            Zahlenspalte vorn, hinten;
+            for (size_t i = 0; i < werte.size(); ++i) (i < k ? vorn : hinten).anhaengen(werte[i]);
+            vorn.anhaengen(hinten);
+            QCOMPARE(bitsFehlen(vorn, werte), QString());
+            QCOMPARE(vorn.kompakt(), kompakt);
+        }
+
         // Removing a row keeps the others' bits.
         std::vector<double> ohne = werte;
         ohne.erase(ohne.begin());
         rueckwaerts.erase(0);
         QCOMPARE(bitsFehlen(rueckwaerts, ohne), QString());
+    }
+
+    // Numbers read from their digits go in as integers where the column's
+    // decimals hold them, and are refused, for the long way, where not.
+    void dezimalAngehaengt() {
+        struct Zahl {
+            std::uint64_t ziffern;
+            int stellen;
+            bool negativ, direkt;
+        };
+        const Zahl zahlen[] = {
+            {12345, 3, false, false}, // a fresh column has no decimals yet
+            {12345, 3, true, true},   // -12.345
+            {7, 1, false, true},      // 0.7, as 700 thousandths
+            {0, 2, true, true},       // -0
+            {0, 0, false, true},      // 0
+            {5, 4, false, false},     // more decimals than the column's,
+            {5, 4, false, true},      // which the long way gave it
+            {214748364, 4, false, true},
+            {214748365, 3, false, false}, // beyond the integers: doubles from here
+            {1, 0, false, false},
+        };
+        Zahlenspalte s;
+        std::vector<double> soll;
+        for (const Zahl& z : zahlen) {
+            const double wert =
+                (z.negativ ? -1.0 : 1.0) * static_cast<double>(z.ziffern) / std::pow(10, z.stellen);
+            const bool direkt = s.anhaengenDezimal(z.ziffern, z.stellen, z.negativ);
+            QCOMPARE(direkt, z.direkt);
+            if (!direkt) s.anhaengen(wert);
+            soll.push_back(wert);
+        }
+        QCOMPARE(bitsFehlen(s, soll), QString());
+        QVERIFY(!s.kompakt());
+
+        // Digits that would wrap around when scaled to nine decimals.
+        Zahlenspalte neun;
+        neun.anhaengen(1e-9);
+        QVERIFY(!neun.anhaengenDezimal(18446744074, 0, false));
+        QCOMPARE(neun.size(), size_t(1));
     }
 
     // Rounded readings as a logger writes them, with growing decimals part way
