@@ -179,10 +179,13 @@ void pruefeStueckweise(std::string_view bytes, const TextDatei* ganz, const std:
     // the columns in either order.
     const size_t dy = z.size() > 2 && bytes.size() % 2 ? z[2] : keineSpalte;
     const size_t xs = bytes.size() % 3 ? z[0] : z[1], ys = bytes.size() % 3 ? z[1] : z[0];
-    TextPaare a, b;
+    TextPaare a, b, c;
     const std::string f = meldung([&] { a = textPaare(*ganz, xs, ys, {}, dy); });
     PRUEFE(meldung([&] { b = textWerte(d, xs, ys, {}, dy); }) == f);
     PRUEFE(gleichePaare(a, b) && b.texte.empty() && b.enden.empty());
+    // The whole text at once, where numbers are read eight characters at a time.
+    PRUEFE(meldung([&] { c = textWerte(*ganz, xs, ys, {}, dy); }) == f);
+    PRUEFE(gleichePaare(a, c));
 }
 
 void pruefeDatei(std::string_view bytes) {

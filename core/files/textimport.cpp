@@ -9,8 +9,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <regex>
 #include <stdexcept>
@@ -177,6 +179,11 @@ private:
     static bool blank(char c) { return c == ' ' || c == '\t'; }
     // A plain decimal that ends its field.
     bool zahl(const char* t, size_t n, size_t& i, Dezimal& z) const {
+        if constexpr (std::endian::native == std::endian::little)
+            if (n - i >= 32) return zahlAchtAufEinmal(t, n, i, z);
+        return zahlEinzeln(t, n, i, z);
+    }
+    bool zahlEinzeln(const char* t, size_t n, size_t& i, Dezimal& z) const {
         z.negativ = i < n && t[i] == '-';
         if (i < n && (t[i] == '-' || t[i] == '+')) ++i;
         size_t ziffern = 0;
@@ -189,6 +196,54 @@ private:
         }
         return ziffern > 0 && ziffern <= 19 && z.ziffern < genauBis &&
                (i >= n || m_feldEnde[static_cast<unsigned char>(t[i])]);
+    }
+
+    // The same with at least 32 bytes of text from `i`, eight of them at a
+    // time: the digits before and after the mark are found and added up
+    // without a branch per digit, which a number of varying length would
+    // mispredict. Runs of eight digits and more go the way above.
+    bool zahlAchtAufEinmal(const char* t, size_t n, size_t& i, Dezimal& z) const {
+        size_t k = i;
+        z.negativ = t[k] == '-';
+        if (t[k] == '-' || t[k] == '+') ++k;
+        std::uint64_t acht;
+        std::memcpy(&acht, t + k, 8);
+        const int vorn = ziffernVorn(acht);
+        if (vorn == 8) return zahlEinzeln(t, n, i, z = {});
+        z.ziffern = ziffernWert(acht, vorn);
+        k += static_cast<size_t>(vorn);
+        if (t[k] == m_dezimal) {
+            std::memcpy(&acht, t + k + 1, 8);
+            const int hinten = ziffernVorn(acht);
+            if (hinten == 8) return zahlEinzeln(t, n, i, z = {});
+            static constexpr std::uint64_t zehnHoch[] = {1,     10,     100,     1000,
+                                                         10000, 100000, 1000000, 10000000};
+            z.ziffern = z.ziffern * zehnHoch[hinten] + ziffernWert(acht, hinten);
+            z.stellen = hinten;
+            k += 1 + static_cast<size_t>(hinten);
+        }
+        if (vorn + z.stellen == 0 || !m_feldEnde[static_cast<unsigned char>(t[k])]) return false;
+        i = k;
+        return true;
+    }
+    // How many of the eight characters in `acht` (the first in the lowest
+    // byte) are digits before the first that is none. A borrow or carry of
+    // a byte only reaches the bytes after it, so the first non-digit is
+    // found right.
+    static int ziffernVorn(std::uint64_t acht) {
+        const std::uint64_t d = acht - 0x3030303030303030;
+        const std::uint64_t keine = ((d + 0x7676767676767676) | d) & 0x8080808080808080;
+        return keine ? std::countr_zero(keine) / 8 : 8;
+    }
+    // The value of the first `anzahl` (< 8) digits of `acht`: moved to the
+    // top, the bytes below read as leading zeros, and added in pairs,
+    // fours and eights.
+    static std::uint64_t ziffernWert(std::uint64_t acht, int anzahl) {
+        if (anzahl == 0) return 0;
+        std::uint64_t v = (acht << (8 * (8 - anzahl))) & 0x0F0F0F0F0F0F0F0F;
+        v = (v * 2561) >> 8 & 0x00FF00FF00FF00FF;
+        v = (v * 6553601) >> 16 & 0x0000FFFF0000FFFF;
+        return (v * 42949672960001) >> 32;
     }
 
     // Rows beyond this are left to the Zerleger, which bounds their length.

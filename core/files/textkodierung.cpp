@@ -180,6 +180,20 @@ size_t utf8Anhaengen(std::string_view bytes, Kodierung kodierung, bool schluss, 
     u.append(bytes.substr(0, n));
     char* const t = u.data();
     for (size_t i = anfang; i < u.size(); ++i) {
+        // Sixteen bytes at a time where none of them needs a look, as in
+        // nearly every block of a file of numbers.
+        using Bytes16 = unsigned char __attribute__((vector_size(16)));
+        while (i + 16 <= u.size()) {
+            Bytes16 v;
+            std::memcpy(&v, t + i, 16);
+            const auto auffaelligeBytes =
+                ((v < 0x20) & (v != '\t') & (v != '\n') & (v != '\r')) | (v == 0x7F) | (v == 0xC2);
+            std::uint64_t haelften[2];
+            std::memcpy(haelften, &auffaelligeBytes, 16);
+            if (haelften[0] | haelften[1]) break;
+            i += 16;
+        }
+        if (i >= u.size()) break;
         const auto c = static_cast<unsigned char>(t[i]);
         if (!auffaellig[c]) continue;
         if (c != 0xC2) {

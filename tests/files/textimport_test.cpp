@@ -124,13 +124,14 @@ std::string importAbbild(const std::function<TextDatei()>& lesen, bool mitTexten
             mitTexten ? textPaare(d, z[0], z[1], {}, dy) : textWerte(d, z[0], z[1], {}, dy);
         a += "\n" + std::to_string(p.uebersprungen) + " ab " +
              std::to_string(p.ersteUebersprungeneZeile) + ": " + p.ersteUebersprungene + "\n";
+        std::string texte;
         for (size_t i = 0; i < p.anzahl(); ++i) {
             a += std::to_string(bits(p.x[i])) + " " + std::to_string(bits(p.y[i]));
             if (i < p.dy.size()) a += " " + std::to_string(bits(p.dy[i]));
-            if (mitTexten) a += " " + std::string(p.xText(i)) + ";" + std::string(p.yText(i));
             a += "\n";
+            if (mitTexten) texte += std::string(p.xText(i)) + ";" + std::string(p.yText(i)) + "\n";
         }
-        return a;
+        return a + texte;
     } catch (const Fehler& e) {
         return std::string("Fehler: ") + e.what();
     }
@@ -278,6 +279,11 @@ private slots:
             << "\t"
             << "." << utf8 << QStringList{"t [1m", "U"} << "11" << QStringList{"0.5", "1.0"}
             << QStringList{"1.25", "-2.5"} << 0 << 0 << "";
+        // Controls are found sixteen bytes at a time: one across such a boundary.
+        QTest::newRow("C1-Steuerzeichen über die 16-Byte-Grenze")
+            << QByteArray("x;y\n12345678901\xC2\x85;2,5\n") << ";"
+            << "," << utf8 << QStringList{"x", "y"} << "11" << QStringList{"12345678901"}
+            << QStringList{"2.5"} << 0 << 0 << "";
         QTest::newRow("NaN-Spalte länger als die ersten Zeilen")
             << langerNaNAnfang() << ","
             << "." << utf8 << QStringList{"t", "y"} << "11" << QStringList{"300"}
@@ -705,6 +711,16 @@ private slots:
         for (int i = 0; i < 2000; ++i)
             zweiteHaelfte += i % 400 ? "-0.25,+3.\n" : "NaN,1\n# Notiz\n\n 1 ,\t2\n";
         QTest::newRow("Lücken in der zweiten Hälfte") << zweiteHaelfte;
+        // Numbers read eight characters at a time: runs of digits around
+        // eight long, signs, a lone mark, more digits than a double holds,
+        // and characters just beside the digits.
+        QByteArray ziffern = "x,y\n";
+        for (const char* zeile :
+             {"12345678,0.1234567", "1234567.12345678,-.5", "+.5,1.", "-0.0,0", "0.,-0",
+              "123456789012345678,1", "9007199254740993,1", "00000000001.5,2", "1:5,2", "1/5,2",
+              "12345678901234567890,3", "7,0.00000001", "8,99999999.9999999", "9,-", "10,."})
+            for (int i = 0; i < 3; ++i) ziffern += QByteArray(zeile) + "\n";
+        QTest::newRow("Ziffernfolgen") << ziffern + viele;
         QTest::newRow("lange Zeile") << viele + "3," + QByteArray((1 << 20) + 5, '7') + "\r\n5,6\n";
         QTest::newRow("lange offene Anführung")
             << viele + "3,\"" + QByteArray((1 << 20) - 3, 'a') + "\n5,6\n\"7\",8\n";
@@ -722,8 +738,10 @@ private slots:
         // Without Δy, plain rows go the short way.
         for (const auto& [mitTexten, mitDy] : {std::pair(true, true), std::pair(false, true),
                                                std::pair(true, false), std::pair(false, false)}) {
-            const std::string ganz = importAbbild(
-                [&] { return textDateiLesen(inhalt.toStdString()); }, mitTexten, mitDy);
+            const auto ganzLesen = [&] { return textDateiLesen(inhalt.toStdString()); };
+            const std::string ganz = importAbbild(ganzLesen, mitTexten, mitDy);
+            // The values alone, read the short way, are those read with their texts.
+            if (!mitTexten) QVERIFY(importAbbild(ganzLesen, true, mitDy).starts_with(ganz));
             for (const size_t block : {size_t(1), size_t(5), size_t(64), size_t(4099), textBlock}) {
                 const std::string stueckweise = importAbbild(
                     [&] {
