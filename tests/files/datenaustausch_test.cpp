@@ -122,13 +122,14 @@ private slots:
                      QString(71, 'a') + "…");
     }
 
-    // A long import can be cancelled while it runs; the table stays.
+    // A long import can be cancelled while it runs, also where it reads the
+    // file's halves on two cores (from 16 MiB on); the table stays.
     void textImportAbbrechen() {
         Fenster w;
         w.r.erwarteMeldung("Der Import wurde abgebrochen; die Tabelle ist unverändert.");
         w.paare({{"9", "8"}});
         QByteArray gross = "x;y\n";
-        gross += QByteArray("1;2\n").repeated(9 << 18);
+        gross += QByteArray("1;2\n").repeated(5 << 20);
         w.r.dateien = {schreiben(w, "gross.csv", gross)};
         bool abgebrochen = false;
         QTimer::singleShot(0, [&] {
