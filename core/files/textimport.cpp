@@ -125,7 +125,8 @@ public:
     bool moeglich() const { return m_trenner != m_dezimal; }
 
     // The row at `pos` of `text` (all of it with `ganz`, else a start):
-    // its chosen numbers and the position past its line end.
+    // its chosen numbers into `x` and `y` (given as Dezimal{}) and the
+    // position past its line end.
     bool zeile(std::string_view text, bool ganz, size_t pos, Dezimal& x, Dezimal& y,
                size_t& weiter) const {
         const char* t = text.data();
@@ -137,10 +138,7 @@ public:
             return false;
         for (size_t spalte = 0; spalte < m_felder; ++spalte) {
             if (spalte == m_x || spalte == m_y) {
-                Dezimal z;
-                if (!zahl(t, n, i, z)) return false;
-                if (spalte == m_x) x = z;
-                if (spalte == m_y) y = z;
+                if (!zahl(t, n, i, spalte == m_x ? x : y)) return false;
             } else {
                 while (i < n && !m_feldEnde[static_cast<unsigned char>(t[i])]) {
                     if (t[i] == '"') return false;
@@ -156,6 +154,7 @@ public:
                 if (i >= n || t[i] == '\n' || t[i] == '\r') return false;
             }
         }
+        if (m_x == m_y) y = x;
         // The fields after the chosen ones.
         while (i < n && t[i] != '\n' && t[i] != '\r') {
             if (t[i] == '"') return false;
@@ -208,32 +207,48 @@ private:
         if (t[k] == '-' || t[k] == '+') ++k;
         std::uint64_t acht;
         std::memcpy(&acht, t + k, 8);
-        const int vorn = ziffernVorn(acht);
-        if (vorn == 8) return zahlEinzeln(t, n, i, z = {});
-        z.ziffern = ziffernWert(acht, vorn);
-        k += static_cast<size_t>(vorn);
-        if (t[k] == m_dezimal) {
+        const std::uint64_t keine = keineZiffern(acht);
+        if (!keine) return zahlEinzeln(t, n, i, z = {});
+        const int vorn = std::countr_zero(keine) / 8;
+        if (t[k + static_cast<size_t>(vorn)] != m_dezimal) {
+            z.ziffern = ziffernWert(acht, vorn);
+            k += static_cast<size_t>(vorn);
+        } else if (const std::uint64_t danach = keine & (keine - 1)) {
+            // The digits after the mark end in the same eight characters:
+            // the mark taken out, they follow those before it.
+            const int ende = std::countr_zero(danach) / 8;
+            const std::uint64_t davor = (std::uint64_t(1) << (8 * vorn)) - 1;
+            const std::uint64_t ohneMarke = (acht & davor) | ((acht >> 8) & ~davor);
+            z.ziffern = ziffernWert(ohneMarke, ende - 1);
+            z.stellen = ende - vorn - 1;
+            k += static_cast<size_t>(ende);
+        } else {
+            z.ziffern = ziffernWert(acht, vorn);
+            k += static_cast<size_t>(vorn);
             std::memcpy(&acht, t + k + 1, 8);
-            const int hinten = ziffernVorn(acht);
-            if (hinten == 8) return zahlEinzeln(t, n, i, z = {});
+            const std::uint64_t keineHinten = keineZiffern(acht);
+            if (!keineHinten) return zahlEinzeln(t, n, i, z = {});
+            const int hinten = std::countr_zero(keineHinten) / 8;
             static constexpr std::uint64_t zehnHoch[] = {1,     10,     100,     1000,
                                                          10000, 100000, 1000000, 10000000};
             z.ziffern = z.ziffern * zehnHoch[hinten] + ziffernWert(acht, hinten);
             z.stellen = hinten;
             k += 1 + static_cast<size_t>(hinten);
         }
+        // At least one digit, and the field ends right after the number.
         if (vorn + z.stellen == 0 || !m_feldEnde[static_cast<unsigned char>(t[k])]) return false;
         i = k;
         return true;
     }
-    // How many of the eight characters in `acht` (the first in the lowest
-    // byte) are digits before the first that is none. A borrow or carry of
-    // a byte only reaches the bytes after it, so the first non-digit is
-    // found right.
-    static int ziffernVorn(std::uint64_t acht) {
-        const std::uint64_t d = acht - 0x3030303030303030;
-        const std::uint64_t keine = ((d + 0x7676767676767676) | d) & 0x8080808080808080;
-        return keine ? std::countr_zero(keine) / 8 : 8;
+    // A bit 7 in each byte of the eight characters in `acht` (the first in
+    // the lowest byte) that is no digit, found byte by byte without a carry
+    // from one to the next.
+    static std::uint64_t keineZiffern(std::uint64_t acht) {
+        constexpr std::uint64_t hoch = 0x8080808080808080;
+        const std::uint64_t sieben = acht & ~hoch; // at most 0x7F: the sums stay in their byte
+        const std::uint64_t abNull = (sieben + 0x5050505050505050) & hoch;   // from '0' on
+        const std::uint64_t nachNeun = (sieben + 0x4646464646464646) & hoch; // beyond '9'
+        return ~(abNull & ~nachNeun & ~acht) & hoch;
     }
     // The value of the first `anzahl` (< 8) digits of `acht`: moved to the
     // top, the bytes below read as leading zeros, and added in pairs,
