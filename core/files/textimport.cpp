@@ -735,20 +735,46 @@ private:
     std::string m_bytes;
 };
 
-// The encoding of the bytes of `q` after the first `ab`: UTF-8 when they
-// are all well-formed, read a block at a time.
-bool ganzUtf8(Bytequelle& q, std::uint64_t ab, size_t block) {
+// From 16 blocks on (16 MiB) a file is checked and its values are read in
+// two halves at once.
+constexpr std::uint64_t teilbarAbBloecken = 16;
+
+// Whether the bytes of `q` from `ab` to `bis` are well-formed UTF-8, read
+// a block at a time.
+bool ganzUtf8(Bytequelle& q, std::uint64_t ab, std::uint64_t bis, size_t block) {
     std::string puffer(block, '\0');
     for (;;) {
-        const size_t n = q.lesen(ab, puffer.data(), block);
+        const size_t wunsch = static_cast<size_t>(std::min<std::uint64_t>(block, bis - ab));
+        const size_t n = q.lesen(ab, puffer.data(), wunsch);
         if (n == 0) return true;
-        const bool schluss = n < block || ab + n >= q.groesse();
+        const bool schluss = n < wunsch || ab + n >= bis;
         const std::string_view teil(puffer.data(),
                                     schluss ? n : ganzeSequenzen({puffer.data(), n}));
         if (!gueltigesUtf8(teil)) return false;
         if (schluss) return true;
         ab += teil.size();
     }
+}
+
+// The encoding of the bytes of `q` after the first `ab`: UTF-8 when they
+// are all well-formed. A large file is checked in two halves at once, split
+// where a character begins: a character never spans that point, so each
+// half is well-formed exactly when the whole is.
+bool ganzUtf8(Bytequelle& q, std::uint64_t ab, size_t block) {
+    const std::uint64_t ende = q.groesse();
+    if (ende - std::min(ab, ende) < teilbarAbBloecken * block) return ganzUtf8(q, ab, ende, block);
+    std::uint64_t mitte = ab + (ende - ab) / 2;
+    unsigned char vier[4];
+    const size_t n = q.lesen(mitte, reinterpret_cast<char*>(vier), sizeof vier);
+    size_t folge = 0;
+    while (folge < n && (vier[folge] & 0xC0) == 0x80) ++folge;
+    // Four continuation bytes in a row belong to no character.
+    if (folge == sizeof vier) return false;
+    mitte += folge;
+    bool vorn = true, hinten = true;
+    nebeneinander([&] { hinten = ganzUtf8(q, mitte, ende, block); },
+                  [&] { vorn = ganzUtf8(q, ab, mitte, block); });
+    return vorn && hinten;
 }
 
 // What is read from the rows: the columns, with or without their texts.
@@ -855,9 +881,6 @@ void zeilenLesen(TextStrom& z, TextPaare& p, const Auftrag& a,
         }
     }
 }
-
-// From 16 blocks on (16 MiB) a file's values are read in two halves at once.
-constexpr std::uint64_t teilbarAbBloecken = 16;
 
 // Where the second half of the file begins: after the first line feed from
 // the middle of what remains to read on; 0 where the file is small, its

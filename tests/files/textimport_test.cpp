@@ -721,6 +721,17 @@ private slots:
               "12345678901234567890,3", "7,0.00000001", "8,99999999.9999999", "9,-", "10,."})
             for (int i = 0; i < 3; ++i) ziffern += QByteArray(zeile) + "\n";
         QTest::newRow("Ziffernfolgen") << ziffern + viele;
+        // The encoding is checked in two halves too: a character across the
+        // middle, and a Windows-1252 byte in the first half only.
+        QByteArray zeichen;
+        for (int i = 0; i < 3000; ++i) zeichen += "1;2;\xF0\x9F\x98\x80\xC2\xB5\n";
+        QByteArray kopf = "x;y;Notiz\n";
+        while (
+            (static_cast<unsigned char>(zeichen[(kopf.size() + zeichen.size()) / 2 - kopf.size()]) &
+             0xC0) != 0x80)
+            kopf.prepend(' ');
+        QTest::newRow("UTF-8-Zeichen über der Mitte") << kopf + zeichen;
+        QTest::newRow("Windows-1252 in der ersten Hälfte") << viele + "# J\xF6rg\n" + viele + viele;
         QTest::newRow("lange Zeile") << viele + "3," + QByteArray((1 << 20) + 5, '7') + "\r\n5,6\n";
         QTest::newRow("lange offene Anführung")
             << viele + "3,\"" + QByteArray((1 << 20) - 3, 'a') + "\n5,6\n\"7\",8\n";
