@@ -731,6 +731,11 @@ private slots:
              0xC0) != 0x80)
             kopf.prepend(' ');
         QTest::newRow("UTF-8-Zeichen über der Mitte") << kopf + zeichen;
+        // Columns apart by runs of blanks, as loggers align them.
+        QByteArray spalten = "  t    U\n";
+        for (int i = 0; i < 3000; ++i)
+            spalten += i % 3 ? "  1.5   -2.25  \n" : "\t3\t4 \t 5\r\n  # Notiz\n6 \n";
+        QTest::newRow("Leerzeichen als Trenner") << spalten;
         QTest::newRow("Windows-1252 in der ersten Hälfte") << viele + "# J\xF6rg\n" + viele + viele;
         QTest::newRow("lange Zeile") << viele + "3," + QByteArray((1 << 20) + 5, '7') + "\r\n5,6\n";
         QTest::newRow("lange offene Anführung")
