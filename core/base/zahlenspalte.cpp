@@ -10,15 +10,21 @@ bool Zahlenspalte::einpassen(double wert, std::int32_t& k) {
     // the column's decimals fits none with fewer.
     for (int s = m_stellen + 1; s <= hoechsteStellen; ++s) {
         if (!ganzzahl(wert, s, k)) continue;
-        const auto faktor = static_cast<std::int64_t>(potenzen[s - m_stellen]);
-        if (m_betrag * faktor > groesstesGanz) return false;
-        for (std::int32_t& g : m_ganz)
-            if (g != minusNull) g = static_cast<std::int32_t>(g * faktor);
-        m_betrag = std::max<std::int64_t>(m_betrag * faktor, std::abs(std::int64_t{k}));
-        m_stellen = s;
+        if (!stellenErhoehen(s)) return false;
+        m_betrag = std::max<std::int64_t>(m_betrag, std::abs(std::int64_t{k}));
         return true;
     }
     return false;
+}
+
+bool Zahlenspalte::stellenErhoehen(int s) {
+    const auto faktor = static_cast<std::int64_t>(faktoren[s - m_stellen]);
+    if (m_betrag * faktor > groesstesGanz) return false;
+    for (std::int32_t& g : m_ganz)
+        if (g != minusNull) g = static_cast<std::int32_t>(g * faktor);
+    m_betrag *= faktor;
+    m_stellen = s;
+    return true;
 }
 
 void Zahlenspalte::ausbreiten() {
@@ -64,6 +70,10 @@ void Zahlenspalte::anhaengenEinpassen(double wert) {
 }
 
 void Zahlenspalte::anhaengen(const Zahlenspalte& weitere) {
+    // The decimals the numbers appended need, where this column's integers
+    // take them.
+    if (m_kompakt && weitere.m_kompakt && weitere.m_stellen > m_stellen)
+        stellenErhoehen(weitere.m_stellen);
     const std::int64_t faktor =
         weitere.m_stellen <= m_stellen
             ? static_cast<std::int64_t>(faktoren[m_stellen - weitere.m_stellen])

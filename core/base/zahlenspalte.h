@@ -106,6 +106,8 @@ private:
     // The integer of `wert`, raising the decimals of the column when it needs
     // more; false when none fits.
     bool einpassen(double wert, std::int32_t& k);
+    // Raises the column's decimals to `s`, if its integers take it.
+    bool stellenErhoehen(int s);
     void ausbreiten();
 
     bool m_kompakt = true;
