@@ -422,6 +422,33 @@ def text_import(p, ordner):
         raise Fehlschlag("export.csv enthält %r, erwartet %r" % (inhalt, erwartet))
 
 
+GROSS = 1500000
+
+
+def grosser_import(p, ordner):
+    melden("  Import Text/CSV von %d Zeilen (22 MB, in zwei Hälften gelesen), Daten speichern"
+           % GROSS)
+    quelle = os.path.join(ordner, "gross.csv")
+    zeilen = ["%d.%03d,%d.5" % (i // 1000, i % 1000, i % 997 - 500) for i in range(GROSS)]
+    with open(quelle, "w", encoding="utf-8") as f:
+        f.write("t in s,U in V\n" + "\n".join(zeilen) + "\n")
+    p.menue("Datei", 3)  # "Import Text/CSV"
+    p.datei_oeffnen("Import aus einer Text- oder CSV-Datei", quelle)
+    pfad = os.path.join(ordner, "gross.mew")
+    p.menue("Datei", 0)  # "Daten speichern"
+    p.datei_waehlen("Messwertedatei speichern", pfad)
+    warte(lambda: os.path.exists(pfad) and os.path.getsize(pfad) == 16 * GROSS,
+          "gross.mew mit %d Paaren" % GROSS, pruefen=p.laeuft)
+    with open(pfad, "rb") as f:
+        daten = f.read()
+    # Python's float() reads a decimal text to the nearest double, as the import must.
+    erwartet = array.array("d", (float(v) for z in zeilen for v in z.split(",")))
+    if sys.byteorder != "little":
+        erwartet.byteswap()
+    if daten != erwartet.tobytes():
+        raise Fehlschlag("gross.mew enthält nicht die Paare der Textdatei")
+
+
 def projekt(p, ordner):
     melden("  tippe (0, 0), (2,5, 5), (10, 20), übernimm, stelle dar, Beschriftungen im Dialog, "
            "Parabel, Kurve")
@@ -921,6 +948,7 @@ SZENARIEN = {
     "ungesichert": ungesichert,
     "details": details,
     "text_import": text_import,
+    "grosser_import": grosser_import,
     "dokumente": dokumente,
     "projekt": projekt,
     "berichtsstil": berichtsstil,
