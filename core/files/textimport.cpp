@@ -901,8 +901,7 @@ std::uint64_t mitteFinden(const TextDatei& d) {
 // The second half's pairs after the first's, its lines counted on from
 // line `zeile`, where it begins.
 void anfuegen(TextPaare& p, TextPaare&& zweite, size_t zeile) {
-    p.x.anhaengen(zweite.x);
-    p.y.anhaengen(zweite.y);
+    nebeneinander([&] { p.y.anhaengen(zweite.y); }, [&] { p.x.anhaengen(zweite.x); });
     if (zweite.uebersprungen && !p.uebersprungen) {
         p.ersteUebersprungeneZeile = zweite.ersteUebersprungeneZeile + zeile - 1;
         p.ersteUebersprungene = std::move(zweite.ersteUebersprungene);
