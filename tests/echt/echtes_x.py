@@ -425,6 +425,22 @@ def text_import(p, ordner):
 GROSS = 1500000
 
 
+def abwarten(p, sekunden=2.0):
+    """Waits until the program has shown no window but its main window for
+    `sekunden` on end: a long step shows its progress within half a second,
+    so it has ended then. A click while its dialog is up would be lost."""
+    seit = [None]
+
+    def ruhig():
+        if any(not aufklapp and name != HAUPTFENSTER for _, name, aufklapp in p.fenster_liste()):
+            seit[0] = None
+            return False
+        seit[0] = seit[0] or time.monotonic()
+        return time.monotonic() - seit[0] >= sekunden
+
+    warte(ruhig, "kein Fenster außer dem Hauptfenster", zeit=180, pruefen=p.laeuft)
+
+
 def grosser_import(p, ordner):
     melden("  Import Text/CSV von %d Zeilen (22 MB, in zwei Hälften gelesen), Daten speichern"
            % GROSS)
@@ -434,6 +450,7 @@ def grosser_import(p, ordner):
         f.write("t in s,U in V\n" + "\n".join(zeilen) + "\n")
     p.menue("Datei", 3)  # "Import Text/CSV"
     p.datei_oeffnen("Import aus einer Text- oder CSV-Datei", quelle)
+    abwarten(p)
     pfad = os.path.join(ordner, "gross.mew")
     p.menue("Datei", 0)  # "Daten speichern"
     p.datei_waehlen("Messwertedatei speichern", pfad)
