@@ -45,6 +45,11 @@ void fortschritt(double anteil);
 // Pairs between two reports of a pass: a hundred reports for 10^8 pairs.
 constexpr std::size_t fortschrittsBlock = std::size_t(1) << 20;
 
+// A report where `erledigt` of the `gesamt` pairs of a pass closes a block.
+inline void blockMelden(std::size_t erledigt, std::size_t gesamt) {
+    if ((erledigt & (fortschrittsBlock - 1)) == 0) fortschritt(double(erledigt) / double(gesamt));
+}
+
 // f(i) for i from `von` to `bis` - 1 in order, with a report after each block.
 template <class F> void inBloecken(std::size_t von, std::size_t bis, F&& f) {
     for (std::size_t anfang = von; anfang < bis;) {

@@ -154,7 +154,7 @@ std::vector<Ort> symbolOrte(const std::vector<double>* x, const std::vector<doub
     std::vector<bool> belegt(nx * ny);
     const size_t n = std::min(x->size(), y->size());
     for (size_t i = n; i-- > 0;) {
-        if (((n - i) & (fortschrittsBlock - 1)) == 0) fortschritt(double(n - i) / double(n));
+        blockMelden(n - i, n);
         const double c = aufbauSpalte(a, (*x)[i]), l = aufbauZeile(a, (*y)[i]);
         if (!(c >= r.links && c <= r.rechts && l >= r.oben && l <= r.unten)) continue;
         const size_t zx = std::min(nx - 1, static_cast<size_t>((c - r.links) / zelle));

@@ -39,8 +39,7 @@ void kreiseVonHinten(const TMessWerte& m, const PlotRahmen& r, int W, int H, siz
                      std::vector<unsigned char>& gesehen, std::vector<Bildpunkt>& mitten) {
     const long long b = W + 6;
     for (size_t i = bis; i-- > von;) {
-        if (((bis - i) & (fortschrittsBlock - 1)) == 0)
-            fortschritt(double(bis - i) / double(bis - von));
+        blockMelden(bis - i, bis - von);
         const long long px = pixelRund(m.X[i], r.XMin, r.XFaktor) + 10;
         const long long py = pixelRund(r.YMax, m.Y[i], r.YFaktor) + 10;
         if (px < -3 || py < -3 || px >= W + 3 || py >= H + 3) continue;

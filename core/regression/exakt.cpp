@@ -57,12 +57,6 @@ template <class Summen, class F> Summen inHaelften(size_t n, F summe) {
     return erste;
 }
 
-// A report every million pairs of a piece [von, n) summed up to `ende`.
-inline void berichten(size_t von, size_t ende, size_t n) {
-    if (((ende - von) & (fortschrittsBlock - 1)) == 0)
-        fortschritt(double(ende - von) / double(n - von));
-}
-
 // The grid of a fit's series as the first fifth of the fit, the sums as the rest.
 RasterPaar rasterSuchen(const TMessWerte& m, bool verschieben) {
     const Fortschrittsabschnitt abschnitt(0, 0.2);
@@ -102,7 +96,7 @@ GeradenSummen geradenSummen(const RasterPaar& g, const TMessWerte& m, size_t von
             buv.plus(u, v);
             if constexpr (mitV) bvv.plusQuadrat(v);
         }
-        berichten(von, ende, n);
+        blockMelden(ende - von, n - von);
         su.plus(bu);
         sv.plus(bv);
         suu.plus(buu);
@@ -161,7 +155,7 @@ ParabelSummen parabelSummen(const RasterPaar& g, const TMessWerte& m, size_t von
             c1.plus(u, v);
             c2.plus(uu, v);
         }
-        berichten(von, ende, n);
+        blockMelden(ende - von, n - von);
         s1.plus(b1);
         s2.plus(b2);
         s3.plus(b3);

@@ -52,7 +52,7 @@ RasterPaar raster(const std::vector<double>& x, const std::vector<double>& y, bo
             sy.nimm(y[i]);
         }
         if (sx.verfehlt() || sy.verfehlt()) return {};
-        if ((ende & (fortschrittsBlock - 1)) == 0) fortschritt(double(ende) / double(n));
+        blockMelden(ende, n);
     }
     return {sx.ergebnis(verschieben), sy.ergebnis(verschieben)};
 }
