@@ -19,6 +19,7 @@ below the last pair, the scroll bar's handle dragged down reaches the last
 pair, and the take-over and a copy of all rows give every pair.
 
 Usage: echtes_x.py PROGRAMM AUSGABEORDNER [SZENARIO ...]
+       echtes_x.py --liste     (the scenarios' names, one a line)
 The output folder gets a folder per scenario with the program's home folder
 and settings, the files it saved, a screenshot after the fit and one at the
 moment a scenario failed.
@@ -977,6 +978,9 @@ ARGUMENTE = {"dokumente": dokumente_vorbereiten, "lange_tabelle": lange_tabelle_
 
 
 def main():
+    if sys.argv[1:] == ["--liste"]:
+        print("\n".join(SZENARIEN))
+        return 0
     if len(sys.argv) < 3:
         raise SystemExit(__doc__)
     werkzeuge_pruefen()

@@ -364,14 +364,22 @@ class Programm:
         nummer = MENUES.index(titel)
         self.tasten(*(["Right"] * nummer or ["Down"]))
 
+        # A menu read while it is still being painted lacks entries: its
+        # entries count only once two looks at the screen agree.
+        vorher = [None]
+
         def mit_markierung():
+            jetzt = None
             for geo in self.aufgeklappte():
                 if nummer and geo == datei:
                     continue
                 eintraege = self.menue_eintraege(geo)
                 if any(e[3] for e in eintraege):
-                    return geo, eintraege
-            return None
+                    jetzt = geo, eintraege
+                    break
+            gleich = jetzt is not None and jetzt == vorher[0]
+            vorher[0] = jetzt
+            return jetzt if gleich else None
 
         geo, eintraege = warte(mit_markierung, "das Menü \u201e%s\u201c ist aufgeklappt und ein "
                                "Eintrag markiert" % titel, pruefen=self.laeuft)
