@@ -1,5 +1,6 @@
 #include "fenster/fensterrueckfragen.h"
 
+#include "files/dateinamen.h"
 #include "files/spaltendialog.h"
 
 #include <QAbstractButton>
@@ -10,6 +11,7 @@
 #include <QFontDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
+#include <QPrinter>
 
 void QtRueckfragen::meldung(Symbol symbol, const QString& titel, const QString& text) {
     QMessageBox box(m_eltern);
@@ -67,8 +69,10 @@ std::optional<QString> QtRueckfragen::dateiWaehlen(DateiDialogZustand& z, bool s
     // one hands back existing files only, or names in existing folders.
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
-    // No question before an existing file is chosen for saving.
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    // A name typed without extension gets the command's own, before the
+    // dialog asks whether an existing file of that name is to be replaced:
+    // the question is about the file the command will write.
+    if (speichern) dialog.setDefaultSuffix(z.standardEndung);
     // "Text (*.ext)|*.EXT|…": each pair a filter; patterns ("*.a;*.b")
     // match without regard to case.
     const QStringList teile = z.filter.split('|');
@@ -128,5 +132,19 @@ bool QtRueckfragen::spaltenMitUnsicherheiten(const TextDatei& datei, size_t& x, 
 
 bool QtRueckfragen::druckerWaehlen(QPrinter& drucker) {
     QPrintDialog dialog(&drucker, m_eltern);
-    return dialog.exec() == QDialog::Accepted;
+    if (dialog.exec() != QDialog::Accepted) return false;
+    // Printed into a file, the dialog takes the name as typed and has asked
+    // about that name only: without an extension it gets ".pdf", and a file
+    // of that name is replaced only when the user says so.
+    const QString getippt = drucker.outputFileName();
+    if (drucker.outputFormat() != QPrinter::PdfFormat || getippt.isEmpty()) return true;
+    const QString name = QString::fromStdString(mitEndung(getippt.toStdString(), "pdf"));
+    if (name == getippt) return true;
+    if (QFileInfo::exists(name) &&
+        !frageJaNein(dialog.windowTitle(), QFileInfo(name).fileName() +
+                                               " existiert bereits.\nSoll die Datei ersetzt "
+                                               "werden?"))
+        return false;
+    drucker.setOutputFileName(name);
+    return true;
 }
