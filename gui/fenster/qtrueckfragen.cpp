@@ -1,5 +1,6 @@
 #include "fenster/fensterrueckfragen.h"
 
+#include "base/fortschritt.h"
 #include "files/dateinamen.h"
 #include "files/spaltendialog.h"
 
@@ -14,6 +15,7 @@
 #include <QPrinter>
 
 void QtRueckfragen::meldung(Symbol symbol, const QString& titel, const QString& text) {
+    const Fortschrittspause pause;
     QMessageBox box(m_eltern);
     box.setIcon(symbol == Symbol::Stopp     ? QMessageBox::Critical
                 : symbol == Symbol::Warnung ? QMessageBox::Warning
@@ -27,6 +29,7 @@ void QtRueckfragen::meldung(Symbol symbol, const QString& titel, const QString& 
 }
 
 bool QtRueckfragen::frageJaNein(const QString& titel, const QString& text) {
+    const Fortschrittspause pause;
     QMessageBox box(QMessageBox::Warning, titel, text, QMessageBox::Yes | QMessageBox::No,
                     m_eltern);
     box.setDefaultButton(QMessageBox::No);
@@ -37,6 +40,7 @@ bool QtRueckfragen::frageJaNein(const QString& titel, const QString& text) {
 
 Rueckfragen::Antwort QtRueckfragen::frageJaNeinAbbrechen(const QString& titel,
                                                          const QString& text) {
+    const Fortschrittspause pause;
     QMessageBox box(QMessageBox::Warning, titel, text,
                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, m_eltern);
     box.setDefaultButton(QMessageBox::Yes);
@@ -52,10 +56,12 @@ Rueckfragen::Antwort QtRueckfragen::frageJaNeinAbbrechen(const QString& titel,
 }
 
 void QtRueckfragen::zeigeModal(QDialog& dialog) {
+    const Fortschrittspause pause;
     dialog.exec();
 }
 
 std::optional<QString> QtRueckfragen::dateiWaehlen(DateiDialogZustand& z, bool speichern) {
+    const Fortschrittspause pause;
     if (naechsteDatei) {
         z.dateiname = *naechsteDatei;
         naechsteDatei.reset();
@@ -102,6 +108,7 @@ std::optional<QString> QtRueckfragen::dateiWaehlen(DateiDialogZustand& z, bool s
 }
 
 std::optional<QFont> QtRueckfragen::schriftWaehlen(const QFont& start) {
+    const Fortschrittspause pause;
     bool ok = false;
     const QFont f = QFontDialog::getFont(&ok, start, m_eltern);
     if (!ok) return {};
@@ -109,6 +116,7 @@ std::optional<QFont> QtRueckfragen::schriftWaehlen(const QFont& start) {
 }
 
 std::optional<QColor> QtRueckfragen::farbeWaehlen(const QColor& start) {
+    const Fortschrittspause pause;
     const QColor c = QColorDialog::getColor(start, m_eltern);
     if (!c.isValid()) return {};
     return c;
@@ -121,6 +129,7 @@ bool QtRueckfragen::spaltenWaehlen(const TextDatei& datei, size_t& x, size_t& y)
 
 bool QtRueckfragen::spaltenMitUnsicherheiten(const TextDatei& datei, size_t& x, size_t& y,
                                              size_t& dy, size_t& dx) {
+    const Fortschrittspause pause;
     SpaltenDialog dialog(datei, x, y, m_eltern);
     if (dialog.exec() != QDialog::Accepted) return false;
     x = dialog.xSpalte();
@@ -131,6 +140,7 @@ bool QtRueckfragen::spaltenMitUnsicherheiten(const TextDatei& datei, size_t& x, 
 }
 
 bool QtRueckfragen::druckerWaehlen(QPrinter& drucker) {
+    const Fortschrittspause pause;
     QPrintDialog dialog(&drucker, m_eltern);
     if (dialog.exec() != QDialog::Accepted) return false;
     // Printed into a file, the dialog takes the name as typed and has asked
