@@ -653,7 +653,8 @@ private slots:
         QCOMPARE(b.ersetzFragen.size(), qsizetype(1));
         QVERIFY2(b.ersetzFragen[0].contains(datei), qPrintable(b.ersetzFragen[0]));
         QCOMPARE(b.meldungen, QStringList());
-        QCOMPARE(b.abgelehnt, ja ? QStringList() : QStringList{"alt"});
+        // After No the dialog stays open, with the name it asked about.
+        QCOMPARE(b.abgelehnt, ja ? QStringList() : QStringList{datei});
         if (ja)
             QVERIFY(lies(w.pfad(datei)) != alt);
         else
