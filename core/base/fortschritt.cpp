@@ -9,8 +9,10 @@ thread_local Fortschrittsanzeige* aktuelle = nullptr;
 
 } // namespace
 
-Fortschrittsanzeige::Fortschrittsanzeige(std::function<void(double)> melden)
-    : m_melden(std::move(melden)), m_vorher(std::exchange(aktuelle, this)) {}
+Fortschrittsanzeige::Fortschrittsanzeige(std::function<void(double)> melden,
+                                         std::function<void(bool)> warten)
+    : m_melden(std::move(melden)), m_warten(std::move(warten)),
+      m_vorher(std::exchange(aktuelle, this)) {}
 
 Fortschrittsanzeige::~Fortschrittsanzeige() {
     aktuelle = m_vorher;
@@ -36,4 +38,14 @@ Fortschrittsabschnitt::~Fortschrittsabschnitt() {
 void fortschritt(double anteil) {
     if (Fortschrittsanzeige* a = aktuelle; a && a->m_melden)
         a->m_melden(a->m_von + a->m_breite * anteil);
+}
+
+Fortschrittspause::Fortschrittspause() : m_innerste(aktuelle) {
+    for (Fortschrittsanzeige* a = m_innerste; a; a = a->m_vorher)
+        if (a->m_pausen++ == 0 && a->m_warten) a->m_warten(true);
+}
+
+Fortschrittspause::~Fortschrittspause() {
+    for (Fortschrittsanzeige* a = m_innerste; a; a = a->m_vorher)
+        if (--a->m_pausen == 0 && a->m_warten) a->m_warten(false);
 }

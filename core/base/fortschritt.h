@@ -12,8 +12,10 @@
 
 class Fortschrittsanzeige {
 public:
-    // `melden` gets the share of the step done, from 0 to 1.
-    explicit Fortschrittsanzeige(std::function<void(double)> melden);
+    // `melden` gets the share of the step done, from 0 to 1; `warten` is told
+    // when the step begins (true) and ends (false) to wait for the user.
+    explicit Fortschrittsanzeige(std::function<void(double)> melden,
+                                 std::function<void(bool)> warten = {});
     ~Fortschrittsanzeige();
     Fortschrittsanzeige(const Fortschrittsanzeige&) = delete;
     Fortschrittsanzeige& operator=(const Fortschrittsanzeige&) = delete;
@@ -21,9 +23,27 @@ public:
 private:
     friend void fortschritt(double anteil);
     friend class Fortschrittsabschnitt;
+    friend class Fortschrittspause;
     std::function<void(double)> m_melden;
+    std::function<void(bool)> m_warten;
     Fortschrittsanzeige* m_vorher;
     double m_von = 0, m_breite = 1; // the part of the step the current pass covers
+    int m_pausen = 0;               // pauses alive, nested ones counted
+};
+
+// While it lives, the steps running on this thread wait for the user (a
+// message, a question, a dialog): every display of their progress is told,
+// once however deeply pauses nest, so that it covers nothing the user is to
+// answer.
+class Fortschrittspause {
+public:
+    Fortschrittspause();
+    ~Fortschrittspause();
+    Fortschrittspause(const Fortschrittspause&) = delete;
+    Fortschrittspause& operator=(const Fortschrittspause&) = delete;
+
+private:
+    Fortschrittsanzeige* m_innerste;
 };
 
 // A step made of several passes: while it lives, the pass it encloses

@@ -30,7 +30,6 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPrinter>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <climits>
@@ -178,24 +177,23 @@ namespace {
 template <class F>
 Uebernahme mitLadeFortschritt(Sitzung& sitzung, QWidget* eltern, const QString& titel,
                               const char* name, const char* abbruchText, F schritt) {
-    QProgressDialog abbruch(titel + " …", "Abbrechen", 0, 100, eltern);
-    abbruch.setObjectName(name);
-    abbruch.setWindowTitle(titel);
-    abbruch.setWindowModality(Qt::WindowModal);
-    abbruch.reset(); // shown by the first steps of a long load, not by a timer before
+    Schrittanzeige anzeige(eltern, titel + " …", titel, name);
     const std::function<void(int)> vorher = std::exchange(sitzung.fortschritt, [&](int prozent) {
         if (vorher) vorher(prozent);
-        abbruch.setValue(prozent);
-        if (abbruch.wasCanceled()) throw Datenfehler(abbruchText);
+        anzeige.prozent(prozent);
+        if (anzeige.abgebrochen()) throw Datenfehler(abbruchText);
     });
     const auto zurueck = qScopeGuard([&] { sitzung.fortschritt = vorher; });
-    const Fortschrittsanzeige uebernahme([&abbruch, begonnen = false](double anteil) mutable {
-        if (!std::exchange(begonnen, true)) {
-            abbruch.setCancelButton(nullptr);
-            abbruch.setLabelText("Werte übernehmen …");
-        }
-        anteilZeigen(abbruch, anteil);
-    });
+    // The column choice and the messages of the load pause the dialog too.
+    const Fortschrittsanzeige uebernahme(
+        [&anzeige, begonnen = false](double anteil) mutable {
+            if (!std::exchange(begonnen, true)) {
+                anzeige.dialog().setCancelButton(nullptr);
+                anzeige.dialog().setLabelText("Werte übernehmen …");
+            }
+            anzeige.anteil(anteil);
+        },
+        [&anzeige](bool wartet) { anzeige.warten(wartet); });
     return schritt();
 }
 

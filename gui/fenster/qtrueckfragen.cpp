@@ -1,5 +1,7 @@
 #include "fenster/fensterrueckfragen.h"
 
+#include "base/fortschritt.h"
+#include "files/dateinamen.h"
 #include "files/spaltendialog.h"
 
 #include <QAbstractButton>
@@ -10,8 +12,10 @@
 #include <QFontDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
+#include <QPrinter>
 
 void QtRueckfragen::meldung(Symbol symbol, const QString& titel, const QString& text) {
+    const Fortschrittspause pause;
     QMessageBox box(m_eltern);
     box.setIcon(symbol == Symbol::Stopp     ? QMessageBox::Critical
                 : symbol == Symbol::Warnung ? QMessageBox::Warning
@@ -25,6 +29,7 @@ void QtRueckfragen::meldung(Symbol symbol, const QString& titel, const QString& 
 }
 
 bool QtRueckfragen::frageJaNein(const QString& titel, const QString& text) {
+    const Fortschrittspause pause;
     QMessageBox box(QMessageBox::Warning, titel, text, QMessageBox::Yes | QMessageBox::No,
                     m_eltern);
     box.setDefaultButton(QMessageBox::No);
@@ -35,6 +40,7 @@ bool QtRueckfragen::frageJaNein(const QString& titel, const QString& text) {
 
 Rueckfragen::Antwort QtRueckfragen::frageJaNeinAbbrechen(const QString& titel,
                                                          const QString& text) {
+    const Fortschrittspause pause;
     QMessageBox box(QMessageBox::Warning, titel, text,
                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, m_eltern);
     box.setDefaultButton(QMessageBox::Yes);
@@ -50,10 +56,12 @@ Rueckfragen::Antwort QtRueckfragen::frageJaNeinAbbrechen(const QString& titel,
 }
 
 void QtRueckfragen::zeigeModal(QDialog& dialog) {
+    const Fortschrittspause pause;
     dialog.exec();
 }
 
 std::optional<QString> QtRueckfragen::dateiWaehlen(DateiDialogZustand& z, bool speichern) {
+    const Fortschrittspause pause;
     if (naechsteDatei) {
         z.dateiname = *naechsteDatei;
         naechsteDatei.reset();
@@ -67,8 +75,10 @@ std::optional<QString> QtRueckfragen::dateiWaehlen(DateiDialogZustand& z, bool s
     // one hands back existing files only, or names in existing folders.
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
-    // No question before an existing file is chosen for saving.
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    // A name typed without extension gets the command's own, before the
+    // dialog asks whether an existing file of that name is to be replaced:
+    // the question is about the file the command will write.
+    if (speichern) dialog.setDefaultSuffix(z.standardEndung);
     // "Text (*.ext)|*.EXT|…": each pair a filter; patterns ("*.a;*.b")
     // match without regard to case.
     const QStringList teile = z.filter.split('|');
@@ -98,6 +108,7 @@ std::optional<QString> QtRueckfragen::dateiWaehlen(DateiDialogZustand& z, bool s
 }
 
 std::optional<QFont> QtRueckfragen::schriftWaehlen(const QFont& start) {
+    const Fortschrittspause pause;
     bool ok = false;
     const QFont f = QFontDialog::getFont(&ok, start, m_eltern);
     if (!ok) return {};
@@ -105,6 +116,7 @@ std::optional<QFont> QtRueckfragen::schriftWaehlen(const QFont& start) {
 }
 
 std::optional<QColor> QtRueckfragen::farbeWaehlen(const QColor& start) {
+    const Fortschrittspause pause;
     const QColor c = QColorDialog::getColor(start, m_eltern);
     if (!c.isValid()) return {};
     return c;
@@ -117,6 +129,7 @@ bool QtRueckfragen::spaltenWaehlen(const TextDatei& datei, size_t& x, size_t& y)
 
 bool QtRueckfragen::spaltenMitUnsicherheiten(const TextDatei& datei, size_t& x, size_t& y,
                                              size_t& dy, size_t& dx) {
+    const Fortschrittspause pause;
     SpaltenDialog dialog(datei, x, y, m_eltern);
     if (dialog.exec() != QDialog::Accepted) return false;
     x = dialog.xSpalte();
@@ -127,6 +140,21 @@ bool QtRueckfragen::spaltenMitUnsicherheiten(const TextDatei& datei, size_t& x, 
 }
 
 bool QtRueckfragen::druckerWaehlen(QPrinter& drucker) {
+    const Fortschrittspause pause;
     QPrintDialog dialog(&drucker, m_eltern);
-    return dialog.exec() == QDialog::Accepted;
+    if (dialog.exec() != QDialog::Accepted) return false;
+    // Printed into a file, the dialog takes the name as typed and has asked
+    // about that name only: without an extension it gets ".pdf", and a file
+    // of that name is replaced only when the user says so.
+    const QString getippt = drucker.outputFileName();
+    if (drucker.outputFormat() != QPrinter::PdfFormat || getippt.isEmpty()) return true;
+    const QString name = QString::fromStdString(mitEndung(getippt.toStdString(), "pdf"));
+    if (name == getippt) return true;
+    if (QFileInfo::exists(name) &&
+        !frageJaNein(dialog.windowTitle(), QFileInfo(name).fileName() +
+                                               " existiert bereits.\nSoll die Datei ersetzt "
+                                               "werden?"))
+        return false;
+    drucker.setOutputFileName(name);
+    return true;
 }

@@ -7,29 +7,42 @@
 #include "base/fehler.h"
 #include "base/fortschritt.h"
 
+#include <QElapsedTimer>
 #include <QProgressDialog>
-#include <algorithm>
 
-// Shows a share (0..1) of a step in `dialog`, short of 100 %, which would
-// close the dialog before the step ends.
-inline void anteilZeigen(QProgressDialog& dialog, double anteil) {
-    const int prozent = std::clamp(static_cast<int>(anteil * 100), 0, 99);
-    if (prozent != dialog.value()) dialog.setValue(prozent);
-}
+// The progress dialog of one step. It opens only from the step's own
+// reports, once the step has run for half a second, and steps aside while
+// the step waits for the user (a Fortschrittspause): a message or question
+// of the step is never covered, and nothing opens after the step or from the
+// event loop of a message box, as QProgressDialog's own timer would.
+class Schrittanzeige {
+public:
+    Schrittanzeige(QWidget* eltern, const QString& text, const QString& titel, const char* name);
+    // Shows `prozent`, short of 100, which would close the dialog before the
+    // step ends; opens the dialog when the step has taken long enough.
+    void prozent(int prozent);
+    void anteil(double anteil);
+    // The step waits for the user (true) or goes on (false).
+    void warten(bool wartet);
+    bool abgebrochen() const { return m_dialog.wasCanceled(); }
+    QProgressDialog& dialog() { return m_dialog; }
+
+private:
+    QProgressDialog m_dialog;
+    QElapsedTimer m_uhr; // since the step began or last stopped waiting
+    bool m_wartet = false;
+};
 
 template <class F>
 decltype(auto) mitFortschritt(QWidget* eltern, const QString& text, const char* abbruchText,
                               F&& schritt) {
-    QProgressDialog dialog(text, "Abbrechen", 0, 100, eltern);
-    dialog.setObjectName("schrittFortschritt");
     // Named for its step, not for the program as a message box is.
-    dialog.setWindowTitle(QString(text).remove(" …"));
-    dialog.setWindowModality(Qt::WindowModal);
-    dialog.setMinimumDuration(500);
-    dialog.setValue(0); // starts the clock that decides whether it shows
-    const Fortschrittsanzeige anzeige([&](double anteil) {
-        anteilZeigen(dialog, anteil);
-        if (dialog.wasCanceled()) throw Datenfehler(abbruchText);
-    });
+    Schrittanzeige anzeige(eltern, text, QString(text).remove(" …"), "schrittFortschritt");
+    const Fortschrittsanzeige melden(
+        [&](double anteil) {
+            anzeige.anteil(anteil);
+            if (anzeige.abgebrochen()) throw Datenfehler(abbruchText);
+        },
+        [&](bool wartet) { anzeige.warten(wartet); });
     return schritt();
 }

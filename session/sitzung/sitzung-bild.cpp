@@ -90,7 +90,8 @@ void Sitzung::diagrammEinstellungenMerken() {
 
 std::optional<std::string> Sitzung::bildDateiWaehlen(Bildformat format) {
     const BildformatEintrag& e = bildformatEintrag(format);
-    return dateiWaehlen(SaveDialog1, true, e.ordner, e.endungen.front().c_str(), e.filter, e.titel);
+    return dateiWaehlen(SaveDialog1, true, e.ordner, e.endungen.front().c_str(), e.filter, e.titel,
+                        e.endungen);
 }
 
 void Sitzung::bildSpeichern(Bildformat format, const std::function<std::string()>& daten,

@@ -6,6 +6,7 @@
 #include "base/zahltexte.h"
 #include "files/csvexport.h"
 #include "files/dateien.h"
+#include "files/dateinamen.h"
 #include "files/einstellungen.h"
 #include "files/listenimport.h"
 #include "files/messdatei.h"
@@ -20,12 +21,6 @@
 #include <utility>
 
 namespace {
-
-// A name typed without extension gets the command's default extension.
-std::string mitEndung(std::string name, const char* endung) {
-    if (nameVon(name).find('.') == std::string::npos) name += std::string(".") + endung;
-    return name;
-}
 
 // The rows (from 1) of pairs with a value that is not a number: the first
 // few of them, how many there are, and how many such values they hold.
@@ -91,13 +86,22 @@ bool offeneArt(const char* schluessel) {
 
 std::optional<std::string> Sitzung::dateiWaehlen(DateiDialogZustand& d, bool speichern,
                                                  const char* schluessel, const char* endung,
-                                                 const char* filter, const char* titel) {
+                                                 const char* filter, const char* titel,
+                                                 const std::vector<std::string>& auchEndungen) {
     const auto ordner =
         einstellungsDatei.empty() ? std::nullopt : ordnerLesen(einstellungsDatei, schluessel);
     if (ordner) d.anfangsordner = QString::fromStdString(*ordner);
     d.standardEndung = endung;
     d.filter = filter;
     d.titel = titel;
+    // The name chosen before, by whichever command, is offered as a file of
+    // this dialog's own kind: never a picture's name for the measurement file.
+    if (speichern) {
+        std::vector<std::string> endungen{endung};
+        endungen.insert(endungen.end(), auchEndungen.begin(), auchEndungen.end());
+        d.dateiname =
+            QString::fromStdString(vorgeschlagenerName(d.dateiname.toStdString(), endungen));
+    }
     const std::optional<QString> wahl = rueckfragen.dateiWaehlen(d, speichern);
     if (!wahl) return {};
     // An existing file chosen to be opened is taken as it is named.

@@ -214,9 +214,12 @@ private:
     bool m_projektGeaendert = false;
 
     // Folder lookup, dialog settings and the dialog; the chosen file or nothing.
+    // A save dialog offers a name with `endung`, or with one of
+    // `auchEndungen` (further extensions of the same kind of file).
     std::optional<std::string> dateiWaehlen(DateiDialogZustand& dialog, bool speichern,
                                             const char* schluessel, const char* endung,
-                                            const char* filter, const char* titel);
+                                            const char* filter, const char* titel,
+                                            const std::vector<std::string>& auchEndungen = {});
     void ordnerMerken(const char* schluessel, const DateiDialogZustand& dialog);
     std::optional<std::string> bildDateiWaehlen(Bildformat format);
     std::optional<std::string> oeffnenWaehlen(const Eingabeart& art);

@@ -956,6 +956,138 @@ def lange_tabelle(p, ordner):
     return neu
 
 
+def vorschlag_lesen(p, name):
+    """The name the save dialog `name` offers: its name field's whole text,
+    selected and copied to the clipboard."""
+    p.dialog(name)
+    p.tasten("ctrl+a", "ctrl+c")
+    return warte(p.zwischenablage_text, "der Dateidialog kopiert seinen Namen",
+                 pruefen=p.laeuft)
+
+
+def projekt_nach_bild(p, ordner):
+    melden("  tippe zwei Paare, stelle dar, Als SVG speichern; „Projekt speichern unter "
+           "…“ bietet einen .kvp-Namen an, Return speichert das Projekt")
+    paare_tippen(p, [("0", "0"), ("10", "20")])
+    p.knopf("Werte übernehmen")
+    p.knopf("Werte darstellen")
+    warte(lambda: p.bildpunkt_auf_schirm(59, 200) == SCHWARZ,
+          "die Werte sind dargestellt", pruefen=p.laeuft)
+    svg = os.path.join(ordner, "federpendel.svg")
+    p.menue("Bild", 4)  # "Als SVG speichern"
+    p.datei_waehlen("SVG Datei exportieren", svg)
+    with open(svg, "rb") as f:
+        bild = f.read()
+    p.menue("Datei", 7)  # "Projekt speichern unter …"
+    vorschlag = vorschlag_lesen(p, "Projekt speichern unter")
+    melden("  angeboten: %s" % vorschlag)
+    if os.path.basename(vorschlag) != "federpendel.kvp":
+        raise Fehlschlag("„Projekt speichern unter“ bietet %r an, erwartet "
+                         "federpendel.kvp" % vorschlag)
+    p.tasten("Return")
+    p.geschlossen("Projekt speichern unter")
+    projekt = os.path.join(ordner, "federpendel.kvp")
+    warte(lambda: os.path.exists(projekt), "federpendel.kvp geschrieben", pruefen=p.laeuft)
+    with open(svg, "rb") as f:
+        if f.read() != bild:
+            raise Fehlschlag("federpendel.svg ist nach dem Speichern des Projekts verändert")
+    p.menue("Datei", 0)  # "Daten speichern"
+    vorschlag = vorschlag_lesen(p, "Messwertedatei speichern")
+    if os.path.basename(vorschlag) != "federpendel.mew":
+        raise Fehlschlag("„Daten speichern“ bietet %r an, erwartet federpendel.mew"
+                         % vorschlag)
+    p.tasten("Escape")
+    p.geschlossen("Messwertedatei speichern")
+
+
+def ersetzen_fragt(p, ordner):
+    melden("  „Projekt speichern unter …“ mit dem Namen einer Datei ohne Endung: "
+           "die Frage kommt, Nein behält die Datei, Ja ersetzt sie")
+    paare_tippen(p, [("1", "10"), ("2", "20")])
+    p.knopf("Werte übernehmen")
+    titel = "Projekt speichern unter"
+    pfad = os.path.join(ordner, "fall.kvp")
+    with open(pfad, "w") as f:
+        f.write("nicht ersetzen\n")
+
+    def frage_offen():
+        """The question box: a second window named like the file dialog."""
+        ids = [i for i, n, aufklapp in p.fenster_liste() if n == titel and not aufklapp]
+        return ids if len(ids) == 2 else None
+
+    for antwort in ("Nein", "Ja"):
+        p.menue("Datei", 7)
+        d = p.dialog(titel)
+        p.tasten("ctrl+a")
+        p.tippen(os.path.join(ordner, "fall"))
+        p.tasten("Return")
+        ids = warte(frage_offen, "die Frage, ob fall.kvp ersetzt werden soll", pruefen=p.laeuft)
+        frage = next(i for i in ids if i != d)
+        warte(lambda: p.fokus() == frage, "die Frage hat den Fokus", pruefen=p.laeuft)
+        if antwort == "Nein":
+            p.tasten("Return")  # "Nein" is the default
+            warte(lambda: not frage_offen() and p.sichtbar(titel),
+                  "die Frage schließt sich, der Dateidialog bleibt", pruefen=p.laeuft)
+            p.xdotool("windowfocus", "--sync", d)
+            p.tasten("Escape")
+            p.geschlossen(titel)
+            with open(pfad) as f:
+                if f.read() != "nicht ersetzen\n":
+                    raise Fehlschlag("fall.kvp ist nach „Nein“ verändert")
+        else:
+            p.tasten("Tab", "space")
+            p.geschlossen(titel)
+
+    def ersetzt():
+        with open(pfad, encoding="utf-8") as f:
+            return f.read().startswith("{")
+    warte(ersetzt, "fall.kvp ist durch das Projekt ersetzt", pruefen=p.laeuft)
+    if os.path.exists(os.path.join(ordner, "fall")):
+        raise Fehlschlag("neben fall.kvp liegt eine Datei fall ohne Endung")
+
+
+def datenfehler_ohne_fortschritt(p, ordner):
+    melden("  tippe ein Paar und ein x ohne y, übernimm: die Meldung kommt, kein "
+           "Fortschrittsdialog darüber, OK per Return")
+    paare_tippen(p, [("1", "10")])
+    p.tippen("2\t")
+    p.knopf("Werte übernehmen")
+    # The progress dialog is named "Werte übernehmen", as the take-over's
+    # other messages are: any such window but the message is the dialog.
+    fortschritt = "Werte übernehmen"
+
+    def namens(name):
+        return [i for i, n, aufklapp in p.fenster_liste() if n == name and not aufklapp]
+
+    def meldung():
+        return (namens("Datenfehler") + namens(fortschritt) + [None])[0]
+
+    box = [None]
+
+    def kein_fortschritt():
+        code = p.prozess.poll()
+        if code is not None:
+            raise Fehlschlag("das Programm hat sich beendet (Code %d):\n%s"
+                             % (code, p.protokoll_ende()))
+        if box[0] and [i for i in namens(fortschritt) if i != box[0]]:
+            raise Fehlschlag("ein Fortschrittsdialog „%s“ öffnet sich über der Meldung"
+                             % fortschritt)
+
+    box[0] = warte(meldung, "die Meldung der Übernahme", pruefen=kein_fortschritt)
+    warte(lambda: p.fokus() == box[0], "die Meldung hat den Fokus", pruefen=kein_fortschritt)
+    # A progress dialog would open half a second after the step began: the
+    # message is watched well past that, then answered by key.
+    seit = time.monotonic()
+    warte(lambda: time.monotonic() - seit > 1.5, "anderthalb Sekunden mit der Meldung",
+          pruefen=kein_fortschritt)
+    p.tasten("Return")
+    warte(lambda: box[0] not in namens("Datenfehler") + namens(fortschritt),
+          "die Meldung schließt sich auf Return", pruefen=kein_fortschritt)
+    abwarten(p, 1.0)
+    p.fokussieren()
+    p.ungesichert = True  # the typed pairs were never saved
+
+
 SZENARIEN = {
     "arbeitsablauf": arbeitsablauf,
     "zeilen_loeschen": zeilen_loeschen,
@@ -972,6 +1104,9 @@ SZENARIEN = {
     "berichtsstil": berichtsstil,
     "unsicherheiten": unsicherheiten,
     "lange_tabelle": lange_tabelle,
+    "projekt_nach_bild": projekt_nach_bild,
+    "ersetzen_fragt": ersetzen_fragt,
+    "datenfehler_ohne_fortschritt": datenfehler_ohne_fortschritt,
 }
 # Scenarios that start the program with arguments: made from the scenario's folder.
 ARGUMENTE = {"dokumente": dokumente_vorbereiten, "lange_tabelle": lange_tabelle_vorbereiten}

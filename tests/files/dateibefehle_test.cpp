@@ -4,15 +4,19 @@
 #include "files/einstellungen.h"
 #include "files/messdatei.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPrintDialog>
 #include <QTimer>
 #include <QtTest>
 #include <atomic>
@@ -49,12 +53,16 @@ std::vector<double> zahlen(const QString& text) {
 
 // Works the real dialogs as a user would: types the next name into each
 // file dialog and confirms it, and closes each message box with OK after
-// noting its text. A file dialog that is still open after its name was
-// confirmed refused the name; it is noted and cancelled.
+// noting its text. A question with Yes and No (whether to replace a file)
+// is noted and answered from `ersetzen` (No when none is left). The print
+// dialog prints into the file named next. A file dialog that is still open
+// after its name was confirmed refused the name; it is noted and cancelled.
 class Bediener : public QObject {
 public:
     std::deque<QString> eingaben;
+    std::deque<bool> ersetzen;
     QStringList meldungen;
+    QStringList ersetzFragen;
     QStringList abgelehnt;
 
     Bediener() {
@@ -65,7 +73,12 @@ public:
 private:
     void schritt() {
         QWidget* w = QApplication::activeModalWidget();
-        if (auto* box = qobject_cast<QMessageBox*>(w)) {
+        if (auto* box = qobject_cast<QMessageBox*>(w); box && box->button(QMessageBox::Yes)) {
+            ersetzFragen << box->text();
+            const bool ja = !ersetzen.empty() && ersetzen.front();
+            if (!ersetzen.empty()) ersetzen.pop_front();
+            box->button(ja ? QMessageBox::Yes : QMessageBox::No)->click();
+        } else if (box) {
             meldungen << box->text();
             box->accept();
         } else if (auto* d = qobject_cast<QFileDialog*>(w)) {
@@ -80,6 +93,13 @@ private:
             eingaben.pop_front();
             m_bestaetigt = d;
             QMetaObject::invokeMethod(d, "accept", Qt::QueuedConnection);
+        } else if (auto* druck = qobject_cast<QPrintDialog*>(w); druck && !eingaben.empty()) {
+            // Into a file: the last printer of the list.
+            auto* drucker = druck->findChild<QComboBox*>("printers");
+            drucker->setCurrentIndex(drucker->count() - 1);
+            druck->findChild<QLineEdit*>("filename")->setText(eingaben.front());
+            eingaben.pop_front();
+            QMetaObject::invokeMethod(druck, "accept", Qt::QueuedConnection);
         } else if (w) {
             w->close();
         }
@@ -559,6 +579,127 @@ private slots:
         QVERIFY(w.z.MessWerte.X.empty()); // no take-over
     }
 
+    // Each save dialog offers the name chosen last as a file of its own kind:
+    // after an SVG export no dialog offers the SVG to be replaced.
+    void vorgeschlageneNamen_data() {
+        QTest::addColumn<QString>("aktion");
+        QTest::addColumn<QString>("vorschlag");
+        QTest::newRow("Projekt speichern unter") << "ProjektSpeichernUnter1"
+                                                 << "pendel.kvp";
+        QTest::newRow("Daten speichern") << "Datenspeichern1"
+                                         << "pendel.mew";
+        QTest::newRow("Daten exportieren") << "DatenExportieren1"
+                                           << "pendel.csv";
+        QTest::newRow("JPEG") << "Speichern1"
+                              << "pendel.jpg";
+        QTest::newRow("BMP") << "AlsBMPSpeichern1"
+                             << "pendel.bmp";
+        QTest::newRow("PNG") << "AlsPNGSpeichern1"
+                             << "pendel.png";
+        QTest::newRow("PDF") << "AlsPDFSpeichern1"
+                             << "pendel.pdf";
+        QTest::newRow("SVG wieder") << "AlsSVGSpeichern1"
+                                    << "pendel.svg";
+    }
+    void vorgeschlageneNamen() {
+        QFETCH(QString, aktion);
+        QFETCH(QString, vorschlag);
+        Fenster w;
+        w.paare({{"0", "0"}, {"10", "20"}});
+        w.t.ButtonOK->click();
+        w.t.ButtonWerte->click();
+        w.r.dateien = {w.pfad("pendel")};
+        w.t.AlsSVGSpeichern1->trigger();
+        const std::string svg = lies(w.pfad("pendel.svg"));
+        QVERIFY(!svg.empty());
+        w.r.dateien = {std::nullopt}; // the dialog is cancelled
+        QAction* befehl = w.f->findChild<QAction*>(aktion);
+        QVERIFY(befehl && befehl->isEnabled());
+        befehl->trigger();
+        QCOMPARE(w.r.dateiDialoge.size(), size_t(2));
+        QCOMPARE(w.r.dateiDialoge[1].dateiname, w.pfad(vorschlag));
+        QCOMPARE(lies(w.pfad("pendel.svg")), svg);
+    }
+
+    // The real file dialog adds its extension to a name typed without one
+    // and asks before it replaces a file of that name; No keeps the file.
+    void ersetzenFragt_data() {
+        QTest::addColumn<QString>("aktion");
+        QTest::addColumn<QString>("datei");
+        QTest::addColumn<bool>("ja");
+        QTest::newRow("Daten speichern, Ja") << "Datenspeichern1"
+                                             << "alt.mew" << true;
+        QTest::newRow("Daten speichern, Nein") << "Datenspeichern1"
+                                               << "alt.mew" << false;
+        QTest::newRow("Projekt, Nein") << "ProjektSpeichernUnter1"
+                                       << "alt.kvp" << false;
+        QTest::newRow("Projekt, Ja") << "ProjektSpeichernUnter1"
+                                     << "alt.kvp" << true;
+        QTest::newRow("CSV, Ja") << "DatenExportieren1"
+                                 << "alt.csv" << true;
+    }
+    void ersetzenFragt() {
+        QFETCH(QString, aktion);
+        QFETCH(QString, datei);
+        QFETCH(bool, ja);
+        EchtesFenster w;
+        w.z.MessWerte.X = w.z.MessWerte.Y = {2.5};
+        const std::string alt = "nicht zu verlieren";
+        dateiErsetzen(w.pfad(datei).toStdString(), alt);
+        Bediener b;
+        b.eingaben = {"alt"};
+        b.ersetzen = {ja};
+        w.f->findChild<QAction*>(aktion)->trigger();
+        QCOMPARE(b.ersetzFragen.size(), qsizetype(1));
+        QVERIFY2(b.ersetzFragen[0].contains(datei), qPrintable(b.ersetzFragen[0]));
+        QCOMPARE(b.meldungen, QStringList());
+        // After No the dialog stays open, with the name it asked about.
+        QCOMPARE(b.abgelehnt, ja ? QStringList() : QStringList{datei});
+        if (ja)
+            QVERIFY(lies(w.pfad(datei)) != alt);
+        else
+            QCOMPARE(lies(w.pfad(datei)), alt);
+        QVERIFY(!QFileInfo::exists(w.pfad("alt")));
+    }
+
+    // Printed into a file named without extension, the picture goes to a
+    // ".pdf" file, and one of that name is replaced only after a Yes.
+    void druckInDatei_data() {
+        QTest::addColumn<bool>("vorhanden");
+        QTest::addColumn<bool>("ja");
+        QTest::newRow("neu") << false << false;
+        QTest::newRow("vorhanden, Nein") << true << false;
+        QTest::newRow("vorhanden, Ja") << true << true;
+    }
+    void druckInDatei() {
+        QFETCH(bool, vorhanden);
+        QFETCH(bool, ja);
+        EchtesFenster w;
+        auto* modell = w.t.GridDaten->modell();
+        modell->setzeZelle(0, 1, "0");
+        modell->setzeZelle(1, 1, "0");
+        modell->setzeZelle(0, 2, "10");
+        modell->setzeZelle(1, 2, "20");
+        w.t.ButtonOK->click();
+        w.t.ButtonWerte->click();
+        const std::string alt = "nicht zu verlieren";
+        if (vorhanden) dateiErsetzen(w.pfad("druck.pdf").toStdString(), alt);
+        Bediener b;
+        b.eingaben = {w.pfad("druck")};
+        b.ersetzen = {ja};
+        w.t.Drucken1->trigger();
+        QCOMPARE(b.meldungen, QStringList());
+        QCOMPARE(b.ersetzFragen.size(), qsizetype(vorhanden));
+        if (vorhanden)
+            QVERIFY2(b.ersetzFragen[0].contains("druck.pdf"), qPrintable(b.ersetzFragen[0]));
+        const std::string pdf = lies(w.pfad("druck.pdf"));
+        if (vorhanden && !ja)
+            QCOMPARE(pdf, alt);
+        else
+            QVERIFY(pdf.starts_with("%PDF"));
+        QVERIFY(!QFileInfo::exists(w.pfad("druck")));
+    }
+
     void exporte() {
         Fenster w;
         w.paare({{"0", "0"}, {"10", "20"}});
@@ -572,7 +713,8 @@ private slots:
         QVERIFY(w.r.meldungen.empty());
         QCOMPARE(w.r.dateiDialoge[0].titel, QString("JPEG Datei exportieren"));
         QCOMPARE(w.r.dateiDialoge[1].filter, QString("BMP-Dateien (*.bmp)|*.BMP"));
-        QCOMPARE(w.r.dateiDialoge[1].dateiname, w.pfad("bild.jpg")); // the last name offered
+        // The last name offered, as a file of the dialog's own kind.
+        QCOMPARE(w.r.dateiDialoge[1].dateiname, w.pfad("bild.bmp"));
 
         // The JPEG reads back as a baseline colour picture of the raster's size.
         std::FILE* f = std::fopen(w.pfad("bild.jpg").toLocal8Bit().constData(), "rb");

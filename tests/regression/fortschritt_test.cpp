@@ -54,6 +54,27 @@ private slots:
         QCOMPARE(gemeldet, std::vector<double>({0.5, 0.75, 0.75, 1}));
     }
 
+    // A pause tells every display of the thread once, also when pauses nest,
+    // and the end of the last one; without a display it does nothing.
+    void pausen() {
+        std::vector<std::string> gesagt;
+        { const Fortschrittspause ohneAnzeige; }
+        {
+            const Fortschrittsanzeige aussen([](double) {},
+                                             [&](bool w) { gesagt.push_back(w ? "A+" : "A-"); });
+            const Fortschrittsanzeige innen([](double) {},
+                                            [&](bool w) { gesagt.push_back(w ? "I+" : "I-"); });
+            {
+                const Fortschrittspause p;
+                const Fortschrittspause geschachtelt;
+                std::thread([] { const Fortschrittspause andererFaden; }).join();
+            }
+            const Fortschrittspause nochmal;
+        }
+        QCOMPARE(gesagt,
+                 std::vector<std::string>({"I+", "A+", "I-", "A-", "I+", "A+", "I-", "A-"}));
+    }
+
     // The fits report a rising share up to the end, on both paths and for a
     // model fitted on logarithms.
     void fitsMelden_data() {
