@@ -140,10 +140,16 @@ int einstellungenHolen(const std::string& pfad, std::string& inhalt) {
         ~Schliessen() { ::close(fd); }
     } schliessen{fd};
     if (groesse > einstellungenHoechstens) return keineDatei::zuGross;
-    // One byte more than a settings file may hold shows a file that grew.
-    inhalt.resize(static_cast<size_t>(einstellungenHoechstens) + 1);
+    // Read up to one byte more than a settings file may hold, which shows a
+    // file that grew since.
+    const size_t grenze = static_cast<size_t>(einstellungenHoechstens) + 1;
+    inhalt.resize(std::min(static_cast<size_t>(groesse) + 4096, grenze));
     size_t gelesen = 0;
-    while (gelesen < inhalt.size()) {
+    for (;;) {
+        if (gelesen == inhalt.size()) {
+            if (gelesen == grenze) break;
+            inhalt.resize(std::min(2 * gelesen, grenze));
+        }
         const ssize_t n = ::read(fd, inhalt.data() + gelesen, inhalt.size() - gelesen);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
