@@ -52,18 +52,27 @@ std::string pngBytes(const QImage& raster, int dpi) {
 
 namespace {
 
-// XML 1.0 has no way to write C0 controls other than tab and line ends, not
-// even as references: each becomes U+FFFD, so that every parser reads the
-// picture.
+// XML 1.0 has no way to write C0 controls other than tab and line ends,
+// U+FFFE, U+FFFF or surrogates, not even as references: each becomes
+// U+FFFD, so that every parser reads the picture.
 std::string xmlGueltig(std::string svg) {
     std::string aus;
     aus.reserve(svg.size());
-    for (const char c : svg) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b < 0x20 && b != '\t' && b != '\n' && b != '\r')
+    const auto byte = [&](size_t i) {
+        return i < svg.size() ? static_cast<unsigned char>(svg[i]) : 0u;
+    };
+    for (size_t i = 0; i < svg.size(); ++i) {
+        const unsigned b = byte(i), f = byte(i + 1), d = byte(i + 2);
+        const bool ffFf = b == 0xEF && f == 0xBF && (d == 0xBE || d == 0xBF);
+        const bool surrogat = b == 0xED && f >= 0xA0 && f <= 0xBF && (d & 0xC0) == 0x80;
+        if (ffFf || surrogat) {
             aus += "\xEF\xBF\xBD";
-        else
-            aus += c;
+            i += 2;
+        } else if (b < 0x20 && b != '\t' && b != '\n' && b != '\r') {
+            aus += "\xEF\xBF\xBD";
+        } else {
+            aus += svg[i];
+        }
     }
     return aus;
 }

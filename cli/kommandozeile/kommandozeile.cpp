@@ -70,14 +70,17 @@ class ZeilenRueckfragen : public Rueckfragen {
 public:
     explicit ZeilenRueckfragen(QTextStream& fehler) : m_fehler(fehler) {}
     std::optional<QString> datei;
-    bool gemeldet = false; // a message was shown: the run has failed
+    bool gemeldet = false;    // a message was shown: the run has failed
+    bool geschrieben = false; // a message or a question went to standard error
 
     void meldung(Symbol symbol, const QString& titel, const QString& text) override {
         m_fehler << titel << ": " << einzeilig(text) << Qt::endl;
+        geschrieben = true;
         if (symbol != Symbol::Hinweis) gemeldet = true;
     }
     bool frageJaNein(const QString& titel, const QString& text) override {
         m_fehler << titel << ": " << einzeilig(text) << " Nein" << Qt::endl;
+        geschrieben = true;
         return false;
     }
     std::optional<QString> dateiWaehlen(DateiDialogZustand& d, bool) override {
@@ -208,6 +211,14 @@ QString eingabeHilfe() {
         .replace(QChar(0xA0), ' ');
 }
 
+// Why a caption or title with U+FFFE, U+FFFF or a lone surrogate is refused:
+// no picture format can hold them (SVG is XML, which forbids them).
+QString xmlFremdesText(const char* wo) {
+    return QString("U+FFFE, U+FFFF und einzelne Surrogate sind keine Zeichen und %1 nicht "
+                   "erlaubt.")
+        .arg(wo);
+}
+
 // The report style's options into `a`; what is wrong with them, or nothing.
 QString stilLesen(const QCommandLineParser& p, Aufruf& a) {
     const auto wert = [&](const char* name) { return p.value(name); };
@@ -239,8 +250,9 @@ QString stilLesen(const QCommandLineParser& p, Aufruf& a) {
     if (p.isSet("titel")) {
         a.titel = wert("titel").toStdString();
         if (hatSteuerzeichen(*a.titel))
-            return "--titel: ein Steuerzeichen (Zeilenumbruch, Tabulator, Escape …) ist im Titel "
-                   "nicht erlaubt.";
+            return hatXmlFremdes(*a.titel) ? QString("--titel: ") + xmlFremdesText("im Titel")
+                                           : "--titel: ein Steuerzeichen (Zeilenumbruch, "
+                                             "Tabulator, Escape …) ist im Titel nicht erlaubt.";
     }
     if (p.isSet("symbol")) {
         a.symbol = wahlNach(symbolWahlen(), wert("symbol").toStdString());
@@ -389,6 +401,9 @@ Aufruf aufrufLesen(const QStringList& argumente) {
     if (p.isSet("x-beschriftung")) a.xBeschriftung = p.value("x-beschriftung").toStdString();
     if (p.isSet("y-beschriftung")) a.yBeschriftung = p.value("y-beschriftung").toStdString();
     for (const auto& [name, text] : {std::pair{"x", a.xBeschriftung}, {"y", a.yBeschriftung}}) {
+        if (text && hatXmlFremdes(*text))
+            return falsch(QString("--%1-beschriftung: ").arg(name) +
+                          xmlFremdesText("in einer Beschriftung"));
         if (text && hatSteuerzeichen(*text))
             return falsch(QString("--%1-beschriftung: ein Steuerzeichen (Zeilenumbruch, Tabulator, "
                                   "Escape …) ist in einer Beschriftung nicht erlaubt.")
@@ -578,7 +593,17 @@ int stapelLauf(const Aufruf& a, QTextStream& aus, QTextStream& fehler) {
     try {
         r.datei = a.eingabe;
         const Uebernahme u = (s.*eingabeart(a.eingabe.toStdString())->befehl)();
-        if (r.gemeldet || u.uebergang != Uebergang::Bereit) return 1;
+        if (r.gemeldet) return 1;
+        if (u.uebergang != Uebergang::Bereit) {
+            // The file was read but holds no pair to work on.
+            if (!r.geschrieben)
+                r.meldung(Rueckfragen::Symbol::Stopp, "Kurvalo",
+                          QString("Die Datei %1 enthält keine Wertepaare; ohne Werte gibt es %2.")
+                              .arg(a.eingabe, !a.bild.isEmpty() ? "kein Bild"
+                                              : a.modell        ? "keine Regression"
+                                                                : "kein Projekt"));
+            return 1;
+        }
         einstellen();
         // An opened project brings its fit along.
         if (!a.modell && s.fitTexte) {

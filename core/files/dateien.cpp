@@ -7,12 +7,14 @@
 #include <cctype>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <new>
 #include <stdexcept>
+#include <string_view>
 #include <sys/file.h>
 #include <sys/random.h>
 #include <sys/resource.h>
@@ -104,6 +106,14 @@ std::string fehlerGrund(int n) {
         return "ist ein Socket, keine Datei";
     case keineDatei::fremd:
         return "Verknüpfung auf die Datei eines anderen Benutzers";
+    case keineDatei::fremderLink:
+        return "Verknüpfung eines anderen Benutzers in einem für alle beschreibbaren Ordner";
+    case keineDatei::zuGross:
+        return "größer, als eine Einstellungsdatei sein kann";
+    case keineDatei::keinText:
+        return "enthält Nullbytes, ist also keine Einstellungsdatei";
+    case keineDatei::gesperrt:
+        return "der Ordner bleibt von einem anderen Programm gesperrt";
     default:
         return "unerwarteter Systemfehler Nr. " + std::to_string(n);
     }
@@ -237,6 +247,15 @@ bool dateiLesen(const std::string& pfad, std::string& inhalt) {
     return true;
 }
 
+bool linkFolgen(const std::string& link, uid_t besitzer) {
+    if (besitzer == geteuid()) return true;
+    const std::string ordner = ordnerVon(link);
+    struct stat o;
+    if (stat(ordner.empty() ? "." : ordner.c_str(), &o) != 0) return true;
+    const bool fuerAlle = (o.st_mode & S_ISVTX) && (o.st_mode & S_IWOTH);
+    return !fuerAlle || besitzer == o.st_uid;
+}
+
 std::string linkEnde(const std::string& pfad) {
     // Only the last part is followed: links among the folders are resolved
     // by the system anyway.
@@ -245,6 +264,8 @@ std::string linkEnde(const std::string& pfad) {
         struct stat s;
         if (lstat(p.c_str(), &s) != 0 || !S_ISLNK(s.st_mode)) return p;
         if (schritte == 40) throw SchrittFehler{SchrittFehler::Schritt::Erstellen, ELOOP};
+        if (!linkFolgen(p, s.st_uid))
+            throw SchrittFehler{SchrittFehler::Schritt::Erstellen, keineDatei::fremderLink};
         std::string ziel(static_cast<size_t>(s.st_size > 0 ? s.st_size : PATH_MAX) + 1, '\0');
         const ssize_t n = readlink(p.c_str(), ziel.data(), ziel.size());
         if (n < 0) throw SchrittFehler{SchrittFehler::Schritt::Erstellen, errno};
@@ -261,28 +282,64 @@ mode_t neueRechte() {
     return 0666 & ~maske;
 }
 
-// Hidden temporary names: ".kv" and six letters or digits. Short, so that
-// they fit wherever the target's name fits.
-constexpr const char* tempAnfang = ".kv";
+// Hidden temporary names carry the program's name and the number of the
+// file (its inode) they name: ".kurvalo-<inode in hex>-" and six letters or
+// digits. A name that names its own file is made by no other program, so
+// only such files are taken for left-overs of killed saves. A new file that
+// has no number in its name yet is named ".kurvalo-neu-" and six letters or
+// digits; it is empty until it gets its numbered name.
+constexpr std::string_view tempAnfang = ".kurvalo-";
+constexpr std::string_view neuAnfang = ".kurvalo-neu-";
 constexpr size_t tempZeichen = 6;
 
-bool istTempName(const char* name) {
-    if (std::strncmp(name, tempAnfang, 3) != 0 || std::strlen(name) != 3 + tempZeichen)
-        return false;
-    for (const char* c = name + 3; *c; ++c)
-        if (!std::isalnum(static_cast<unsigned char>(*c))) return false;
-    return true;
-}
-
-std::string tempName(const std::string& ordner) {
+std::string zufallsZeichen() {
     static const char zeichen[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     // Drawn anew each time: processes forked from one program draw alike
     // from a generator they share.
     unsigned char zufall[tempZeichen] = {};
     [[maybe_unused]] const ssize_t n = getrandom(zufall, sizeof zufall, 0);
-    std::string name = ordner + tempAnfang;
-    for (const unsigned char z : zufall) name += zeichen[z % (sizeof zeichen - 1)];
-    return name;
+    std::string z;
+    for (const unsigned char c : zufall) z += zeichen[c % (sizeof zeichen - 1)];
+    return z;
+}
+
+// The hidden name in `ordner` for the file numbered `inode`.
+std::string tempName(const std::string& ordner, ino_t inode) {
+    char nummer[24];
+    std::snprintf(nummer, sizeof nummer, "%llx-", static_cast<unsigned long long>(inode));
+    return ordner + std::string(tempAnfang) + nummer + zufallsZeichen();
+}
+
+bool zufallsTeil(std::string_view s) {
+    return s.size() == tempZeichen && std::all_of(s.begin(), s.end(), [](char c) {
+               return std::isalnum(static_cast<unsigned char>(c));
+           });
+}
+
+// What a hidden name says of its file: the inode it must have, or that it
+// must be empty (`leer`). False for a name the program does not give.
+bool tempNameLesen(std::string_view name, ino_t& inode, bool& leer) {
+    if (name.starts_with(neuAnfang)) {
+        leer = true;
+        return zufallsTeil(name.substr(neuAnfang.size()));
+    }
+    if (!name.starts_with(tempAnfang)) return false;
+    name.remove_prefix(tempAnfang.size());
+    const size_t strich = name.find('-');
+    if (strich == 0 || strich > 16 || strich == std::string_view::npos ||
+        !zufallsTeil(name.substr(strich + 1)))
+        return false;
+    unsigned long long nummer = 0;
+    for (const char c : name.substr(0, strich)) {
+        const int ziffer = c >= '0' && c <= '9'   ? c - '0'
+                           : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                                  : -1;
+        if (ziffer < 0) return false;
+        nummer = nummer * 16 + static_cast<unsigned>(ziffer);
+    }
+    inode = static_cast<ino_t>(nummer);
+    leer = false;
+    return true;
 }
 
 // A file in use by a save holds a shared lock for as long as it has a
@@ -291,34 +348,61 @@ bool sperren(int fd) {
     return flock(fd, LOCK_SH | LOCK_NB) == 0;
 }
 
+// Removes what killed saves left in `ordner`: files under a hidden name that
+// names them (their inode, or empty for a new one), that nobody holds.
+// Whatever else is there stays, whatever its name.
 void altlastenEntfernen(const std::string& ordner) {
     DIR* d = opendir(ordner.empty() ? "." : ordner.c_str());
     if (!d) return;
     while (const dirent* e = readdir(d)) {
-        if (!istTempName(e->d_name)) continue;
+        ino_t inode = 0;
+        bool leer = false;
+        if (!tempNameLesen(e->d_name, inode, leer)) continue;
         const std::string p = ordner + e->d_name;
         const int fd = open(p.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         if (fd < 0) continue;
         struct stat offen, jetzt;
-        if (fstat(fd, &offen) == 0 && S_ISREG(offen.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-            lstat(p.c_str(), &jetzt) == 0 && jetzt.st_dev == offen.st_dev &&
-            jetzt.st_ino == offen.st_ino)
+        const bool eigene = fstat(fd, &offen) == 0 && S_ISREG(offen.st_mode) &&
+                            (leer ? offen.st_size == 0 : offen.st_ino == inode);
+        if (eigene && flock(fd, LOCK_EX | LOCK_NB) == 0 && lstat(p.c_str(), &jetzt) == 0 &&
+            jetzt.st_dev == offen.st_dev && jetzt.st_ino == offen.st_ino)
             ::unlink(p.c_str());
         ::close(fd);
     }
     closedir(d);
 }
 
-// A new, locked file under a hidden name in `ordner`.
+// Renames `von` to `nach` unless `nach` exists; 0 or the error number.
+int umbenennenOhneErsetzen(const std::string& von, const std::string& nach) {
+    if (renameat2(AT_FDCWD, von.c_str(), AT_FDCWD, nach.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return errno;
+    // No such rename here: the random part keeps the name free.
+    struct stat s;
+    if (lstat(nach.c_str(), &s) == 0) return EEXIST;
+    return std::rename(von.c_str(), nach.c_str()) == 0 ? 0 : errno;
+}
+
+// A new, locked file under a hidden name in `ordner`, named for its inode.
 int benannteDatei(const std::string& ordner, std::string& pfad) {
     for (;;) {
-        pfad = ordner + tempAnfang + std::string(tempZeichen, 'X');
-        const int fd = mkostemp(pfad.data(), O_CLOEXEC);
+        std::string neu = ordner + std::string(neuAnfang) + std::string(tempZeichen, 'X');
+        const int fd = mkostemp(neu.data(), O_CLOEXEC);
         if (fd < 0) throw SchrittFehler{SchrittFehler::Schritt::Erstellen, errno};
         // Another save may have taken it for a left-over between the two steps.
         struct stat s;
-        if (sperren(fd) && fstat(fd, &s) == 0 && s.st_nlink > 0) return fd;
+        if (!sperren(fd) || fstat(fd, &s) != 0 || s.st_nlink == 0) {
+            ::close(fd);
+            continue;
+        }
+        int n = EEXIST;
+        for (int versuch = 0; n == EEXIST && versuch < 100; ++versuch) {
+            pfad = tempName(ordner, s.st_ino);
+            n = umbenennenOhneErsetzen(neu, pfad);
+        }
+        if (n == 0) return fd;
+        ::unlink(neu.c_str());
         ::close(fd);
+        throw SchrittFehler{SchrittFehler::Schritt::Erstellen, n};
     }
 }
 
@@ -411,8 +495,10 @@ void TempDatei::ersetze() {
         if (n == 0) {
             m_ersetzt = true;
         } else if (n == EEXIST) {
+            struct stat s;
+            n = fstat(fd, &s) == 0 ? EEXIST : errno;
             for (int versuch = 0; n == EEXIST && versuch < 100; ++versuch) {
-                m_pfad = tempName(ordnerVon(m_ziel));
+                m_pfad = tempName(ordnerVon(m_ziel), s.st_ino);
                 n = verknuepfen(fd, m_pfad);
             }
             if (n != 0) m_pfad.clear();
@@ -444,9 +530,10 @@ Vorhalt::Vorhalt(const std::string& datei) {
     if (m_fd < 0) throw SchrittFehler{SchrittFehler::Schritt::Erstellen, errno};
     sperren(m_fd);
     const std::string ordner = ordnerVon(datei);
-    int n = EEXIST;
+    struct stat datum;
+    int n = fstat(m_fd, &datum) == 0 ? EEXIST : errno;
     for (int versuch = 0; n == EEXIST && versuch < 100; ++versuch) {
-        m_pfad = tempName(ordner);
+        m_pfad = tempName(ordner, datum.st_ino);
         n = verknuepfen(m_fd, m_pfad);
     }
     if (n == 0) return;

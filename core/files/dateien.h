@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <sys/types.h>
 
 // A step of a file operation that failed, with the system's error number;
 // `dateifehlerAus` makes of it the error the user sees.
@@ -30,6 +31,15 @@ constexpr int geraet = -1;
 constexpr int fifo = -2;
 constexpr int socket = -3;
 constexpr int fremd = -4; // a link to a file of another user
+// A link in a folder everyone may write to and only owners may delete from
+// (sticky, as /tmp), made by neither the folder's owner nor the user: the
+// system does not follow it either.
+constexpr int fremderLink = -5;
+// A settings file larger than one can be, or holding NUL bytes; its folder
+// locked by another process for too long.
+constexpr int zuGross = -6;
+constexpr int keinText = -7;
+constexpr int gesperrt = -8;
 } // namespace keineDatei
 
 // Why a file operation failed, in words for the user.
@@ -62,8 +72,14 @@ int leseDateiOeffnen(const std::string& pfad, std::uint64_t& groesse);
 void speicherPruefen(const std::string& pfad, std::uint64_t bytes);
 [[noreturn]] void speicherFehlt(const std::string& pfad, std::uint64_t bytes);
 
+// Whether the link `link`, owned by `besitzer`, may be followed: as the
+// system does, not in a sticky folder everyone may write to when the link's
+// owner is neither the user nor the folder's owner.
+bool linkFolgen(const std::string& link, uid_t besitzer);
+
 // `pfad` with its symbolic links followed to their end; throws SchrittFehler
-// (Erstellen) for a loop.
+// (Erstellen) for a loop, and with `keineDatei::fremderLink` for a link that
+// linkFolgen refuses.
 std::string linkEnde(const std::string& pfad);
 
 // A temporary file beside the file that `ziel` names (the target of a
@@ -72,7 +88,8 @@ std::string linkEnde(const std::string& pfad);
 // for the user, or marked read-only for everyone, is refused with EACCES;
 // one that is no regular file with EISDIR or a `keineDatei` number (step
 // Ersetzen). Hidden temporary files that earlier saves left in the folder
-// when they were killed are removed.
+// when they were killed are removed: only files whose hidden name carries
+// the program's name and their own inode number, never another program's.
 class TempDatei {
 public:
     explicit TempDatei(const std::string& ziel); // throws SchrittFehler (Erstellen)

@@ -2,12 +2,15 @@
 
 #include "base/fehler.h"
 #include "files/dateien.h"
+#include "files/zitat.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -127,14 +130,66 @@ std::string iniMitWert(std::string_view t, std::string_view abschnitt, std::stri
     return aus;
 }
 
+int einstellungenHolen(const std::string& pfad, std::string& inhalt) {
+    inhalt.clear();
+    std::uint64_t groesse = 0;
+    const int fd = leseDateiOeffnen(pfad, groesse);
+    if (fd < 0) return errno == ENOENT ? 0 : errno ? errno : EIO;
+    struct Schliessen {
+        int fd;
+        ~Schliessen() { ::close(fd); }
+    } schliessen{fd};
+    if (groesse > einstellungenHoechstens) return keineDatei::zuGross;
+    // Read up to one byte more than a settings file may hold, which shows a
+    // file that grew since.
+    const size_t grenze = static_cast<size_t>(einstellungenHoechstens) + 1;
+    inhalt.resize(std::min(static_cast<size_t>(groesse) + 4096, grenze));
+    size_t gelesen = 0;
+    for (;;) {
+        if (gelesen == inhalt.size()) {
+            if (gelesen == grenze) break;
+            inhalt.resize(std::min(2 * gelesen, grenze));
+        }
+        const ssize_t n = ::read(fd, inhalt.data() + gelesen, inhalt.size() - gelesen);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            const int fehler = errno;
+            inhalt.clear();
+            return fehler;
+        }
+        if (n == 0) break;
+        gelesen += static_cast<size_t>(n);
+    }
+    inhalt.resize(gelesen);
+    int grund = 0;
+    if (gelesen > einstellungenHoechstens) grund = keineDatei::zuGross;
+    // Text has no NUL: a file with one is data of another kind.
+    else if (inhalt.find('\0') != std::string::npos)
+        grund = keineDatei::keinText;
+    if (grund) inhalt.clear();
+    return grund;
+}
+
 std::string einstellungenLesen(const std::string& pfad) {
     std::string inhalt;
-    try {
-        if (!dateiLesen(pfad, inhalt)) return {};
-    } catch (const Dateifehler&) {
-        return {}; // too large to be a settings file
-    }
+    einstellungenHolen(pfad, inhalt);
     return inhalt;
+}
+
+std::string einstellungenMangel(const std::string& pfad) {
+    std::string inhalt;
+    const int grund = einstellungenHolen(pfad, inhalt);
+    if (grund != keineDatei::zuGross && grund != keineDatei::keinText) return {};
+    std::uint64_t groesse = 0;
+    struct stat info;
+    if (stat(pfad.c_str(), &info) == 0) groesse = static_cast<std::uint64_t>(info.st_size);
+    const std::string was = grund == keineDatei::zuGross
+                                ? "ist mit " + groesseText(groesse) +
+                                      " größer, als eine Einstellungsdatei sein kann (" +
+                                      groesseText(einstellungenHoechstens) + ")"
+                                : "enthält Nullbytes und ist damit keine Textdatei";
+    return "Die Einstellungsdatei " + zitat(pfad, 200) + " " + was +
+           ". Kurvalo liest und ändert sie nicht und beginnt mit den Vorgaben.";
 }
 
 std::optional<std::string> ordnerLesen(const std::string& pfad, std::string_view schluessel) {
@@ -145,14 +200,24 @@ namespace {
 
 // The settings folder locked against other instances of the program while
 // one of them reads, changes and replaces the file in it. A file system
-// without locks leaves the folder unlocked.
+// without locks leaves the folder unlocked. A lock another process keeps
+// for longer than `einstellungsSperreWarten` ends the write with
+// `keineDatei::gesperrt` (step Erstellen): the program must not hang on it.
 class OrdnerSperre {
 public:
     explicit OrdnerSperre(const std::string& ordner)
         : m_fd(open(ordner.empty() ? "." : ordner.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
-        if (m_fd >= 0)
-            while (flock(m_fd, LOCK_EX) != 0 && errno == EINTR) {
+        if (m_fd < 0) return;
+        const auto bis = std::chrono::steady_clock::now() + einstellungsSperreWarten;
+        for (int pause = 1;; pause = std::min(pause * 2, 50)) {
+            if (flock(m_fd, LOCK_EX | LOCK_NB) == 0) return;
+            if (errno != EWOULDBLOCK && errno != EINTR) return; // no locks here
+            if (std::chrono::steady_clock::now() >= bis) {
+                ::close(m_fd);
+                throw SchrittFehler{SchrittFehler::Schritt::Erstellen, keineDatei::gesperrt};
             }
+            std::this_thread::sleep_for(std::chrono::milliseconds(pause));
+        }
     }
     ~OrdnerSperre() {
         if (m_fd >= 0) ::close(m_fd);
@@ -194,11 +259,12 @@ void einstellungenAendern(const std::string& pfad,
         if (ende != pfad && stat(ende.c_str(), &info) == 0 && info.st_uid != geteuid())
             throw SchrittFehler{SchrittFehler::Schritt::Erstellen, keineDatei::fremd};
         std::string inhalt;
-        // A file that exists but cannot be read must not be replaced by one key.
+        // A file that exists but cannot be read must not be replaced by one
+        // key, nor one that is no settings file (a link to a data file).
         if (const int n = keinDateiGrund(pfad))
             throw SchrittFehler{SchrittFehler::Schritt::Erstellen, n};
-        if (!dateiLesen(pfad, inhalt) && errno != ENOENT)
-            throw SchrittFehler{SchrittFehler::Schritt::Erstellen, errno};
+        if (const int n = einstellungenHolen(pfad, inhalt))
+            throw SchrittFehler{SchrittFehler::Schritt::Erstellen, n};
         dateiErsetzen(pfad, aendern(inhalt));
     } catch (const SchrittFehler& f) {
         // What is no file at all, or another user's, is said; the rest is the

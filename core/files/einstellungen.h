@@ -5,6 +5,8 @@
 
 #include "regression/unsicherheitsfit.h"
 
+#include <chrono>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -40,13 +42,33 @@ std::optional<std::string> ordnerLesen(const std::string& pfad, std::string_view
 void ordnerSpeichern(const std::string& pfad, std::string_view schluessel,
                      const std::string& dateiname);
 
-// The settings file's text; empty when it is missing, unreadable or too
-// large to be one.
+// The most a settings file holds: its keys with the longest folder names
+// and the list of recent files take a small part of it.
+constexpr std::uint64_t einstellungenHoechstens = std::uint64_t(1) << 20;
+
+// The settings file's text into `inhalt`; 0, also for a missing file (then
+// empty), else why it is not read: the system's error number, or
+// `keineDatei::zuGross` and `keineDatei::keinText` for a file that cannot be
+// a settings file (more than einstellungenHoechstens, or a NUL byte), of
+// which no more than that is read.
+int einstellungenHolen(const std::string& pfad, std::string& inhalt);
+
+// The settings file's text; empty when it is missing, unreadable or no
+// settings file.
 std::string einstellungenLesen(const std::string& pfad);
+
+// Why the file at `pfad` is not taken as the settings file, in a sentence
+// for the user; empty when it is one or is missing.
+std::string einstellungenMangel(const std::string& pfad);
+
+// How long a write waits for another process to release the settings folder.
+inline std::chrono::milliseconds einstellungsSperreWarten{5000};
 
 // Replaces the settings file by what `aendern` makes of its text, the
 // folder locked against other instances of the program meanwhile. Throws
-// Fehler "nach tavek_conf.ini kann nicht geschrieben werden" when that fails.
+// Fehler "nach tavek_conf.ini kann nicht geschrieben werden" when that fails;
+// with the reason when the file is no settings file or the folder stays
+// locked by another process.
 void einstellungenAendern(const std::string& pfad,
                           const std::function<std::string(std::string_view inhalt)>& aendern);
 

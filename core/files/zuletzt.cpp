@@ -22,13 +22,8 @@ void schreiben(const std::string& einstellungsDatei, const std::vector<std::stri
 } // namespace
 
 std::vector<std::string> zuletztLesen(const std::string& einstellungsDatei) {
-    std::string inhalt;
-    try {
-        if (!dateiLesen(einstellungsDatei, inhalt)) return {};
-    } catch (const Dateifehler&) {
-        return {}; // too large to be a settings file
-    }
-    const std::optional<std::string> wert = iniWert(inhalt, abschnitt, schluessel);
+    const std::optional<std::string> wert =
+        iniWert(einstellungenLesen(einstellungsDatei), abschnitt, schluessel);
     if (!wert) return {};
     const nlohmann::json liste = nlohmann::json::parse(*wert, nullptr, false);
     std::vector<std::string> dateien;

@@ -4,6 +4,7 @@
 #include "base/nebeneinander.h"
 #include "base/zahltexte.h"
 
+#include <charconv>
 #include <cmath>
 
 std::optional<double> zellenZahl(const TabellenTexte& tabelle, int spalte, size_t zeile) {
@@ -46,6 +47,23 @@ std::optional<UebernahmeAbbruch> abbruchBei(const TabellenTexte& tabelle, size_t
     return UebernahmeAbbruch{zeile, x, y, letzte};
 }
 
+// The cell's number as it was written: the cell's text, unless that only
+// shows the loaded number rounded ("0.000" for -0.0001).
+std::string wieGeschrieben(const TabellenTexte& tabelle, int spalte, size_t zeile) {
+    std::string text = tabelle.text(spalte, zeile);
+    const std::optional<double> wert = tabelle.wert(spalte, zeile);
+    if (!wert) return text;
+    const TextWertErgebnis gelesen = TextWert(text);
+    const bool gleich = gelesen.pos == 0 &&
+                        (gelesen.wert == *wert || (std::isnan(gelesen.wert) && std::isnan(*wert)));
+    if (gleich && std::signbit(gelesen.wert) == std::signbit(*wert)) return text;
+    // The shortest text that reads back as the number, without an exponent
+    // where a number of a few decimals needs none.
+    char puffer[32];
+    const auto r = std::to_chars(puffer, puffer + sizeof puffer, *wert, std::chars_format::general);
+    return std::string(puffer, r.ptr);
+}
+
 // The uncertainties of rows 1..n of a Δ column: empty when none of them
 // holds a text, else one per pair with NaN for an empty cell.
 std::vector<double> unsicherheiten(const TabellenTexte& tabelle, int spalte, size_t n,
@@ -58,7 +76,7 @@ std::vector<double> unsicherheiten(const TabellenTexte& tabelle, int spalte, siz
         if (!w || !std::isfinite(*w) || !(*w > 0)) {
             throw Datenfehler("Zeile " + std::to_string(zeile) + ": " + name +
                               " muss eine positive Zahl sein, nicht „" +
-                              tabelle.text(spalte, zeile) + "“.");
+                              wieGeschrieben(tabelle, spalte, zeile) + "“.");
         }
         if (d.empty()) d.assign(n, std::nan(""));
         d[zeile - 1] = *w;

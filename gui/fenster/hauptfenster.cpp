@@ -306,6 +306,7 @@ void TForm1::createStatusBar() {
 }
 
 void TForm1::einstellungenLesen() {
+    sitzung.einstellungenPruefen();
     sitzung.diagrammEinstellungenLesen();
     sitzung.fitWahlLesen();
     fitWahlZeigen();

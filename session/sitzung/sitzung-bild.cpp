@@ -76,6 +76,14 @@ Zeichnung Sitzung::DiagrammZeichnen(int W, int H, bool mitKurve, const TextMesse
     return berichtZeichnung(daten, z.Diagramm, W, H, messen);
 }
 
+void Sitzung::einstellungenPruefen() {
+    if (einstellungsDatei.empty()) return;
+    const std::string mangel = einstellungenMangel(einstellungsDatei);
+    if (!mangel.empty())
+        rueckfragen.meldung(Rueckfragen::Symbol::Warnung, "Kurvalo",
+                            QString::fromStdString(mangel));
+}
+
 void Sitzung::diagrammEinstellungenLesen() {
     if (!einstellungsDatei.empty())
         diagrammAusIni(einstellungenLesen(einstellungsDatei), z.Diagramm);

@@ -4,6 +4,7 @@
 
 #include "base/fehler.h"
 #include "base/zahltexte.h"
+#include "diagram/beschriftung.h"
 #include "files/csvexport.h"
 #include "files/dateien.h"
 #include "files/dateinamen.h"
@@ -352,8 +353,9 @@ bool Sitzung::textEintragen(const std::string& pfad) try {
     tabelle.spalteSetzen(spalteDX, std::move(p.dx), 3);
     m_ungesichert = false;
     tabelleGeaendert();
+    // A caption is one line of characters a picture can hold.
     const auto name = [&](size_t s) {
-        return s < datei.namen.size() ? datei.namen[s] : std::string();
+        return s < datei.namen.size() ? ohneSteuerzeichen(datei.namen[s]) : std::string();
     };
     if (!name(x).empty()) z.Diagramm.XBeschriftung = name(x);
     if (!name(y).empty()) z.Diagramm.YBeschriftung = name(y);

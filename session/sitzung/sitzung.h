@@ -135,6 +135,9 @@ public:
     // last fit's curve when `mitKurve`: the window and the command line draw
     // it alike. Fixes the plot frame as WertePlotten does in either style.
     Zeichnung DiagrammZeichnen(int W, int H, bool mitKurve, const TextMesser& messen);
+    // Says (a warning) when the settings file is none that the program
+    // reads or changes: larger than one can be, or not text.
+    void einstellungenPruefen();
     // The report settings of the settings file over the start values, and
     // back into it.
     void diagrammEinstellungenLesen();

@@ -149,6 +149,11 @@ private slots:
               {"--bild", "a.svg", "--y-beschriftung", "Kraft\x1b[31m F", "m.mew"}, A::Falsch,
               "--y-beschriftung: ein Steuerzeichen (Zeilenumbruch, Tabulator, Escape …) ist in "
               "einer Beschriftung nicht erlaubt.");
+        zeile("Beschriftung mit U+FFFF",
+              {"--bild", "a.svg", "--x-beschriftung", QString::fromUtf8("Weg\uFFFF in m"), "m.mew"},
+              A::Falsch,
+              "--x-beschriftung: U+FFFE, U+FFFF und einzelne Surrogate sind keine Zeichen und in "
+              "einer Beschriftung nicht erlaubt.");
         zeile("Schritt mit Komma", {"--bild", "a.png", "--x-schritt", "0,5", "m.mew"}, A::Falsch,
               "--x-schritt 0,5: keine Zahl (der Dezimaltrenner ist der Punkt).");
         zeile("Schritt leer", {"--bild", "a.png", "--y-schritt", "", "m.mew"}, A::Falsch,
@@ -214,6 +219,11 @@ private slots:
         bericht("Titel mit Zeilenumbruch", "--titel", "Fall\nversuch",
                 "--titel: ein Steuerzeichen (Zeilenumbruch, Tabulator, Escape …) ist im Titel "
                 "nicht erlaubt.");
+        for (const auto& [name, titel] : {std::pair{"Titel mit U+FFFE", "Fall\uFFFEversuch"},
+                                          {"Titel mit U+FFFF", "Fall\uFFFFversuch"}})
+            bericht(name, "--titel", titel,
+                    "--titel: U+FFFE, U+FFFF und einzelne Surrogate sind keine Zeichen und im "
+                    "Titel nicht erlaubt.");
         bericht("Symbol unbekannt", "--symbol", "stern",
                 "--symbol stern: erwartet kreis, punkt, quadrat, dreieck oder kreuz.");
         for (const char* groesse : {"99x500", "500x10001", "800", "800x", "x600", "-800x600"})
@@ -348,6 +358,18 @@ private slots:
               "Zeile 1. Deshalb wird nichts übernommen.\n" +
                   datenfehler,
               false);
+        zeile("Projekt ohne Paare", {"--bild", "aus.png", "leer.kvp"}, 1, "",
+              "Kurvalo: Die Datei leer.kvp enthält keine Wertepaare; ohne Werte gibt es kein "
+              "Bild.\n",
+              false);
+        zeile("Projekt ohne Paare, nur Regression", {"--modell", "1", "leer.kvp"}, 1, "",
+              "Kurvalo: Die Datei leer.kvp enthält keine Wertepaare; ohne Werte gibt es keine "
+              "Regression.\n",
+              false);
+        zeile("negatives Δy wie geschrieben", {"--modell", "1", "--spalten", "1,2,3", "delta.csv"},
+              1, "",
+              "Werte übernehmen: Zeile 2: Δy muss eine positive Zahl sein, nicht „-0.0001“.\n",
+              false);
         zeile("keine Listen", {"--bild", "aus.png", "matrix.cat"}, 1, "",
               "Fehler beim Öffnen: Kein gültiges Datenformat - Andere Datei öffnen!\n", false);
         zeile("Modell passt nicht zu den Daten", {"--modell", "3", "--bild", "aus.png", "neg.mew"},
@@ -387,6 +409,10 @@ private slots:
         dateiErsetzen(pfad("messung.csv").toStdString(),
                       "\"t\";\"s\";\"v\"\n0;0;0\n2,5;NaN;5\n10;10;20\n");
         dateiErsetzen(pfad("zwei.csv").toStdString(), "a;b\n1;2\n2;4\n3;6\n");
+        dateiErsetzen(pfad("delta.csv").toStdString(), "x;y;dy\n1;2;0.1\n2;4;-0.0001\n3;6;0.1\n");
+        Projekt leer;
+        leer.diagramm.Schrift = {"DejaVu Sans", 8};
+        dateiErsetzen(pfad("leer.kvp").toStdString(), projektText(leer));
         dateiErsetzen(pfad("bunt.cat").toStdString(),
                       "Data Type:LT\r\n%Data Record\r\n\x1B[31m" + std::string(500, 'a') +
                           "\\EE01\r\n%End\r\n%Data Record\r\n3\r\n%End\r\n");
@@ -401,7 +427,7 @@ private slots:
         const QStringList bilder = QDir(d.path()).entryList({"aus.*"});
         QCOMPARE(bilder.size(), bild ? 1 : 0);
         // Nothing else was left behind, no temporary file and no settings.
-        QCOMPARE(QDir(d.path()).entryList(QDir::Files).size(), 11 + bilder.size());
+        QCOMPARE(QDir(d.path()).entryList(QDir::Files).size(), 13 + bilder.size());
     }
 
     // The power law fitted directly in y: the report says so and shows the

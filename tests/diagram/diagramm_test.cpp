@@ -304,7 +304,7 @@ private slots:
         w.r.dialogSkripte.push_back([&](QDialog&) {
             TForm2& d = w.p->Form2;
             d.EditXBeschriftung->setText(QString::fromUtf8("\x1b[31mWeg\ts in m\x7f"));
-            d.EditYBeschriftung->setText(QString::fromUtf8("Kraft\u0085 F\x01 in N"));
+            d.EditYBeschriftung->setText(QString::fromUtf8("Kraft\u0085 F\x01 in\uFFFE N\uFFFF"));
             d.ButtonOK->click();
         });
         w.t.SetuoDiagramm->trigger();

@@ -4,6 +4,7 @@
 
 #include "bildvergleich.h"
 #include "fensterfixture.h"
+#include "files/bildformate.h"
 #include "files/dateien.h"
 #include "files/einstellungen.h"
 
@@ -206,6 +207,7 @@ private slots:
         QTest::newRow("C1 und DEL") << QString::fromUtf8("t\u0085 in\x7f s") << "t in s";
         QTest::newRow("XML-Zeichen") << "<a> & \"b\""
                                      << "<a> & \"b\"";
+        QTest::newRow("U+FFFE und U+FFFF") << QString::fromUtf8("F\uFFFE in \uFFFFN") << "F in N";
     }
     void svgMitSteuerzeichen() {
         QFETCH(QString, beschriftung);
@@ -219,6 +221,26 @@ private slots:
         const SvgInhalt s = svgLesen(lies(w.pfad("bild.svg")));
         QCOMPARE(s.fehler, QString());
         QVERIFY2(s.texte.contains(gezeigt), qPrintable(s.texte.join('|')));
+    }
+
+    // Whatever reaches the SVG, it stays well-formed XML: characters XML
+    // forbids (U+FFFE, U+FFFF, a surrogate encoded on its own, C0 controls)
+    // show as U+FFFD.
+    void svgOhneVerboteneZeichen() {
+        Diagrammbild bild(QSize(200, 100));
+        bild.malen(Zeichnung{
+            {zeichen::Schrift{SchriftInfo{"DejaVu Sans", 8}}, zeichen::Text{{100, 10},
+                                                                            Ausrichtung::MitteOben,
+                                                                            "a\xEF\xBF\xBE"
+                                                                            "b\xEF\xBF\xBF"
+                                                                            "c\xED\xA0\x80"
+                                                                            "d\x01"
+                                                                            "e\xEF\xBF\xBD",
+                                                                            false}}});
+        const SvgInhalt s = svgLesen(QByteArray::fromStdString(svgBytes(bild)));
+        QCOMPARE(s.fehler, QString());
+        QCOMPARE(s.texte,
+                 QStringList{QString::fromUtf8("a\uFFFDb\uFFFDc\uFFFD\uFFFD\uFFFDd\uFFFDe\uFFFD")});
     }
 
     // The PDF is one page of the picture's size with selectable texts, and

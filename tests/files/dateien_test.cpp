@@ -119,7 +119,8 @@ std::string erwartet(Schreiber s, const std::string& alt) {
 
 // Files whose names start like the temporary ones, in `ordner`.
 QStringList tempDateien(const QString& ordner) {
-    return QDir(ordner).entryList({".kv*", ".*.??????"}, QDir::Files | QDir::Hidden | QDir::System);
+    return QDir(ordner).entryList({".kv*", ".*.??????", ".kurvalo-*"},
+                                  QDir::Files | QDir::Hidden | QDir::System);
 }
 
 mode_t rechte(const std::string& pfad) {
@@ -743,6 +744,197 @@ private slots:
         const Unbenannt art(unbenannt);
         messdateiSpeichern(pfad, m);
         QCOMPARE(dateienIn(dir.path()), QStringList({"werte.BAK", "werte.mew"}));
+    }
+
+    // A save removes what killed saves left, and nothing else: not the files
+    // of other programs that look alike, not a left-over's name on another
+    // file, not an empty file under a name of its own, not one in use.
+    void nurEigeneAltlasten_data() {
+        QTest::addColumn<bool>("unbenannt");
+        QTest::newRow("unbenannte Dateien") << true;
+        QTest::newRow("benannte Dateien") << false;
+    }
+    void nurEigeneAltlasten() {
+        QFETCH(bool, unbenannt);
+        QTemporaryDir dir;
+        QDir ordner(dir.path());
+        const auto pfad = [&](const QString& name) { return ordner.filePath(name).toStdString(); };
+        const auto inode = [](const std::string& p) {
+            struct stat s;
+            return stat(p.c_str(), &s) == 0 ? QString::number(s.st_ino, 16) : QString();
+        };
+        // Left-overs: a file under the name of its own inode, and a new one
+        // that was still empty.
+        schreib(pfad("rest"), "halb geschrieben");
+        const QString rest = ".kurvalo-" + inode(pfad("rest")) + "-Ab12Cd";
+        QVERIFY(ordner.rename("rest", rest));
+        schreib(pfad(".kurvalo-neu-x1Y2z3"), "");
+        // Not the program's own.
+        QMap<QString, std::string> fremde;
+        for (const char* name : {".kvconfig", ".kvbackup", ".kv123456", ".kurvalo-neu-abcdef",
+                                 ".kurvalo-1-abcdef", ".kurvalo-in-gebrauch"}) {
+            fremde[name] = std::string("Daten von ") + name;
+            schreib(pfad(name), fremde[name]);
+        }
+        // The number alone, without the random part.
+        schreib(pfad("nummer"), "nur die Nummer");
+        const QString nummer = ".kurvalo-" + inode(pfad("nummer"));
+        QVERIFY(ordner.rename("nummer", nummer));
+        fremde[nummer] = "nur die Nummer";
+        // Named for another file: this one's inode sits in the name of a
+        // file it is not.
+        const QString falscheNummer = ".kurvalo-" + inode(pfad(".kvbackup")) + "-zzzzzz";
+        schreib(pfad(falscheNummer), "fremd");
+        // Under its own number, but held by a save that is still running.
+        schreib(pfad("offen"), "in Gebrauch");
+        const QString offen = ".kurvalo-" + inode(pfad("offen")) + "-Of1en2";
+        QVERIFY(ordner.rename("offen", offen));
+        const int gehalten = open(pfad(offen).c_str(), O_RDONLY);
+        QVERIFY(gehalten >= 0 && flock(gehalten, LOCK_SH) == 0);
+
+        const Unbenannt art(unbenannt);
+        messdateiSpeichern(pfad("werte.mew"), einPaar());
+        close(gehalten);
+        QStringList erwartet = fremde.keys();
+        erwartet << falscheNummer << offen << "werte.mew";
+        erwartet.sort();
+        QCOMPARE(dateienIn(dir.path()), erwartet);
+        for (auto f = fremde.cbegin(); f != fremde.cend(); ++f) QCOMPARE(lies(pfad(f.key())), *f);
+    }
+
+    // Saving into a folder everyone may write to and only owners may delete
+    // from (as /tmp) does not follow a link another user put there, unless
+    // that user owns the folder: the system follows none either. An
+    // administrator would otherwise replace the file the link points to.
+    void fremderLinkImOffenenOrdner_data() {
+        QTest::addColumn<Schreiber>("schreiber");
+        QTest::addColumn<mode_t>("ordnerRechte");
+        QTest::addColumn<bool>("linkFremd");
+        QTest::addColumn<bool>("ordnerFremd");
+        QTest::addColumn<bool>("gefolgt");
+        for (const Schreiber s : {Schreiber::Messdatei, Schreiber::Bmp, Schreiber::Csv}) {
+            const char* name = s == Schreiber::Messdatei ? "Messdatei"
+                               : s == Schreiber::Bmp     ? "BMP"
+                                                         : "CSV";
+            QTest::addRow("%s: fremder Link, Ordner wie /tmp", name)
+                << s << mode_t(01777) << true << false << false;
+            QTest::addRow("%s: eigener Link", name) << s << mode_t(01777) << false << false << true;
+            QTest::addRow("%s: Link des Ordnerbesitzers", name)
+                << s << mode_t(01777) << true << true << true;
+            QTest::addRow("%s: Ordner ohne Sticky-Bit", name)
+                << s << mode_t(0777) << true << false << true;
+            QTest::addRow("%s: Ordner nicht für alle", name)
+                << s << mode_t(01775) << true << false << true;
+        }
+    }
+    void fremderLinkImOffenenOrdner() {
+        QFETCH(Schreiber, schreiber);
+        QFETCH(mode_t, ordnerRechte);
+        QFETCH(bool, linkFremd);
+        QFETCH(bool, ordnerFremd);
+        QFETCH(bool, gefolgt);
+        const uid_t anderer = geteuid() + 4242;
+        QTemporaryDir dir;
+        const std::string opfer = dir.filePath("opfer.dat").toStdString();
+        schreib(opfer, "Daten des anderen\n");
+        QDir(dir.path()).mkdir("offen");
+        const std::string offen = dir.filePath("offen").toStdString();
+        QVERIFY(chmod(offen.c_str(), ordnerRechte) == 0);
+        const std::string link = dir.filePath("offen/bild.dat").toStdString();
+        QVERIFY(symlink(opfer.c_str(), link.c_str()) == 0);
+        if (linkFremd && lchown(link.c_str(), anderer, getegid()) != 0)
+            QSKIP("only an administrator can give a link to another user");
+        if (ordnerFremd) QVERIFY(chown(offen.c_str(), anderer, getegid()) == 0);
+        QVERIFY(chmod(offen.c_str(), ordnerRechte) == 0); // chown clears the sticky bit
+        const QString fehler = schreibeMit(schreiber, link);
+        QCOMPARE(artVon(link), mode_t(S_IFLNK));
+        if (gefolgt) {
+            QCOMPARE(fehler, QString());
+            QCOMPARE(lies(opfer), erwartet(schreiber, "Daten des anderen\n"));
+        } else {
+            QCOMPARE(fehler, QString("Datei %1 kann nicht erstellt werden (Verknüpfung eines "
+                                     "anderen Benutzers in einem für alle beschreibbaren Ordner)")
+                                 .arg(QString::fromStdString(link)));
+            QCOMPARE(lies(opfer), std::string("Daten des anderen\n"));
+        }
+        QCOMPARE(tempDateien(QString::fromStdString(offen)), QStringList());
+    }
+
+    // A settings "file" that is none (a link to a large data file, a file
+    // with NUL bytes) is neither read nor written: the write says why, and
+    // the file keeps every byte.
+    void keineEinstellungsdatei_data() {
+        QTest::addColumn<QByteArray>("inhalt");
+        QTest::addColumn<bool>("link");
+        QTest::addColumn<QString>("grund");
+        QTest::addColumn<QString>("mangel");
+        const QByteArray gross((2 << 20) + 1, '7');
+        const QByteArray messwerte = QByteArray::fromStdString(messdateiBytes(einPaar()));
+        const QString zuGross = "größer, als eine Einstellungsdatei sein kann";
+        const QString nullbytes = "enthält Nullbytes, ist also keine Einstellungsdatei";
+        QTest::newRow("Link auf große Datei")
+            << gross << true << zuGross
+            << "ist mit 2,0 MB größer, als eine Einstellungsdatei "
+               "sein kann (1,0 MB).";
+        QTest::newRow("große Datei") << gross << false << zuGross << "ist mit 2,0 MB";
+        QTest::newRow("Link auf Messdatei")
+            << messwerte << true << nullbytes << "enthält Nullbytes und ist damit keine Textdatei.";
+        QTest::newRow("Nullbyte am Ende") << QByteArray("[verzeichnisse]\njpg=/a/\n\0", 25) << false
+                                          << nullbytes << "enthält Nullbytes";
+    }
+    void keineEinstellungsdatei() {
+        QFETCH(QByteArray, inhalt);
+        QFETCH(bool, link);
+        QFETCH(QString, grund);
+        QFETCH(QString, mangel);
+        QTemporaryDir dir;
+        QDir(dir.path()).mkdir("kurvalo");
+        const std::string ini = dir.filePath("kurvalo/tavek_conf.ini").toStdString();
+        const std::string daten = link ? dir.filePath("daten.bin").toStdString() : ini;
+        schreib(daten, inhalt.toStdString());
+        if (link) QVERIFY(symlink(daten.c_str(), ini.c_str()) == 0);
+        QCOMPARE(schreibeMit(Schreiber::Einstellungen, ini),
+                 "nach tavek_conf.ini kann nicht geschrieben werden (" + grund + ")");
+        QCOMPARE(lies(daten), inhalt.toStdString());
+        QCOMPARE(einstellungenLesen(ini), std::string());
+        QCOMPARE(ordnerLesen(ini, "jpg"), std::nullopt);
+        const QString text = QString::fromStdString(einstellungenMangel(ini));
+        QVERIFY2(text.startsWith("Die Einstellungsdatei " + QString::fromStdString(ini) + " "),
+                 qPrintable(text));
+        QVERIFY2(text.contains(mangel), qPrintable(text));
+        QVERIFY2(text.endsWith("Kurvalo liest und ändert sie nicht und beginnt mit den Vorgaben."),
+                 qPrintable(text));
+        // A settings file of the largest size is still one.
+        schreib(daten,
+                "[verzeichnisse]\njpg=/a/\n" + std::string(einstellungenHoechstens - 24, ';'));
+        QCOMPARE(ordnerLesen(ini, "jpg"), std::optional<std::string>("/a/"));
+        QCOMPARE(einstellungenMangel(ini), std::string());
+        QCOMPARE(schreibeMit(Schreiber::Einstellungen, ini), QString());
+    }
+
+    // Another process holding the settings folder's lock ends a write after
+    // a while with a message, instead of making the program wait for ever;
+    // once the lock is gone, the write goes through.
+    void einstellungenGesperrt() {
+        QTemporaryDir dir;
+        QDir(dir.path()).mkdir("kurvalo");
+        const std::string ordner = dir.filePath("kurvalo").toStdString();
+        const std::string ini = ordner + "/tavek_conf.ini";
+        const int sperre = open(ordner.c_str(), O_RDONLY | O_DIRECTORY);
+        QVERIFY(sperre >= 0 && flock(sperre, LOCK_EX) == 0);
+        const int code = imKind([&] {
+            einstellungsSperreWarten = std::chrono::milliseconds(300);
+            const QString fehler = schreibeMit(Schreiber::Einstellungen, ini);
+            return fehler == "nach tavek_conf.ini kann nicht geschrieben werden (der Ordner "
+                             "bleibt von einem anderen Programm gesperrt)"
+                       ? 0
+                       : 1;
+        });
+        QCOMPARE(code, 0);
+        QVERIFY(!QFile::exists(QString::fromStdString(ini)));
+        close(sperre);
+        QCOMPARE(schreibeMit(Schreiber::Einstellungen, ini), QString());
+        QCOMPARE(ordnerLesen(ini, "jpg"), std::optional<std::string>("/bilder/"));
     }
 
     // Two programs remembering folders at the same time lose none of them.

@@ -3,9 +3,11 @@
 // menu of the next start.
 
 #include "fensterfixture.h"
+#include "files/dateien.h"
 #include "files/einstellungen.h"
 
 #include <QtTest>
+#include <unistd.h>
 
 Q_DECLARE_METATYPE(FitMethode)
 
@@ -116,6 +118,30 @@ private slots:
         punkt(w, "MethodeDirekt1")->trigger();
         QCOMPARE(w.s->fitMethode, FitMethode::Direkt);
         QVERIFY(punkt(w, "MethodeDirekt1")->isChecked());
+    }
+
+    // A settings "file" that is a link to a large data file is said once at
+    // the start, neither read nor written: the start values hold, a choice
+    // holds for the run, and the data file keeps every byte.
+    void keineEinstellungsdatei() {
+        Fenster w;
+        QVERIFY(QDir().mkpath(w.pfad("kurvalo")));
+        const std::string daten = w.pfad("messung.txt").toStdString();
+        const std::string inhalt =
+            "[regression]\nmethode=nichtlinear\n" + std::string(2 << 20, '7') + "\n";
+        dateiErsetzen(daten, inhalt);
+        QVERIFY(symlink(daten.c_str(), w.s->einstellungsDatei.c_str()) == 0);
+        w.r.erwarteMeldung("ist mit 2,0 MB größer, als eine Einstellungsdatei sein kann (1,0 MB). "
+                           "Kurvalo liest und ändert sie nicht und beginnt mit den Vorgaben.");
+        w.f->einstellungenLesen();
+        QCOMPARE(w.s->fitMethode, FitMethode::Logarithmen);
+        w.r.erwarteMeldung("nach tavek_conf.ini kann nicht geschrieben werden (größer, als eine "
+                           "Einstellungsdatei sein kann)");
+        punkt(w, "MethodeDirekt1")->trigger();
+        QCOMPARE(w.s->fitMethode, FitMethode::Direkt);
+        std::string danach;
+        QVERIFY(dateiLesen(daten, danach));
+        QVERIFY(danach == inhalt);
     }
 };
 

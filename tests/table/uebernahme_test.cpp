@@ -237,6 +237,36 @@ private slots:
         }
     }
 
+    // A loaded Δ that is refused is quoted as it was written, not as the
+    // cell's decimals round it; a cell that shows it exactly keeps its text.
+    void geladenesDeltaWieGeschrieben_data() {
+        QTest::addColumn<double>("wert");
+        QTest::addColumn<QString>("zitiert");
+        QTest::newRow("klein und negativ") << -0.0001 << "-0.0001";
+        QTest::newRow("unter der Rundung") << -1e-20 << "-1e-20";
+        QTest::newRow("negative Null") << -0.0 << "-0";
+        QTest::newRow("genau gezeigt") << -2.5 << "-2.500";
+        QTest::newRow("Null") << 0.0 << "0.000";
+    }
+    void geladenesDeltaWieGeschrieben() {
+        QFETCH(double, wert);
+        QFETCH(QString, zitiert);
+        TabellenTexte t;
+        for (size_t z = 1; z <= 2; ++z) {
+            t.setzeZahl(spalteX, z, double(z), 3);
+            t.setzeZahl(spalteY, z, double(z), 3);
+            t.setzeZahl(spalteDY, z, z == 2 ? wert : 0.1, 3);
+        }
+        TMessWerte m;
+        try {
+            WerteAusTabelle(t, m);
+            QFAIL("no error");
+        } catch (const Datenfehler& f) {
+            QCOMPARE(QString::fromUtf8(f.what()),
+                     "Zeile 2: Δy muss eine positive Zahl sein, nicht „" + zitiert + "“.");
+        }
+    }
+
     // A take-over that fails leaves no uncertainties without their pairs.
     void fehlschlagLeertUnsicherheiten() {
         TMessWerte m;
