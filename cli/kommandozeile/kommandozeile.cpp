@@ -621,7 +621,7 @@ int stapelLauf(const Aufruf& a, QTextStream& aus, QTextStream& fehler) {
             // A project brings its fit without --modell.
             const bool mitKurve = s.fitTexte.has_value();
             bild.malen(s.DiagrammZeichnen(g.breite, g.hoehe, mitKurve, textMessen));
-            s.bildInhalt = {true, mitKurve};
+            s.bildInhalt = {true, mitKurve, s.fitStand()};
             r.datei = a.bild;
             bildSpeichern(s, bildformatVon(a.bild.toStdString())->format, bild);
         }
