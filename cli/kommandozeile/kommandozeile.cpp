@@ -498,7 +498,9 @@ QString hilfeText() {
                "  --stil STIL                klassisch (Vorgabe) oder bericht: runde Striche\n"
                "                             über dem Bereich der Daten in einem Rahmen\n"
                "  --dpi N                    Auflösung, die PNG, PDF und SVG angeben, von 72\n"
-               "                             bis 1200 (Vorgabe: 96; für den Druck etwa 300)\n"
+               "                             bis 1200 (Vorgabe: 96; für den Druck etwa 300);\n"
+               "                             ohne --groesse bleibt die Größe auf dem Papier,\n"
+               "                             die Zahl der Pixel folgt der Auflösung\n"
                "\n"
                "Nur mit --stil bericht:\n"
                "  --x-bereich VON:BIS        fester Bereich der x-Achse, etwa 1000:1020\n"
@@ -513,7 +515,7 @@ QString hilfeText() {
                "                             dreieck oder kreuz\n"
                "  --band                     mit --modell: das 95-%-Vertrauensband der Kurve\n"
                "  --groesse BREITExHOEHE     Bildgröße in Pixeln, jede Seite 100 bis 10000\n"
-               "                             (Vorgabe: 557x468)\n"
+               "                             (Vorgabe: 557x468 bei 96 dpi)\n"
                "\n"
                "Rückgabewert: 0 wenn alles geschrieben ist; 1 bei einem Fehler in den Daten,\n"
                "in der Rechnung oder beim Schreiben; 2 bei falschem Aufruf.\n"
@@ -573,7 +575,15 @@ int stapelLauf(const Aufruf& a, QTextStream& aus, QTextStream& fehler) {
         if (a.titel) d.Titel = *a.titel;
         if (a.symbol) d.Symbol = *a.symbol;
         if (a.groesse) std::tie(d.Breite, d.Hoehe) = *a.groesse;
-        if (a.dpi) d.Dpi = *a.dpi;
+        if (a.dpi) {
+            // A resolution alone keeps the picture's physical size.
+            if (!a.groesse) {
+                const Seiten seiten = seitenBeiDpi({d.Breite, d.Hoehe}, d.Dpi, *a.dpi);
+                d.Breite = seiten.breite;
+                d.Hoehe = seiten.hoehe;
+            }
+            d.Dpi = *a.dpi;
+        }
     };
     einstellen();
 
@@ -636,7 +646,7 @@ int stapelLauf(const Aufruf& a, QTextStream& aus, QTextStream& fehler) {
             // A project brings its fit without --modell.
             const bool mitKurve = s.fitTexte.has_value();
             bild.malen(s.DiagrammZeichnen(g.breite, g.hoehe, mitKurve, textMessen));
-            s.bildInhalt = {true, mitKurve};
+            s.bildInhalt = {true, mitKurve, s.fitStand()};
             r.datei = a.bild;
             bildSpeichern(s, bildformatVon(a.bild.toStdString())->format, bild);
         }

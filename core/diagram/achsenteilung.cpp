@@ -449,6 +449,57 @@ Daten daten(const AchsenWunsch& w) {
             nullOben ? b : std::min(b + rand, doubleGrenze), false};
 }
 
+// Where the range must reach so that nothing drawn at the values' ends
+// touches the frame: a twentieth of the span beyond the values. A 0 that
+// joined the range is an end of its own, with no value to keep clear.
+std::pair<Ext, Ext> randGrenzen(const AchsenWunsch& w, const Daten& d) {
+    Ext a = std::isfinite(w.min) ? w.min : 0;
+    Ext b = std::isfinite(w.max) ? w.max : 0;
+    if (a > b) std::swap(a, b);
+    const Ext rand = (d.max - d.min) * 0.05L;
+    return {std::max(a - rand, -doubleGrenze), std::min(b + rand, doubleGrenze)};
+}
+
+// The tick that ends a range: the value of minor interval `i`, and whether
+// it is a major tick.
+double teilWert(const Kandidat& c, Ext i) {
+    const Stufe& st = stufen[c.stufe];
+    const long long teilSchritt = st.s * 10 / st.teile;
+    const int e = c.z + st.versatz - 1;
+    return e >= 0 ? double(i * teilSchritt * zehnHoch(e)) : double(i * teilSchritt / zehnHoch(-e));
+}
+
+// The range widened to the minor ticks beyond the margin; a major tick it
+// then reaches gets its label. The ticks the search chose stay.
+void randAnfuegen(AchsenTeilung& t, const Kandidat& c, std::pair<Ext, Ext> grenzen,
+                  bool dezimalkomma) {
+    const Stufe& st = stufen[c.stufe];
+    const int e = c.z + st.versatz;
+    const Ext teil = Ext(st.s) * zehnHoch(e) / st.teile;
+    const Ext unten = std::floor(grenzen.first / teil), oben = std::ceil(grenzen.second / teil);
+    if (!(std::fabs(unten) < groessterIndex && std::fabs(oben) < groessterIndex)) return;
+    const auto strich = [&](Ext i) -> std::optional<AchsenStrich> {
+        if (std::fmod(i, Ext(st.teile)) != 0) return std::nullopt;
+        const long long m = static_cast<long long>(i / st.teile) * st.s;
+        int stellen = 0;
+        const std::string text =
+            c.wissenschaftlich ? wissenschaftText(m, e, stellen) : festText(m, e);
+        const std::optional<double> wert = textWert(text);
+        if (!wert) return std::nullopt;
+        return AchsenStrich{*wert, mitKomma(text, dezimalkomma)};
+    };
+    if (const double von = teilWert(c, unten); std::isfinite(von) && von < t.von) {
+        t.von = von;
+        if (const auto s = strich(unten); s && s->wert < t.striche.front().wert)
+            t.striche.insert(t.striche.begin(), *s);
+    }
+    if (const double bis = teilWert(c, oben); std::isfinite(bis) && bis > t.bis) {
+        t.bis = bis;
+        if (const auto s = strich(oben); s && s->wert > t.striche.back().wert)
+            t.striche.push_back(*s);
+    }
+}
+
 // Minor ticks between and beyond the majors inside the range, or none
 // where they would lie closer than three pixels.
 std::vector<double> zwischen(const Kandidat& c, double von, double bis, double laenge) {
@@ -486,14 +537,18 @@ std::string strichBeschriftung(double wert, int kommastellen, bool dezimalkomma)
     return mitKomma(t, dezimalkomma);
 }
 
-AchsenTeilung achsenTeilung(const AchsenWunsch& w) {
+namespace {
+
+// The ticks of the search on an axis of `suche.laenge` pixels, the range
+// then widened by the margin, on the axis of `w.laenge` pixels.
+AchsenTeilung einteilen(const AchsenWunsch& w, const AchsenWunsch& suche) {
     Daten d = daten(w);
-    std::optional<Kandidat> c = suchen(w, d);
+    std::optional<Kandidat> c = suchen(suche, d);
     if (!c && !d.fest) {
         // No ticks around the data fit, for data at the end of the double
         // range or an axis too short for two labels: ticks inside the data.
         d.fest = true;
-        c = suchen(w, d);
+        c = suchen(suche, d);
     }
 
     AchsenTeilung t;
@@ -523,6 +578,37 @@ AchsenTeilung achsenTeilung(const AchsenWunsch& w) {
         }
     }
     if (!c->wissenschaftlich) t.kommastellen = std::max(0, -e);
+    if (!d.fest) randAnfuegen(t, *c, randGrenzen(w, d), w.dezimalkomma);
     t.zwischenstriche = zwischen(*c, t.von, t.bis, std::isfinite(w.laenge) ? w.laenge : 0);
+    return t;
+}
+
+// Whether neighbouring labels keep their room on the axis as drawn.
+bool lesbar(const AchsenWunsch& w, const AchsenTeilung& t) {
+    if (!w.platz || t.striche.size() < 2 || !(t.bis > t.von)) return true;
+    const Ext proEinheit = Ext(w.laenge) / (Ext(t.bis) - Ext(t.von));
+    const double abstand = abstandVon(w);
+    for (std::size_t i = 1; i < t.striche.size(); ++i) {
+        const double a = w.platz(t.striche[i - 1].text), b = w.platz(t.striche[i].text);
+        if ((a + b) / 2 + abstand > (Ext(t.striche[i].wert) - t.striche[i - 1].wert) * proEinheit)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+AchsenTeilung achsenTeilung(const AchsenWunsch& w) {
+    // The margin squeezes the labels the search spaced on the axis: where
+    // they then crowd, the search runs again on an axis shortened alike.
+    AchsenWunsch suche = w;
+    AchsenTeilung t = einteilen(w, suche);
+    for (int versuch = 0; versuch < 4 && !lesbar(w, t); ++versuch) {
+        const Ext striche = Ext(t.striche.back().wert) - t.striche.front().wert;
+        const Ext bereich = Ext(t.bis) - t.von;
+        const double kuerzer = striche > 0 && bereich > striche ? double(striche / bereich) : 0.9;
+        suche.laenge *= std::min(kuerzer, 0.95);
+        t = einteilen(w, suche);
+    }
     return t;
 }

@@ -43,10 +43,13 @@ struct AchsenTeilung {
     std::vector<double> zwischenstriche; // minor ticks between them, ascending
 };
 
-// The range and ticks of one axis. The range spans the data, rounded out
-// to ticks, with a small margin as the ideal the fit of the ticks to the
-// data is measured against; 0 joins it when the end of the data nearest
-// to 0 lies within a third of their span of it, or `nullpunkt` is set. A
+// The range and ticks of one axis. The range spans the data with a margin
+// of a twentieth of the span on either side, rounded out to ticks, so that
+// nothing drawn at the data's ends touches the frame; 0 joins it when the
+// end of the data nearest to 0 lies within a third of their span of it, or
+// `nullpunkt` is set, and then bounds the range without a margin of its own
+// where no value lies within the margin of it. A fixed range stays exactly
+// as given. A
 // single value (min == max) gets a range of a tenth of it on either side
 // (0 gets -1 .. 1). Where no two labels fit around the data (an axis too
 // short, data at the end of the double range), the ticks lie inside them,

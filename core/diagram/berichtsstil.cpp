@@ -31,10 +31,13 @@ double skalaVon(const DiagrammEinstellungen& d) {
     return d.Dpi > 0 ? d.Dpi / 96.0 : 1.0;
 }
 
-// What an axis must show: the range typed, or the finite values' range, or
-// 0 .. 1 without any.
+// The lowest and highest finite value of y along a curve.
+using Spanne = std::optional<std::pair<double, double>>;
+
+// What an axis must show: the range typed, or the range of the finite
+// values and of `dazu`, or 0 .. 1 without any.
 AchsenWunsch wunsch(const std::vector<double>* werte, const AchsenBereich& bereich, bool nullpunkt,
-                    bool komma) {
+                    bool komma, const Spanne& dazu = {}) {
     AchsenWunsch w;
     w.nullpunkt = nullpunkt;
     w.dezimalkomma = komma;
@@ -52,6 +55,11 @@ AchsenWunsch wunsch(const std::vector<double>* werte, const AchsenBereich& berei
             w.max = gefunden ? std::max(w.max, v) : v;
             gefunden = true;
         }
+    if (dazu) {
+        w.min = gefunden ? std::min(w.min, dazu->first) : dazu->first;
+        w.max = gefunden ? std::max(w.max, dazu->second) : dazu->second;
+        gefunden = true;
+    }
     if (!gefunden) {
         w.min = 0;
         w.max = 1;
@@ -167,6 +175,11 @@ std::vector<Ort> symbolOrte(const std::vector<double>* x, const std::vector<doub
     return orte;
 }
 
+KurvenKoeffizienten koeffizienten(const FitErgebnis& f) {
+    const long double A = f.KoeffA, B = f.KoeffB, C = f.KoeffC;
+    return {A, B, C, std::exp(A), std::exp(B)};
+}
+
 // The x values the curve is sampled at: evenly over the plotted range, for
 // models of ln x only where x > 0, there closing in on 0 by halving.
 std::vector<double> kurvenStellen(const ModellEintrag& m, const BerichtAufbau& a) {
@@ -201,8 +214,7 @@ Kurvenzug kurveRechnen(const FitErgebnis& f, const BerichtAufbau& a) {
     const std::optional<Modell> modell = modellAusTag(f.RegTyp);
     if (!modell) return k;
     const ModellEintrag& m = modellEintrag(*modell);
-    const long double A = f.KoeffA, B = f.KoeffB, C = f.KoeffC;
-    const KurvenKoeffizienten kk{A, B, C, std::exp(A), std::exp(B)};
+    const KurvenKoeffizienten kk = koeffizienten(f);
     k.stellen = kurvenStellen(m, a);
     for (double x : k.stellen) {
         const long double y = m.kurve(kk, x);
@@ -216,6 +228,41 @@ Kurvenzug kurveRechnen(const FitErgebnis& f, const BerichtAufbau& a) {
         k.zug.push_back({aufbauSpalte(a, x), begrenzt(aufbauZeile(a, yd), a.rahmen)});
     }
     return k;
+}
+
+// Samples of the curve for the y range: evenly over the x values'
+// range, which the ticks and the margin then enclose.
+constexpr int spannenStellen = 1024;
+
+// The finite values of the fitted curve over the data's x range (as far as
+// a fixed x range shows it), so that the y range holds the curve drawn
+// between the points; nothing where the curve has no finite value there.
+Spanne kurvenSpanne(const FitErgebnis& f, const std::vector<double>& x,
+                    const AchsenBereich& xBereich) {
+    const std::optional<Modell> modell = modellAusTag(f.RegTyp);
+    if (!modell) return {};
+    double von = HUGE_VAL, bis = -HUGE_VAL;
+    for (double v : x) {
+        if (!std::isfinite(v)) continue;
+        von = std::min(von, v);
+        bis = std::max(bis, v);
+    }
+    if (xBereich.fest && xBereich.von < xBereich.bis) {
+        von = std::max(von, xBereich.von);
+        bis = std::min(bis, xBereich.bis);
+    }
+    if (!(von <= bis)) return {};
+    const ModellEintrag& m = modellEintrag(*modell);
+    const KurvenKoeffizienten kk = koeffizienten(f);
+    Spanne s;
+    for (int i = 0; i <= spannenStellen; ++i) {
+        const long double xi = von + (static_cast<long double>(bis) - von) * i / spannenStellen;
+        const long double y = m.kurve(kk, xi);
+        if (!std::isfinite(y) || std::fabs(y) > std::numeric_limits<double>::max()) continue;
+        const double yd = static_cast<double>(y);
+        s = s ? std::pair{std::min(s->first, yd), std::max(s->second, yd)} : std::pair{yd, yd};
+    }
+    return s;
 }
 
 // The band as areas over the runs of x where it has a value.
@@ -328,14 +375,15 @@ Zeichnung berichtZeichnung(const BerichtDaten& daten, const DiagrammEinstellunge
         mitDelta(daten.x, daten.dx) ? mitBalken(*daten.x, *daten.dx) : std::vector<double>{};
     const std::vector<double> yBalken =
         mitDelta(daten.y, daten.dy) ? mitBalken(*daten.y, *daten.dy) : std::vector<double>{};
-    const BerichtAufbau a =
-        berichtAufbau(wunsch(mitDelta(daten.x, daten.dx) ? &xBalken : daten.x, d.XBereich,
-                             d.NullpunktEinschliessen, d.Dezimalkomma),
-                      wunsch(mitDelta(daten.y, daten.dy) ? &yBalken : daten.y, d.YBereich,
-                             d.NullpunktEinschliessen, d.Dezimalkomma),
-                      {ohneSteuerzeichen(d.Titel), ohneSteuerzeichen(d.XBeschriftung),
-                       ohneSteuerzeichen(d.YBeschriftung)},
-                      d.Schrift, s, W, H, messen);
+    const BerichtAufbau a = berichtAufbau(
+        wunsch(mitDelta(daten.x, daten.dx) ? &xBalken : daten.x, d.XBereich,
+               d.NullpunktEinschliessen, d.Dezimalkomma),
+        wunsch(mitDelta(daten.y, daten.dy) ? &yBalken : daten.y, d.YBereich,
+               d.NullpunktEinschliessen, d.Dezimalkomma,
+               daten.fit && daten.x ? kurvenSpanne(*daten.fit, *daten.x, d.XBereich) : Spanne{}),
+        {ohneSteuerzeichen(d.Titel), ohneSteuerzeichen(d.XBeschriftung),
+         ohneSteuerzeichen(d.YBeschriftung)},
+        d.Schrift, s, W, H, messen);
     Zeichnung z;
     hintergrund(z, a, d.Gitter);
     const double symbolGroesse = d.SymbolGroesse * s, kurvenBreite = d.KurvenBreite * s;
@@ -372,7 +420,9 @@ Zeichnung berichtZeichnung(const BerichtDaten& daten, const DiagrammEinstellunge
 Zeichnung residuenZeichnung(const std::vector<double>& x, const std::vector<double>& residuen,
                             const DiagrammEinstellungen& d, int W, int H,
                             const TextMesser& messen) {
-    const double s = skalaVon(d);
+    // A plot on the screen, in pixels of 96 dpi: the picture's resolution
+    // would grow its texts out of the small plot.
+    constexpr double s = 1;
     const BerichtAufbau a = berichtAufbau(wunsch(&x, {}, false, d.Dezimalkomma),
                                           wunsch(&residuen, {}, true, d.Dezimalkomma),
                                           {"", "x", "Residuum"}, d.Schrift, s, W, H, messen);

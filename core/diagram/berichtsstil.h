@@ -1,6 +1,8 @@
 #pragma once
-// The report style of the diagram: each axis spans the data (or the range
-// the user typed) with round ticks, the plot area is framed, and title,
+// The report style of the diagram: each axis spans the data with a small
+// margin (or the range the user typed) with round ticks, the y axis also
+// the fitted curve between the data's smallest and largest x, the plot
+// area is framed, and title,
 // captions, tick labels and legend are laid out from the measured size of
 // their texts so that none is clipped or overlaps at any font size. The
 // ticks point outwards from the frame's left and bottom edges. Every length
@@ -53,6 +55,7 @@ Zeichnung berichtZeichnung(const BerichtDaten& daten, const DiagrammEinstellunge
 
 // The residual plot of the fit details in the same style: the residuals
 // over x with the zero line, axes with round ticks and the captions
-// "x" and "Residuum".
+// "x" and "Residuum". It is shown on the screen, W x H pixels at 96 dpi,
+// whatever resolution the picture is set to.
 Zeichnung residuenZeichnung(const std::vector<double>& x, const std::vector<double>& residuen,
                             const DiagrammEinstellungen& d, int W, int H, const TextMesser& messen);

@@ -5,6 +5,7 @@
 #include "diagram/beschriftung.h"
 #include "files/einstellungen.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -79,6 +80,18 @@ std::span<const Wahl<Symbolart>> symbolWahlen() {
 }
 std::span<const Wahl<LegendenOrt>> legendenWahlen() {
     return legendenOrte;
+}
+
+Seiten seitenBeiDpi(Seiten seiten, int dpiAlt, int dpiNeu) {
+    if (dpiAlt <= 0 || dpiNeu <= 0) return seiten;
+    const auto seite = [&](int pixel) {
+        // Exact in integers: 468 px at 96 dpi are 1462.5 px at 300 dpi, 1463.
+        const long long skaliert =
+            (2LL * pixel * dpiNeu + dpiAlt) / (2LL * static_cast<long long>(dpiAlt));
+        return static_cast<int>(
+            std::clamp<long long>(skaliert, berichtGrenzen::seiteMin, berichtGrenzen::seiteMax));
+    };
+    return {seite(seiten.breite), seite(seiten.hoehe)};
 }
 
 AchsenBereich achsenBereichAus(std::string_view von, std::string_view bis) {

@@ -54,6 +54,15 @@ constexpr double symbolMin = 2, symbolMax = 40;
 constexpr double linieMin = 0.25, linieMax = 10;
 } // namespace berichtGrenzen
 
+// The picture's sides in pixels at the resolution `dpiNeu` for the same
+// physical size they have at `dpiAlt`: each side scaled by dpiNeu / dpiAlt,
+// a half pixel rounded up, then kept within the sides allowed.
+struct Seiten {
+    int breite, hoehe;
+    bool operator==(const Seiten&) const = default;
+};
+Seiten seitenBeiDpi(Seiten seiten, int dpiAlt, int dpiNeu);
+
 // A fixed axis range from its typed ends: both empty is the automatic range.
 // Takes a decimal point or comma. Throws Datenfehler with the German reason
 // when one end is missing, an end is no finite number, or `von` is not

@@ -260,6 +260,11 @@ void TForm2::createStil() {
 
     GroupStil->move(215, 8);
     GroupStil->resize(GroupStil->sizeHint());
+    for (QSpinBox* seite : {SpinBreite, SpinHoehe})
+        connect(seite, &QSpinBox::valueChanged, this, [this] {
+            if (!m_seitenFolgen) m_groesseGesetzt = true;
+        });
+    connect(SpinDpi, &QSpinBox::valueChanged, this, &TForm2::dpiGeaendert);
     connect(RadioBericht, &QRadioButton::toggled, this, [this] { stilFreigeben(); });
     connect(CheckBoxLegende, &QCheckBox::toggled, this, [this] { stilFreigeben(); });
 }
@@ -287,10 +292,24 @@ void TForm2::zeigeStil() {
     SpinSymbolGroesse->setValue(e.SymbolGroesse);
     SpinKurvenBreite->setValue(e.KurvenBreite);
     CheckBoxBand->setChecked(e.Band);
+    m_seitenFolgen = true;
     SpinBreite->setValue(e.Breite);
     SpinHoehe->setValue(e.Hoehe);
     SpinDpi->setValue(e.Dpi);
+    m_seitenFolgen = false;
+    m_seitenBeimZeigen = {e.Breite, e.Hoehe};
+    m_dpiBeimZeigen = e.Dpi;
+    m_groesseGesetzt = false;
     stilFreigeben();
+}
+
+void TForm2::dpiGeaendert(int dpi) {
+    if (m_seitenFolgen || m_groesseGesetzt) return;
+    const Seiten s = seitenBeiDpi(m_seitenBeimZeigen, m_dpiBeimZeigen, dpi);
+    m_seitenFolgen = true;
+    SpinBreite->setValue(s.breite);
+    SpinHoehe->setValue(s.hoehe);
+    m_seitenFolgen = false;
 }
 
 bool TForm2::stilUebernehmen() {

@@ -6,6 +6,7 @@
 
 #include "base/zustand.h"
 #include "fenster/fensterrueckfragen.h"
+#include "files/diagrammeinstellungen.h"
 
 #include <QDialog>
 
@@ -91,6 +92,14 @@ private:
     bool stilUebernehmen();
     // The report style's own settings can be changed in the report style only.
     void stilFreigeben();
+    // A new resolution keeps the picture's physical size: the size fields
+    // follow it from the size shown with the dialog, until the user sets
+    // a size.
+    void dpiGeaendert(int dpi);
+    Seiten m_seitenBeimZeigen{0, 0};
+    int m_dpiBeimZeigen = 96;
+    bool m_groesseGesetzt = false;
+    bool m_seitenFolgen = false; // the size fields are being set to follow
 
     DiagrammEinstellungen& e;
     FensterRueckfragen& rueckfragen;

@@ -136,7 +136,7 @@ void TForm1::diagrammZeichnen(bool mitKurve) {
         [&] { return sitzung.DiagrammZeichnen(g.breite, g.hoehe, mitKurve, textMessen); });
     Bild->neu(QSize(g.breite, g.hoehe), z.Diagramm.Dpi);
     Bild->malen(std::move(zeichnung));
-    sitzung.bildInhalt = {true, mitKurve};
+    sitzung.bildInhalt = {true, mitKurve, sitzung.fitStand()};
     anwenden(Uebergang::Geplottet);
 }
 
@@ -298,7 +298,15 @@ void TForm1::Einfuegen1Click() {
     if (u) anwenden(*u);
 }
 
+// An export shows the fit whose equation the window shows: a curve of an
+// earlier fit is drawn anew first, as "Ausgleichskurve zeichnen" draws it.
+// A picture whose curve is current is exported as plot and curve left it.
+void TForm1::bildAktualisieren() {
+    if (sitzung.kurveVeraltet()) diagrammZeichnen(true);
+}
+
 void TForm1::bildSpeichern(Bildformat format) {
+    bildAktualisieren();
     ::bildSpeichern(sitzung, format, Bild->bild());
 }
 
@@ -326,12 +334,14 @@ void TForm1::Drucken1Click() {
     QPrinter drucker(QPrinter::HighResolution);
     drucker.setDocName("Kurvalo");
     if (!rueckfragen.druckerWaehlen(drucker)) return;
+    bildAktualisieren();
     druckseiteMalen(drucker, Bild->bild(), sitzung.fitTexte);
 }
 
 void TForm1::InZwischenablagekopieren1Click() {
     QClipboard* ablage = QGuiApplication::clipboard();
     if (!ablage) throw Dateifehler::keineZwischenablage();
+    bildAktualisieren();
     ablage->clear();
     // The bitmap, and the same picture as PNG and SVG for programs that
     // take those.

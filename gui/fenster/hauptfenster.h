@@ -96,6 +96,7 @@ private:
     void Programmbeenden1Click();
     void SetupClick();
     void bildSpeichern(Bildformat format);
+    void bildAktualisieren();
 
     // The project file: its commands, the caption with its name and the
     // mark of unsaved changes, the list of the last files.

@@ -194,7 +194,7 @@ Uebernahme Sitzung::projektOeffnenAus(const std::string& pfad) {
                                 "Die Regression des Projekts passt nicht zu seinen Messwerten; "
                                 "sie wurde nicht wiederhergestellt.");
     }
-    bildInhalt = {p.werteGezeigt, p.kurveGezeigt && fitTexte.has_value()};
+    bildInhalt = {p.werteGezeigt, p.kurveGezeigt && fitTexte.has_value(), m_fitStand};
 
     projektDatei = absolut(pfad);
     m_ungesichert = false;

@@ -61,6 +61,7 @@ ModellTexte Sitzung::rechnen(int tag) {
         z.Fit.RegTyp = tag;
         m_unsicherheitsFit.reset();
         fitTexte = texte;
+        ++m_fitStand;
         return texte;
     }
     FitOptionen optionen;
@@ -73,6 +74,7 @@ ModellTexte Sitzung::rechnen(int tag) {
     m_unsicherheitsFit = f;
     m_unsicherheitsFit->fit.RegTyp = tag;
     fitTexte = texte;
+    ++m_fitStand;
     return texte;
 }
 

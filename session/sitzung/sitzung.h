@@ -183,7 +183,17 @@ public:
     // each plot, curve and clear; an opened project says what to draw.
     struct BildInhalt {
         bool werte = false, kurve = false;
+        // The fit whose curve is drawn, as fitStand() counted it then.
+        unsigned long fit = 0;
     } bildInhalt;
+    // Counts the fits made, so that the picture can say whose curve it shows.
+    unsigned long fitStand() const { return m_fitStand; }
+    // The picture shows the curve of an earlier fit than the one whose
+    // equation shows: an export of it would show another fit than the
+    // window's texts, so it is drawn anew first.
+    bool kurveVeraltet() const {
+        return bildInhalt.kurve && fitTexte && bildInhalt.fit != m_fitStand;
+    }
     // The project's file, empty while the work has none.
     std::string projektDatei;
     // The work as a project.
@@ -243,6 +253,7 @@ private:
     bool textEintragen(const std::string& pfad);
 
     Rueckfragen& rueckfragen;
+    unsigned long m_fitStand = 0;
     // The last fit when it took uncertainties or the direct method.
     std::optional<UnsicherheitsFit> m_unsicherheitsFit;
     size_t m_restBytes = 0;     // of the measurement file loaded last

@@ -588,6 +588,37 @@ private slots:
                  w.t.Bild->raster().convertToFormat(QImage::Format_RGB32));
     }
 
+    // --dpi alone keeps the picture's physical size, the size of the
+    // settings or of the project scaled; with --groesse the size is as given.
+    void aufloesungBehaeltGroesse_data() {
+        QTest::addColumn<QStringList>("optionen");
+        QTest::addColumn<QString>("eingabe");
+        QTest::addColumn<QSize>("groesse");
+        QTest::newRow("96 auf 300")
+            << QStringList{"--dpi", "300"} << "fall.csv" << QSize(1741, 1463);
+        QTest::newRow("mit Größe")
+            << QStringList{"--dpi", "300", "--groesse", "800x600"} << "fall.csv" << QSize(800, 600);
+        QTest::newRow("Projekt 300 auf 96")
+            << QStringList{"--dpi", "96"} << "fall.kvp" << QSize(557, 468);
+        QTest::newRow("Projekt ohne --dpi") << QStringList{} << "fall.kvp" << QSize(1741, 1463);
+    }
+    void aufloesungBehaeltGroesse() {
+        QFETCH(QStringList, optionen);
+        QFETCH(QString, eingabe);
+        QFETCH(QSize, groesse);
+        QTemporaryDir d;
+        dateiErsetzen((d.path() + "/fall.csv").toStdString(), "t;s\n1;1.1\n2;3.9\n3;9.2\n");
+        Lauf l = kurvalo({"--stil", "bericht", "--dpi", "300", "--projekt", "fall.kvp", "fall.csv"},
+                         d.path());
+        QCOMPARE(l.fehler, QString());
+        l = kurvalo(QStringList{"--modell", "1", "--bild", "bild.png", "--stil", "bericht"} +
+                        optionen + QStringList{eingabe},
+                    d.path());
+        QCOMPARE(l.fehler, QString());
+        QCOMPARE(l.status, 0);
+        QCOMPARE(QImage(d.path() + "/bild.png").size(), groesse);
+    }
+
     // A project drawn and reported on the command line as the window showed
     // it; options override it; --projekt writes what the run made.
     void projekt() {

@@ -149,48 +149,51 @@ private slots:
                                 << schritt << t;
         };
         // GPS altitudes stay on their range instead of running from 0.
-        zeile("hoehen y", 121.3, 139.6, true, 120, 140, 5, {"120", "125", "130", "135", "140"});
-        zeile("hoehen mit nullpunkt", 121.3, 139.6, true, 0, 140, 20,
+        // Each range reaches a twentieth of the span beyond the data, out to
+        // the next minor tick, so that nothing drawn at the ends meets the
+        // frame; the labels are those of the data.
+        zeile("hoehen y", 121.3, 139.6, true, 120, 141, 5, {"120", "125", "130", "135", "140"});
+        zeile("hoehen mit nullpunkt", 121.3, 139.6, true, 0, 150, 20,
               {"0", "20", "40", "60", "80", "100", "120", "140"}, true);
-        zeile("x 1000 bis 1020", 1000, 1020, false, 1000, 1020, 5,
+        zeile("x 1000 bis 1020", 1000, 1020, false, 999, 1021, 5,
               {"1000", "1005", "1010", "1015", "1020"});
-        zeile("jahre", 1990, 2020, false, 1990, 2020, 10, {"1990", "2000", "2010", "2020"});
+        zeile("jahre", 1990, 2020, false, 1988, 2022, 10, {"1990", "2000", "2010", "2020"});
         // Currents come close to 0, so 0 joins.
         zeile("stroeme", 0.001, 0.009, true, 0, 0.01, 0.002,
               {"0.000", "0.002", "0.004", "0.006", "0.008", "0.010"});
         // 0 joins when the data's end nearest to it lies within a third of
         // their span of it.
-        zeile("ein drittel", 2.5, 10, true, 0, 10, 2, {"0", "2", "4", "6", "8", "10"});
-        zeile("mehr als ein drittel", 2.6, 10, true, 2, 10, 1,
+        zeile("ein drittel", 2.5, 10, true, 0, 10.5, 2, {"0", "2", "4", "6", "8", "10"});
+        zeile("mehr als ein drittel", 2.6, 10, true, 2, 10.4, 1,
               {"2", "3", "4", "5", "6", "7", "8", "9", "10"});
-        zeile("ein drittel negativ", -10, -2.5, true, -10, 0, 2,
+        zeile("ein drittel negativ", -10, -2.5, true, -10.5, 0, 2,
               {"-10", "-8", "-6", "-4", "-2", "0"});
-        zeile("ueber null", -3.7, 12.2, true, -5, 12.5, 2.5,
+        zeile("ueber null", -3.7, 12.2, true, -5, 13, 2.5,
               {"-5.0", "-2.5", "0.0", "2.5", "5.0", "7.5", "10.0", "12.5"});
-        zeile("ueber null auf x", -3.7, 12.2, false, -4, 14, 2,
+        zeile("ueber null auf x", -3.7, 12.2, false, -4.5, 14, 2,
               {"-4", "-2", "0", "2", "4", "6", "8", "10", "12", "14"});
         // A step of 2.5 x 10^-1 needs two decimals.
-        zeile("viertel", -1, 0.7, true, -1, 0.75, 0.25,
+        zeile("viertel", -1, 0.7, true, -1.1, 0.8, 0.25,
               {"-1.00", "-0.75", "-0.50", "-0.25", "0.00", "0.25", "0.50", "0.75"});
-        zeile("negativ", -5, -1, true, -5, 0, 1, {"-5", "-4", "-3", "-2", "-1", "0"});
-        zeile("negativ fern von null", -140, -120, true, -140, -120, 5,
+        zeile("negativ", -5, -1, true, -5.4, 0, 1, {"-5", "-4", "-3", "-2", "-1", "0"});
+        zeile("negativ fern von null", -140, -120, true, -141, -119, 5,
               {"-140", "-135", "-130", "-125", "-120"});
-        zeile("zeit ab null", 0, 10, true, 0, 10, 2, {"0", "2", "4", "6", "8", "10"});
+        zeile("zeit ab null", 0, 10, true, -0.5, 10.5, 2, {"0", "2", "4", "6", "8", "10"});
         zeile("ein wert", 5, 5, true, 4.4, 5.6, 0.2,
               {"4.4", "4.6", "4.8", "5.0", "5.2", "5.4", "5.6"});
         zeile("nur null", 0, 0, true, -1, 1, 0.5, {"-1.0", "-0.5", "0.0", "0.5", "1.0"});
-        zeile("winzig", 1e-300, 3e-300, true, 1e-300, 3e-300, 5e-301,
+        zeile("winzig", 1e-300, 3e-300, true, 9e-301, 3.2e-300, 5e-301,
               {"1e-300", "1.5e-300", "2e-300", "2.5e-300", "3e-300"});
         zeile("riesig", 1.2e300, 4.7e300, true, 1e300, 5e300, 1e300,
               {"1e300", "2e300", "3e300", "4e300", "5e300"});
         zeile("riesig nahe null", 1.1e300, 4.7e300, true, 0, 5e300, 1e300,
               {"0", "1e300", "2e300", "3e300", "4e300", "5e300"});
-        zeile("winzig mit komma", 3e-301, 1e-300, false, 2.5e-301, 1e-300, 2.5e-301,
+        zeile("winzig mit komma", 3e-301, 1e-300, false, 2.5e-301, 1.05e-300, 2.5e-301,
               {"2,5e-301", "5e-301", "7,5e-301", "1e-300"}, false, false, true);
         zeile("zehn hoch sechs schmal", 1e6, 1e6 + 1e-9, true, 1e6, 1e6 + 1e-9, 2e-10,
               {"1000000.0000000000", "1000000.0000000002", "1000000.0000000004",
                "1000000.0000000006", "1000000.0000000008", "1000000.0000000010"});
-        zeile("ganze grenze", -1e308, 1e308, true, -1e308, 1e308, 5e307,
+        zeile("ganze grenze", -1e308, 1e308, true, -1.2e308, 1.2e308, 5e307,
               {"-1e308", "-5e307", "0", "5e307", "1e308"});
         zeile("groesste zahl", groesste, groesste, true, 1.6179238213760842e308, groesste, 2.5e306,
               {"1.625e308", "1.65e308", "1.675e308", "1.7e308", "1.725e308", "1.75e308",
@@ -202,7 +205,7 @@ private slots:
         // A fixed range wins over `nullpunkt`.
         zeile("fest ungerade", 0.13, 0.91, true, 0.13, 0.91, 0.1,
               {"0.2", "0.3", "0.4", "0.5", "0.6", "0.7", "0.8", "0.9"}, true, true);
-        zeile("dezimalkomma", 0.1, 0.7, true, 0, 0.7, 0.1,
+        zeile("dezimalkomma", 0.1, 0.7, true, 0, 0.74, 0.1,
               {"0,0", "0,1", "0,2", "0,3", "0,4", "0,5", "0,6", "0,7"}, false, false, true);
     }
     void tabelle() {
@@ -284,12 +287,17 @@ private slots:
         const AchsenTeilung t = achsenTeilung(wunsch(min, max, true));
         QCOMPARE(t.schritt, schritt);
         // Major and minor ticks together: an even grid over the range.
+        // The range ends on that grid too.
         std::vector<double> alle = t.zwischenstriche;
         for (const AchsenStrich& s : t.striche) alle.push_back(s.wert);
+        alle.push_back(t.von);
+        alle.push_back(t.bis);
         std::sort(alle.begin(), alle.end());
+        alle.erase(std::unique(alle.begin(), alle.end()), alle.end());
         QCOMPARE(alle.front(), t.von);
         QCOMPARE(alle.back(), t.bis);
-        QCOMPARE(alle.size(), (t.striche.size() - 1) * teile + 1);
+        QCOMPARE(static_cast<double>(alle.size()),
+                 std::round((t.bis - t.von) / (t.schritt / teile)) + 1);
         for (std::size_t i = 0; i + 1 < alle.size(); ++i) {
             QVERIFY(std::fabs(alle[i + 1] - alle[i] - t.schritt / teile) < 1e-9 * t.schritt);
         }

@@ -192,7 +192,10 @@ private slots:
         // stands at its tick.
         const double wirksam = punkte * dpi / 96.0;
         if (W >= 557 && wirksam <= 24) {
-            const BerichtAufbau a = berichtAufbau(wunsch(1000, 1020), wunsch(-0.004, 0.0125),
+            // The y range holds the line up to x = 1020 too.
+            const double linieBis =
+                static_cast<double>(static_cast<long double>(fit.KoeffA) * 1020 + fit.KoeffB);
+            const BerichtAufbau a = berichtAufbau(wunsch(1000, 1020), wunsch(-0.004, linieBis),
                                                   {d.Titel, d.XBeschriftung, d.YBeschriftung},
                                                   d.Schrift, dpi / 96.0, W, H, messen);
             QCOMPARE(a.rahmen.links, r.links);
@@ -303,9 +306,10 @@ private slots:
         QCOMPARE(QString::fromStdString(k), erwartet);
     }
 
-    // The axes span the data rounded out to ticks: the frame's edges are
-    // the first and the last tick, 0 is left out where the data lie far
-    // from it, and a range typed is kept exactly.
+    // The axes span the data with a margin, rounded out to ticks: the
+    // frame's edges lie within a step beyond the first and the last label,
+    // 0 is left out where the data lie far from it, and a range typed is
+    // kept exactly.
     void bereiche_data() {
         QTest::addColumn<Reihe>("x");
         QTest::addColumn<Reihe>("y");
@@ -374,9 +378,13 @@ private slots:
             return;
         }
         for (auto [t, lo, hi] : {std::tuple{&a.x, *xMin, *xMax}, std::tuple{&a.y, *yMin, *yMax}}) {
-            QCOMPARE(t->von, t->striche.front().wert);
-            QCOMPARE(t->bis, t->striche.back().wert);
-            QVERIFY(t->von <= lo && t->bis >= hi);
+            QVERIFY(t->von <= t->striche.front().wert &&
+                    t->von > t->striche.front().wert - t->schritt);
+            QVERIFY(t->bis >= t->striche.back().wert &&
+                    t->bis < t->striche.back().wert + t->schritt);
+            const double rand = 0.05 * (hi - lo);
+            QVERIFY(t->von <= (lo > 0 && t->von >= 0 ? lo : lo - rand));
+            QVERIFY(t->bis >= (hi < 0 && t->bis <= 0 ? hi : hi + rand));
             if (nullpunkt) {
                 QVERIFY(t->von <= 0 && t->bis >= 0);
             } else {
@@ -385,7 +393,7 @@ private slots:
                 QVERIFY(hi - lo >= 0.5 * (t->bis - t->von));
             }
         }
-        // The frame's edges carry the first and the last label.
+        // The first and the last label stand at their ticks.
         const std::vector<GesetzterText> t = texte(z);
         auto unter = [&](const std::string& text, double spalte) {
             return std::any_of(t.begin(), t.end(), [&](const GesetzterText& g) {
@@ -399,10 +407,79 @@ private slots:
                        g.k.r > r.links - 30;
             });
         };
-        QVERIFY(unter(a.x.striche.front().text, r.links));
-        QVERIFY(unter(a.x.striche.back().text, r.rechts));
-        QVERIFY(links(a.y.striche.front().text, r.unten));
-        QVERIFY(links(a.y.striche.back().text, r.oben));
+        QVERIFY(unter(a.x.striche.front().text, aufbauSpalte(a, a.x.striche.front().wert)));
+        QVERIFY(unter(a.x.striche.back().text, aufbauSpalte(a, a.x.striche.back().wert)));
+        QVERIFY(links(a.y.striche.front().text, aufbauZeile(a, a.y.striche.front().wert)));
+        QVERIFY(links(a.y.striche.back().text, aufbauZeile(a, a.y.striche.back().wert)));
+    }
+
+    // Automatic ranges keep a margin: the symbols and the error bars at the
+    // data's ends lie inside the frame without touching it, and the y range
+    // holds the curve between the smallest and the largest x.
+    void bereichMitRand_data() {
+        QTest::addColumn<Reihe>("x");
+        QTest::addColumn<Reihe>("y");
+        QTest::addColumn<Reihe>("dy");
+        QTest::addColumn<int>("regTyp"); // 0: no curve
+        QTest::addColumn<double>("a");
+        QTest::addColumn<double>("b");
+        QTest::addColumn<double>("c");
+        // The line reaches 1.216 at x = 2, above the highest point 1.2.
+        QTest::newRow("Gerade über dem letzten Punkt")
+            << Reihe{0, 1, 2} << Reihe{0, 0.7, 1.2} << Reihe{} << 1 << 0.6 << 0.016 << 0.0;
+        // The vertex y = 4 lies between the points, whose highest is 3.
+        QTest::newRow("Scheitel zwischen den Punkten")
+            << Reihe{-2, -1, 1, 2} << Reihe{0, 3, 3, 0} << Reihe{} << 6 << -1.0 << 0.0 << 4.0;
+        // Ends on round values, where the ticks would end too.
+        QTest::newRow("Enden auf runden Werten")
+            << reihe(0, 10, 11) << reihe(0, 20, 11) << Reihe{} << 0 << 0.0 << 0.0 << 0.0;
+        QTest::newRow("Fehlerbalken an den Enden")
+            << Reihe{1, 2, 3, 4} << Reihe{10, 20, 30, 40} << Reihe{2.5, 2.5, 2.5, 10} << 0 << 0.0
+            << 0.0 << 0.0;
+        QTest::newRow("fern von null")
+            << reihe(1000, 1020, 21) << reihe(120, 140, 21) << Reihe{} << 0 << 0.0 << 0.0 << 0.0;
+    }
+    void bereichMitRand() {
+        QFETCH(Reihe, x);
+        QFETCH(Reihe, y);
+        QFETCH(Reihe, dy);
+        QFETCH(int, regTyp);
+        QFETCH(double, a);
+        QFETCH(double, b);
+        QFETCH(double, c);
+        const FitErgebnis fit{regTyp, a, b, c};
+        BerichtDaten bd = daten(x, y, regTyp ? &fit : nullptr, "y");
+        if (!dy.empty()) bd.dy = &dy;
+        const Zeichnung z = berichtZeichnung(bd, einstellungen(), 557, 468, messen);
+        const Rechteck r = rahmen(z);
+        const std::vector<Symbole> s = alle<Symbole>(z);
+        QCOMPARE(s.size(), size_t{1});
+        QCOMPARE(s[0].mitten.size(), x.size());
+        const double halb = s[0].groesse / 2;
+        double links = 1e9, rechts = -1e9;
+        for (const Ort& o : s[0].mitten) {
+            QVERIFY2(
+                o.x - halb > r.links && o.x + halb < r.rechts,
+                qPrintable(QString("Spalte %1 in %2 .. %3").arg(o.x).arg(r.links).arg(r.rechts)));
+            QVERIFY2(o.y - halb > r.oben && o.y + halb < r.unten,
+                     qPrintable(QString("Zeile %1 in %2 .. %3").arg(o.y).arg(r.oben).arg(r.unten)));
+            links = std::min(links, o.x);
+            rechts = std::max(rechts, o.x);
+        }
+        for (const Linienzug& l : alle<Linienzug>(z)) {
+            if (l.farbe != punktFarbe) continue;
+            for (const Ort& o : l.punkte)
+                if (!std::isnan(o.x)) QVERIFY(o.y > r.oben && o.y < r.unten);
+        }
+        const std::vector<Ort> k = kurvenPunkte(z);
+        QCOMPARE(k.empty(), regTyp == 0);
+        for (const Ort& o : k)
+            if (o.x >= links && o.x <= rechts)
+                QVERIFY2(o.y >= r.oben && o.y <= r.unten,
+                         qPrintable(QString("Kurve bei Spalte %1 in Zeile %2, Rahmen oben %3")
+                                        .arg(o.x)
+                                        .arg(o.y)
+                                        .arg(r.oben)));
     }
 
     // A picture of 300 dpi with 300/96 times the pixels is the 96-dpi one
@@ -465,7 +542,9 @@ private slots:
         QFETCH(Reihe, y);
         QFETCH(LegendenOrt, wahl);
         QFETCH(LegendenOrt, erwartet);
-        DiagrammEinstellungen d = einstellungen();
+        // A legend large enough to reach past the ranges' margin to the
+        // points near a corner.
+        DiagrammEinstellungen d = einstellungen(20);
         d.Legende = true;
         d.LegendenPosition = wahl;
         const Zeichnung z = berichtZeichnung(daten(x, y), d, 557, 468, messen);
@@ -527,14 +606,28 @@ private slots:
             if (const auto* l = std::get_if<Linienzug>(&e); l && l->farbe == kurvenFarbe)
                 QVERIFY(geschnitten);
         }
+        const long double A = fit.KoeffA, B = fit.KoeffB, C = fit.KoeffC;
+        const auto modellWert = [&](long double xw) {
+            return regTyp == 1   ? A * xw + B
+                   : regTyp == 3 ? std::pow(xw, A) * std::exp(B)
+                   : regTyp == 4 ? std::pow(std::exp(A), xw) * std::exp(B)
+                   : regTyp == 5 ? A * std::log(xw) + B
+                                 : A * xw * xw + B * xw + C;
+        };
+        // The y range holds the curve over the pairs' x range as far as it
+        // is shown; each model rises or falls monotonically there.
+        const double kurveVon = von != bis ? std::max(1.0, von) : 1,
+                     kurveBis = von != bis ? std::min(10.0, bis) : 10;
+        const double y1 = static_cast<double>(modellWert(kurveVon)),
+                     y2 = static_cast<double>(modellWert(kurveBis));
         const AchsenWunsch wx = von != bis ? wunsch(von, bis, true) : wunsch(1, 10);
         const BerichtAufbau a =
-            berichtAufbau(wx, wunsch(2, 5), {"", "x", "y"}, d.Schrift, 1, 557, 468, messen);
+            berichtAufbau(wx, wunsch(std::min({2.0, y1, y2}), std::max({5.0, y1, y2})),
+                          {"", "x", "y"}, d.Schrift, 1, 557, 468, messen);
         QCOMPARE(a.rahmen.links, r.links);
         const bool lnX = regTyp == 3 || regTyp == 5;
         const double null = aufbauSpalte(a, 0);
         double minX = 1e9, maxX = -1e9;
-        const long double A = fit.KoeffA, B = fit.KoeffB, C = fit.KoeffC;
         for (const Ort& o : k) {
             QVERIFY(o.x >= r.links - 1e-9 && o.x <= r.rechts + 1e-9);
             if (lnX) QVERIFY(o.x > null);
@@ -542,11 +635,7 @@ private slots:
             maxX = std::max(maxX, o.x);
             // On the model's value where that lies near the frame.
             const long double xw = a.x.von + (o.x - r.links) / r.breite() * (a.x.bis - a.x.von);
-            const long double yw = regTyp == 1   ? A * xw + B
-                                   : regTyp == 3 ? std::pow(xw, A) * std::exp(B)
-                                   : regTyp == 4 ? std::pow(std::exp(A), xw) * std::exp(B)
-                                   : regTyp == 5 ? A * std::log(xw) + B
-                                                 : A * xw * xw + B * xw + C;
+            const long double yw = modellWert(xw);
             const double zeile = aufbauZeile(a, static_cast<double>(yw));
             if (zeile > r.oben - 50 && zeile < r.unten + 50)
                 QVERIFY2(std::abs(zeile - o.y) < 1e-6,
@@ -779,6 +868,36 @@ private slots:
                     nulllinie |= o.x == r.links && o.y > r.oben && o.y < r.unten;
         QVERIFY(nulllinie);
         QCOMPARE(alle<Symbole>(z).front().mitten.size(), size_t{21});
+    }
+
+    // The residual plot is drawn for the screen: a picture set to print
+    // resolution leaves its texts and plot area as they are at 96 dpi.
+    void residuenBeiJederAufloesung_data() {
+        QTest::addColumn<int>("dpi");
+        QTest::newRow("72 dpi") << 72;
+        QTest::newRow("300 dpi") << 300;
+        QTest::newRow("1200 dpi") << 1200;
+    }
+    void residuenBeiJederAufloesung() {
+        QFETCH(int, dpi);
+        const Reihe x = reihe(0, 10, 11);
+        Reihe res;
+        for (int i = 0; i < 11; ++i) res.push_back((i % 3 - 1) * 0.25);
+        DiagrammEinstellungen d = einstellungen(8);
+        const Zeichnung schirm = residuenZeichnung(x, res, d, 320, 180, messen);
+        d.Dpi = dpi;
+        const Zeichnung z = residuenZeichnung(x, res, d, 320, 180, messen);
+        const Rechteck r = rahmen(z), s = rahmen(schirm);
+        QCOMPARE(r.links, s.links);
+        QCOMPARE(r.rechts, s.rechts);
+        QCOMPARE(r.oben, s.oben);
+        QCOMPARE(r.unten, s.unten);
+        QVERIFY(r.breite() > 200 && r.hoehe() > 100);
+        std::vector<std::string> t, ts;
+        for (const GesetzterText& g : texte(z)) t.push_back(g.text);
+        for (const GesetzterText& g : texte(schirm)) ts.push_back(g.text);
+        QVERIFY(t == ts);
+        QCOMPARE(alle<Schrift>(z).back().skala, 1.0);
     }
 
     // Without pairs the frame stands on 0 .. 1; nothing breaks.

@@ -481,6 +481,51 @@ private slots:
         QCOMPARE(einstellungenLesen(neu.s->einstellungsDatei), gemerkt);
     }
 
+    // A new resolution keeps the picture's physical size: the pixels follow
+    // it from the size the dialog showed, unless the user sets a size.
+    void aufloesungBehaeltGroesse_data() {
+        QTest::addColumn<QList<int>>("schritte"); // dpi, or -1 then width and height
+        QTest::addColumn<QSize>("groesse");
+        QTest::addColumn<int>("dpi");
+        QTest::newRow("96 auf 300") << QList<int>{300} << QSize(1741, 1463) << 300;
+        // From the size shown, not from each step's rounded one (1740 x 1462).
+        QTest::newRow("in Schritten") << QList<int>{150, 300} << QSize(1741, 1463) << 300;
+        QTest::newRow("hin und zurück") << QList<int>{300, 96} << QSize(557, 468) << 96;
+        QTest::newRow("72 dpi") << QList<int>{72} << QSize(418, 351) << 72;
+        QTest::newRow("Größe, dann Auflösung")
+            << QList<int>{-1, 800, 600, 300} << QSize(800, 600) << 300;
+        QTest::newRow("Auflösung, dann Größe")
+            << QList<int>{300, -1, 1000, 800} << QSize(1000, 800) << 300;
+    }
+    void aufloesungBehaeltGroesse() {
+        QFETCH(QList<int>, schritte);
+        QFETCH(QSize, groesse);
+        QFETCH(int, dpi);
+        Fenster w;
+        w.r.dialogSkripte.push_back([&](QDialog&) {
+            TForm2& d = w.p->Form2;
+            d.RadioBericht->setChecked(true);
+            for (qsizetype i = 0; i < schritte.size(); ++i) {
+                if (schritte[i] >= 0) {
+                    d.SpinDpi->setValue(schritte[i]);
+                    continue;
+                }
+                d.SpinBreite->setValue(schritte[++i]);
+                d.SpinHoehe->setValue(schritte[++i]);
+            }
+            QCOMPARE(QSize(d.SpinBreite->value(), d.SpinHoehe->value()), groesse);
+            d.ButtonOK->click();
+        });
+        w.t.SetuoDiagramm->trigger();
+        QCOMPARE(QSize(w.z.Diagramm.Breite, w.z.Diagramm.Hoehe), groesse);
+        QCOMPARE(w.z.Diagramm.Dpi, dpi);
+        w.paare({{"1", "1"}, {"10", "20"}});
+        w.t.ButtonOK->click();
+        w.t.ButtonWerte->click();
+        QVERIFY(w.r.meldungen.empty());
+        QCOMPARE(w.t.Bild->raster().size(), groesse);
+    }
+
     // A bad range is named with its axis; the dialog stays open and none of
     // the style's settings is taken until it is put right.
     void ungueltigerBereich_data() {

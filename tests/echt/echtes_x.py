@@ -11,6 +11,8 @@ program started anew with the same picture on the screen. The fit details are op
 block is pasted into the table and cells copied out, a CSV file is imported
 with the column choice and exported; the clipboard and the files are read.
 The report style is chosen in the diagram settings, and its picture exported.
+A picture exported after a second fit shows that fit's curve, not the one
+drawn before.
 Pairs with Δy and Δx typed into the uncertainty columns are fitted weighted:
 the exported picture shows the error bars and the weighted line, the report
 and the details give the coefficients and χ² worked out here. A file of
@@ -582,6 +584,44 @@ def dokumente(p, ordner):
         raise Fehlschlag("%s: Gleichung oder Beschriftung fehlt:\n%s" % (neu[0], text))
 
 
+def blau_auf_schirm(p):
+    rgb = p.bild_auf_schirm()
+    return any(rgb[i:i + 3] == b"\x00\x00\xff" for i in range(0, len(rgb), 3))
+
+
+def andere_bildpunkte(a, b, breite, hoehe):
+    return sum(a(x, y) != b(x, y) for y in range(hoehe) for x in range(breite))
+
+
+def neuer_fit(p, ordner):
+    melden("  tippe (1, 1), (2, 4), (3, 9), (4, 16); Gerade, Kurve; dann die Parabel")
+    paare_tippen(p, [("1", "1"), ("2", "4"), ("3", "9"), ("4", "16")])
+    p.ungesichert = True  # the end answers "Nein"
+    p.knopf("Werte übernehmen")
+    p.menue("Regression", 0)  # "y = a x + b"
+    p.knopf("Ausgleichskurve zeichnen")
+    warte(lambda: blau_auf_schirm(p), "die Gerade ist gezeichnet", pruefen=p.laeuft)
+    gerade, breite, hoehe = png_exportieren(p, os.path.join(ordner, "gerade.png"))
+    p.menue("Regression", 5)  # "y=ax^2+bx+c"
+    # The equation field shows the parabola; the picture still the line.
+    nach_fit, _, _ = png_exportieren(p, os.path.join(ordner, "nach_fit.png"))
+    p.knopf("Ausgleichskurve zeichnen")
+    parabel, _, _ = png_exportieren(p, os.path.join(ordner, "parabel.png"))
+    melden("  prüfe nach_fit.png: die Kurve der Parabel, nicht die Gerade")
+    if andere_bildpunkte(gerade, parabel, breite, hoehe) == 0:
+        raise Fehlschlag("Gerade und Parabel geben dasselbe Bild")
+    anders = andere_bildpunkte(nach_fit, parabel, breite, hoehe)
+    if anders:
+        gleich_gerade = andere_bildpunkte(nach_fit, gerade, breite, hoehe) == 0
+        raise Fehlschlag("nach_fit.png weicht in %d Bildpunkten vom Bild der Parabel ab%s"
+                         % (anders, "; es zeigt die Gerade" if gleich_gerade else ""))
+    # The window shows the picture that was exported.
+    melden("  prüfe das Bild im Fenster: wie parabel.png")
+    datei = b"".join(bytes(parabel(x, y)) for y in range(hoehe) for x in range(breite))
+    warte(lambda: p.bild_auf_schirm() == datei, "das Fenster zeigt das Bild von parabel.png",
+          pruefen=p.laeuft)
+
+
 def lange_linien(punkt, breite, hoehe, waagrecht):
     """The rows (or columns) crossed by a dark line of more than half the picture."""
     gefunden = []
@@ -1102,6 +1142,7 @@ SZENARIEN = {
     "dokumente": dokumente,
     "projekt": projekt,
     "berichtsstil": berichtsstil,
+    "neuer_fit": neuer_fit,
     "unsicherheiten": unsicherheiten,
     "lange_tabelle": lange_tabelle,
     "projekt_nach_bild": projekt_nach_bild,

@@ -419,6 +419,66 @@ private slots:
         QCOMPARE(blauAusserhalb(seite, rahmen), 0);
     }
 
+    // An export after another fit shows that fit's curve, the one whose
+    // equation the window shows: the picture is drawn anew first. Where the
+    // curve shown is the current fit's, or no curve is shown, the picture
+    // is exported as plot and curve left it, even after settings changed.
+    void aktuelleKurve_data() {
+        QTest::addColumn<QString>("befehl");
+        QTest::addColumn<QString>("endung"); // empty: the clipboard
+        QTest::addColumn<bool>("vorherKurve");
+        QTest::addColumn<bool>("neuerFit");
+        QTest::newRow("PNG nach neuem Fit") << "AlsPNGSpeichern1"
+                                            << "png" << true << true;
+        QTest::newRow("BMP nach neuem Fit") << "AlsBMPSpeichern1"
+                                            << "bmp" << true << true;
+        QTest::newRow("Zwischenablage nach neuem Fit") << "InZwischenablagekopieren1"
+                                                       << "" << true << true;
+        QTest::newRow("PNG, Kurve des Fits") << "AlsPNGSpeichern1"
+                                             << "png" << true << false;
+        QTest::newRow("PNG, nur Werte") << "AlsPNGSpeichern1"
+                                        << "png" << false << true;
+    }
+    void aktuelleKurve() {
+        QFETCH(QString, befehl);
+        QFETCH(QString, endung);
+        QFETCH(bool, vorherKurve);
+        QFETCH(bool, neuerFit);
+        Fenster w;
+        w.paare({{"1", "2"}, {"2", "3.5"}, {"4", "9"}, {"8", "30"}});
+        w.t.ButtonOK->click();
+        w.t.yaxb1->trigger();
+        if (vorherKurve)
+            w.t.ButtonAusgleichskurve->click();
+        else
+            w.t.ButtonWerte->click();
+        const QImage gezeigt = w.t.Bild->raster().convertToFormat(QImage::Format_RGB32);
+        // Not drawn anew where nothing asks for it: settings wait for the next plot.
+        w.z.Diagramm.FarbeDP = rgb(255, 0, 0);
+        if (neuerFit) w.t.yaxb2->trigger(); // y = a x^b
+
+        const QString pfad = w.pfad("bild." + endung);
+        if (!endung.isEmpty()) w.r.dateien = {pfad};
+        fensterTeil<QAction>(*w.f, qPrintable(befehl))->trigger();
+        QVERIFY(w.r.meldungen.empty());
+        const QImage bild =
+            (endung.isEmpty()
+                 ? qvariant_cast<QImage>(QGuiApplication::clipboard()->mimeData()->imageData())
+                 : QImage(pfad))
+                .convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(bild.size(), QSize(557, 468));
+        // The window shows what was exported.
+        QVERIFY(w.t.Bild->raster().convertToFormat(QImage::Format_RGB32) == bild);
+        if (vorherKurve && neuerFit) {
+            QVERIFY(bild != gezeigt);
+            // The power law's curve, as the window draws it.
+            w.t.ButtonAusgleichskurve->click();
+            QVERIFY(w.t.Bild->raster().convertToFormat(QImage::Format_RGB32) == bild);
+        } else {
+            QVERIFY(bild == gezeigt);
+        }
+    }
+
     // The clipboard holds the bitmap as before, and PNG and SVG of the same
     // picture; no text.
     void zwischenablage() {

@@ -182,6 +182,34 @@ private slots:
         }
         QCOMPARE(gelesen, ergebnis);
     }
+
+    // A new resolution keeps the picture's physical size: the pixels follow,
+    // half a pixel rounded up, within the sides allowed.
+    void seitenBeiDpi_data() {
+        QTest::addColumn<int>("breite");
+        QTest::addColumn<int>("hoehe");
+        QTest::addColumn<int>("dpiAlt");
+        QTest::addColumn<int>("dpiNeu");
+        QTest::addColumn<int>("breiteNeu");
+        QTest::addColumn<int>("hoeheNeu");
+        QTest::newRow("96 auf 300") << 557 << 468 << 96 << 300 << 1741 << 1463;
+        QTest::newRow("300 auf 96") << 1741 << 1463 << 300 << 96 << 557 << 468;
+        QTest::newRow("96 auf 72") << 557 << 468 << 96 << 72 << 418 << 351;
+        QTest::newRow("gleich") << 640 << 480 << 150 << 150 << 640 << 480;
+        QTest::newRow("höchstens 10000") << 4000 << 500 << 96 << 1200 << 10000 << 6250;
+        QTest::newRow("mindestens 100") << 120 << 130 << 300 << 72 << 100 << 100;
+    }
+    void seitenBeiDpi() {
+        QFETCH(int, breite);
+        QFETCH(int, hoehe);
+        QFETCH(int, dpiAlt);
+        QFETCH(int, dpiNeu);
+        QFETCH(int, breiteNeu);
+        QFETCH(int, hoeheNeu);
+        const Seiten s = ::seitenBeiDpi({breite, hoehe}, dpiAlt, dpiNeu);
+        QCOMPARE(s.breite, breiteNeu);
+        QCOMPARE(s.hoehe, hoeheNeu);
+    }
 };
 
 QTEST_GUILESS_MAIN(DiagrammEinstellungenTest)
