@@ -30,6 +30,33 @@ Ext steigung(const GewichteterKern& k, Ext u) {
     return (2 * k.theta[0] * r.t(u) + k.theta[1]) * r.skala;
 }
 
+// The curve of `alt` written in the frame of `neu`: the coefficients θ'
+// with alt's v(u) = neu.v.lage() + θ'·φ(neu.t(u)). The frames of two rounds
+// lie close together, so nothing cancels, and the rounds compare as one
+// curve where the stored coefficients of data far from 0 would hide a
+// change in their cancellation.
+Vektor inRahmen(const GewichteterKern& alt, const AusgleichsRahmen& neu) {
+    const AusgleichsRahmen& a = alt.rahmen;
+    const Vektor& t = alt.theta;
+    const auto abstand = [](const Zentrum& x, const Zentrum& y) {
+        return (x.erster - y.erster) + (x.mittel - y.mittel);
+    };
+    const Ext d = abstand(neu.u, a.u), hoehe = abstand(a.v, neu.v);
+    switch (a.kern) {
+    case Kern::Ursprung:
+        return t;
+    case Kern::Linear:
+        return {t[0], t[1] + t[0] * d + hoehe, 0};
+    case Kern::Polynom: {
+        // u - c_alt = t_neu / s_neu + d, and t_alt = s_alt (u - c_alt).
+        const Ext q = a.skala / neu.skala, ad = a.skala * d;
+        return {t[0] * q * q, 2 * t[0] * ad * q + t[1] * q,
+                t[0] * ad * ad + t[1] * ad + t[2] + hoehe};
+    }
+    }
+    return t;
+}
+
 // The kernel on the n pairs u(i), v(i) with weights w(i), read in three
 // passes, so that nothing per pair is held. The u and v may be logarithms
 // relative to an anchor: the stored coefficients are those of u + lnAnkerU
@@ -182,8 +209,8 @@ UnsicherheitsFit gewichteterFit(Modell modell, const FitDaten& d, const FitOptio
             kern = kernRechnen(m.kern, n, uWert, vWert, gewicht, lnAnkerX, lnAnkerY);
         }
         ++runden;
-        if (ruhe.erreicht(alt.koeffizienten, kern.koeffizienten, alt.chiQuadrat, kern.chiQuadrat,
-                          kern.kovarianz, m.p()))
+        if (ruhe.erreicht(inRahmen(alt, kern.rahmen), kern.theta, alt.chiQuadrat, kern.chiQuadrat,
+                          inverse(kern.cholesky, m.p()), m.p()))
             break;
     }
 

@@ -53,7 +53,8 @@ double koeffizientSpeichern(const ModellEintrag& m, int gespeichert, long double
     }
     if (!logarithmisch) return koeffizientPruefen(wert, wert != 0);
     const double d = alsDouble(wert);
-    if (std::exp(static_cast<long double>(d)) < std::numeric_limits<double>::min())
+    // Shown as the exponential in extended precision, as the plain fit does.
+    if (!(std::exp(static_cast<long double>(d)) >= std::numeric_limits<long double>::min()))
         throw Datenfehler(unterlaufText);
     return d;
 }

@@ -105,9 +105,9 @@ long double kernWert(const UnsicherheitsFit& f, long double u);
 
 // A stored coefficient (0: KoeffA, 1: KoeffB, 2: KoeffC) rounded to double.
 // Beyond the double range it is the overflow error; a model coefficient
-// other than 0 that lies below the smallest normal double, itself or as
-// the exponential of its stored logarithm, is the plain fit's message that
-// it cannot be stored.
+// other than 0 that lies below the smallest normal double, or a stored
+// logarithm whose exponential lies below the extended range, is the plain
+// fit's message that it cannot be stored.
 double koeffizientSpeichern(const ModellEintrag& m, int gespeichert, long double wert);
 
 // The messages of the effective variance: a pair whose σ comes out 0 (no
