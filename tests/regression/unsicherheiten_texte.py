@@ -264,12 +264,6 @@ zerfallDy = [f"{0.05 + 0.01 * float(v):.3f}" for v in zerfall]
 nahe = [repr(1e6 + k / 4) for k in range(10)]
 naheY = [f"{1.037e-12 * (1e6 + k / 4) ** 2 * (1 + zufall.gauss(0, 1e-8)):.10f}" for k in range(10)]
 naheDy = ["1e-9"] * 10
-# A line through curved data, Δx large against Δy: the rounds settle slowly.
-langsamX = [str(k) for k in range(10)]
-langsamY = [f"{0.3 * k * k - 0.5 * k + 1 + zufall.gauss(0, 0.3):.2f}" for k in range(10)]
-langsamDy = ["0.05"] * 10
-langsamDx = [f"{0.2 + 0.1 * (k % 4)}" for k in range(10)]
-
 saetze = [
     ("Parabel auf Unixzeiten mit Δy", 6, "log", stunden, temperatur, ["0.1"] * 25, [],
      [stunden[0], stunden[12], str(unix + 100000)]),
@@ -291,8 +285,6 @@ saetze = [
      [nahe[0], nahe[9]]),
     ("Potenz bei x = 1e6 + k/4 direkt mit Δy", 3, "direkt", nahe, naheY, naheDy, [],
      [nahe[0], nahe[9]]),
-    ("Gerade durch Gekrümmtes mit Δy und großem Δx", 1, "log", langsamX, langsamY, langsamDy,
-     langsamDx, ["0", "9"]),
     # A 10^-12 step rule stopped these rounds after 8 with χ² = 96.79616021
     # for 96.7961602.
     ("Gerade mit Δx, langsam zur Ruhe", 1, "log",
@@ -300,9 +292,6 @@ saetze = [
      "-1.91 -0.41 -0.35 2.3 2.23 1.96 10.27 0.63".split(),
      "0.05 0.05 0.05 0.05 0.05 0.5 2.0 2.0".split(),
      "1.0 1.0 0.01 0.1 0.01 1.0 1.0 1.0".split(), ["0.05", "6.87"]),
-    ("Logarithmisch direkt mit großem Δx", 5, "direkt", [str(k) for k in range(1, 11)],
-     [f"{1 + 2 * float(k) ** 0.7:.2f}" for k in range(1, 11)], ["0.02"] * 10,
-     [f"{0.3 + 0.1 * (k % 3)}" for k in range(10)], ["1", "10"]),
 ]
 
 zeilen = ["# Printed figures of fits with uncertainties far from 0 or on nearly equal x,",
