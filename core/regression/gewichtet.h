@@ -56,5 +56,6 @@ private:
 
 // The model fitted on its kernel's scale (ln y with Δ(ln y) = Δy/y, ln x
 // with Δ(ln x) = Δx/x) with weights 1/σ², σ² = Δv² + (f′(u)·Δu)², repeated
-// with the new slopes until the coefficients settle.
+// with the new slopes until coefficients and χ² settle (see Ruhe). The
+// logarithms are taken relative to the first x and y (lnRelativ).
 UnsicherheitsFit gewichteterFit(Modell m, const FitDaten& d, const FitOptionen& o = {});
