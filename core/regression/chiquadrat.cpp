@@ -70,7 +70,9 @@ ChiQuadratKennzahlen chiQuadratKennzahlen(const UnsicherheitsFit& f) {
     k.freiheitsgrade = f.freiheitsgrade;
     if (f.freiheitsgrade > 0) {
         k.proFreiheitsgrad = double(f.chiQuadrat / f.freiheitsgrade);
-        k.wahrscheinlichkeit = chiQuadratWahrscheinlichkeit(k.chiQuadrat, double(f.freiheitsgrade));
+        const Ext p = oberesGamma(Ext(f.freiheitsgrade) / 2, f.chiQuadrat / 2);
+        k.wahrscheinlichkeit = double(p);
+        k.wahrscheinlichkeitWinzig = !(p >= std::numeric_limits<double>::min());
     }
     return k;
 }
@@ -109,7 +111,7 @@ KoeffizientenUnsicherheiten koeffizientenUnsicherheiten(const UnsicherheitsFit& 
             Ext fehler = std::sqrt(f.kovarianz[z.gespeichert][z.gespeichert] * faktor);
             if (z.logarithmisch && direkt) fehler *= k.wert;
             const Ext halbe = Ext(*u.quantil) * fehler;
-            k.standardfehler = double(fehler);
+            k.standardfehler = fehler;
             if (k.logarithmisch) {
                 k.untereGrenze = std::exp(wert - halbe);
                 k.obereGrenze = std::exp(wert + halbe);

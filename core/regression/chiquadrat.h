@@ -24,6 +24,9 @@ struct ChiQuadratKennzahlen {
     // Both absent without degrees of freedom.
     std::optional<double> proFreiheitsgrad;   // χ²/f
     std::optional<double> wahrscheinlichkeit; // P(χ² >= observed)
+    // P lies below the smallest normal double (it is never 0): its double
+    // would hold too few digits.
+    bool wahrscheinlichkeitWinzig = false;
 };
 
 ChiQuadratKennzahlen chiQuadratKennzahlen(const UnsicherheitsFit& f);

@@ -146,7 +146,7 @@ void koeffizienten(FitDetails& d, const FitErgebnis& fit, const ModellEintrag& m
         k.wert = z.logarithmisch ? std::exp(wert) : wert;
         if (const auto& fehler = standardfehler[z.gespeichert]; fehler && d.tQuantil) {
             const Ext halbe = Ext(*d.tQuantil) * *fehler;
-            k.standardfehler = double(*fehler);
+            k.standardfehler = *fehler;
             k.untereGrenze = z.logarithmisch ? std::exp(wert - halbe) : wert - halbe;
             k.obereGrenze = z.logarithmisch ? std::exp(wert + halbe) : wert + halbe;
             if (z.logarithmisch) {

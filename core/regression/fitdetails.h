@@ -16,6 +16,9 @@ struct Kennzahl {
     std::string bezeichnung;
     std::optional<double> wert;
     std::string grund;
+    // The value is positive but below the smallest normal double, where a
+    // double keeps too few of its digits: shown as fitDetailsWinzig.
+    bool winzig = false;
 };
 
 // One coefficient in the model's own terms, as the report names it. Values
@@ -29,7 +32,8 @@ struct KoeffizientDetails {
     // exponential of the interval of the logarithm.
     bool logarithmisch = false;
     std::string fehlerBezug; // what the standard error belongs to: "a" or "ln(a)"
-    std::optional<double> standardfehler;
+    // In extended precision: it may lie below the smallest normal double.
+    std::optional<long double> standardfehler;
     std::optional<long double> untereGrenze, obereGrenze; // 95 % confidence interval
 };
 

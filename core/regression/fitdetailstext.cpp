@@ -31,7 +31,10 @@ void zeile(std::string& text, const std::string& bezeichnung, const std::string&
 }
 
 void kennzahl(std::string& text, const Kennzahl& k) {
-    zeile(text, k.bezeichnung, k.wert ? zahl(*k.wert) : fehlt + "\t" + k.grund);
+    zeile(text, k.bezeichnung,
+          k.winzig ? fitDetailsWinzig
+          : k.wert ? zahl(*k.wert)
+                   : fehlt + "\t" + k.grund);
 }
 
 } // namespace

@@ -17,6 +17,8 @@ std::string fitDetailsZahl(double wert);
 
 // The text of an absent figure.
 inline const std::string fitDetailsFehlt = "–";
+// A positive figure below the smallest normal double.
+inline const std::string fitDetailsWinzig = "< 2.2E-308";
 
 // The label of the t quantile, in the text and the dialog.
 inline const std::string fitDetailsTQuantil = "t-Quantil (97,5 %)";

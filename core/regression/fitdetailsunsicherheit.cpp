@@ -5,6 +5,7 @@
 #include "regression/kleinstequadrate.h"
 
 #include <cmath>
+#include <quadmath.h>
 
 namespace {
 
@@ -18,22 +19,10 @@ Kennzahl anteil(std::string bezeichnung, Ext rest, Ext streuung, const char* gru
     return {std::move(bezeichnung), std::nullopt, std::string("nicht definiert: ") + grund};
 }
 
-// The kernel's value at u from the stored coefficients.
-Ext kernWert(Kern k, const FitErgebnis& fit, Ext u) {
-    switch (k) {
-    case Kern::Linear:
-        return fit.KoeffA * u + fit.KoeffB;
-    case Kern::Ursprung:
-        return fit.KoeffA * u;
-    case Kern::Polynom:
-        return (fit.KoeffA * u + fit.KoeffB) * u + fit.KoeffC;
-    }
-    return 0;
-}
-
 // The residuals, R² and residual standard deviation of the fit made, in
 // place of those of the plain fit that fitDetails solves again: the
-// residuals of the stored coefficients; first the weighted
+// residuals of its solution in its frame (on ln y the fitted y is
+// exp(…) in 113 bits, so that y - exp(…) keeps its digits); first the weighted
 // R² = 1 - χ² / Σ w (v - v̄_w)² on the scale fitted (for a straight line
 // the square of the report's weighted r), or for a direct fit without Δ
 // the R² in y; then the R² of the curve in y.
@@ -41,23 +30,31 @@ void desGemachtenFits(FitDetails& d, const UnsicherheitsFit& f, const std::vecto
                       const std::vector<double>& y) {
     const ModellEintrag& m = modellEintrag(*modellAusTag(f.fit.RegTyp));
     const bool direkt = f.methode == FitMethode::Direkt;
-    const Ext A = f.fit.KoeffA, B = f.fit.KoeffB;
-    const KurvenKoeffizienten k{A, B, f.fit.KoeffC, std::exp(A), std::exp(B)};
-    const auto ln = [](double w) { return Ext(alsDouble(std::log(Ext(w)))); };
+    const AusgleichsRahmen& r = f.rahmen;
     const Zentrum yMitte = zentrum(y);
     Ext rss = 0, rssY = 0, syy = 0;
     for (std::size_t i = 0; i < x.size(); ++i) {
-        const Ext angepasst = m.kurve(k, x[i]);
-        const Ext residuum = Ext(y[i]) - angepasst;
-        d.paare[i] = {x[i], y[i], double(angepasst), double(residuum)};
+        const Ext u = kernEingabe(f, x[i]);
+        const Vektor3 phi = r.basis(u);
+        // The residual on the kernel's scale, in the frame.
+        Ext e = r.w(kernZiel(f, y[i]));
+        for (int j = 0; j < f.p; ++j) e -= f.theta[j] * phi[j];
+        Ext residuum = e;
+        d.paare[i] = {x[i], y[i], double(Ext(y[i]) - e), double(e)};
+        if (m.lnY) {
+            __float128 v = logq(f.ankerY) + static_cast<__float128>(r.v.lage());
+            for (int j = 0; j < f.p; ++j) v += static_cast<__float128>(f.theta[j]) * phi[j];
+            const __float128 kurve = expq(v);
+            const __float128 rest = static_cast<__float128>(y[i]) - kurve;
+            residuum = static_cast<Ext>(rest);
+            d.paare[i] = {x[i], y[i], double(kurve), double(rest)};
+        }
         rssY += residuum * residuum;
         const Ext abweichung = yMitte.zentriert(y[i]);
         syy += abweichung * abweichung;
-        // On the kernel's scale, as the log fit saw its inputs.
-        const Ext e = direkt || !m.lnY
-                          ? residuum
-                          : ln(y[i]) - kernWert(m.kern, f.fit, m.lnX ? ln(x[i]) : x[i]);
-        rss += e * e;
+        // The standard deviation of the log fit is on ln y, as it fitted.
+        const Ext rest = direkt ? residuum : e;
+        rss += rest * rest;
     }
 
     d.bestimmtheit.clear();
@@ -98,7 +95,8 @@ FitDetails unsicherheitsDetails(const UnsicherheitsFit& f, const std::vector<dou
         d.chiQuadrat = {
             {"χ²", k.chiQuadrat, ""},
             {"χ²/f", k.proFreiheitsgrad, k.proFreiheitsgrad ? "" : ohneF},
-            {"P(χ² ≥ beobachtet)", k.wahrscheinlichkeit, k.wahrscheinlichkeit ? "" : ohneF},
+            {"P(χ² ≥ beobachtet)", k.wahrscheinlichkeit, k.wahrscheinlichkeit ? "" : ohneF,
+             k.wahrscheinlichkeitWinzig},
         };
     }
     if (f.gewichtet || f.methode == FitMethode::Direkt) desGemachtenFits(d, f, x, y);

@@ -79,6 +79,9 @@ std::optional<Konfidenzband> konfidenzband(const UnsicherheitsFit& f, bool skali
     b.fit = f.fit;
     b.rahmen = f.rahmen;
     b.cholesky = f.cholesky;
+    b.theta = f.theta;
+    b.ankerX = f.ankerX;
+    b.ankerY = f.ankerY;
     b.direkt = f.methode == FitMethode::Direkt;
     // Δ taken as known standard uncertainties make the fitted curve normally
     // distributed with a known variance: the normal quantile. Scaled by χ²/f
@@ -97,13 +100,24 @@ std::optional<std::pair<double, double>> bandBei(const Konfidenzband& b, double 
     const std::optional<Modell> modell = modellAusTag(b.fit.RegTyp);
     if (!modell) return std::nullopt;
     const ModellEintrag& m = modellEintrag(*modell);
-    const std::optional<double> u = kernelWert(x, m.lnX);
-    if (!u) return std::nullopt;
+    if (m.lnX && !(x > 0)) return std::nullopt;
+    // The kernel input as the fit saw it.
+    const Ext u = !m.lnX ? Ext(x) : b.theta ? lnRelativ(x, b.ankerX) : *kernelWert(x, true);
 
-    // The curve as it is drawn: the model's formula on the stored coefficients.
-    const Ext A = b.fit.KoeffA, B = b.fit.KoeffB, C = b.fit.KoeffC;
-    const Ext kurve = m.kurve({A, B, C, std::exp(A), std::exp(B)}, x);
-    Ext halb = b.t * b.sigma * laenge(b.cholesky, b.rahmen.basis(*u), m.p());
+    // The centre: the fitted curve from its solution in the frame, or as
+    // it is drawn, from the stored coefficients.
+    const Vektor phi = b.rahmen.basis(u);
+    Ext kurve;
+    if (b.theta) {
+        Ext v = 0;
+        for (int j = 0; j < m.p(); ++j) v += (*b.theta)[j] * phi[j];
+        v += b.rahmen.v.lage();
+        kurve = m.lnY ? std::exp(v + std::log(Ext(b.ankerY))) : v;
+    } else {
+        const Ext A = b.fit.KoeffA, B = b.fit.KoeffB, C = b.fit.KoeffC;
+        kurve = m.kurve({A, B, C, std::exp(A), std::exp(B)}, x);
+    }
+    Ext halb = b.t * b.sigma * laenge(b.cholesky, phi, m.p());
     if (b.direkt && m.lnY) halb *= kurve;
 
     // On ln y the band is formed there and taken back by exp.

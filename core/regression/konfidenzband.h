@@ -22,8 +22,14 @@ struct Konfidenzband {
     FitErgebnis fit;
     AusgleichsRahmen rahmen;
     Matrix3 cholesky{};
-    long double sigma = 0; // residual standard deviation on the kernel's scale
-    long double t = 0;     // t(0.975, n - p), or the normal quantile
+    // For a fit with uncertainties or made directly in y its curve there, on
+    // the kernel's scale (see UnsicherheitsFit): the band's centre keeps its
+    // digits where the stored coefficients cancel. Otherwise the band lies
+    // about the curve as it is drawn.
+    std::optional<Vektor3> theta;
+    double ankerX = 1, ankerY = 1; // of the logarithms, as in UnsicherheitsFit
+    long double sigma = 0;         // residual standard deviation on the kernel's scale
+    long double t = 0;             // t(0.975, n - p), or the normal quantile
     // Fitted in y by Levenberg–Marquardt: the band is symmetric about the
     // curve, and for the models in ln y φ is scaled by ∂f/∂KoeffB = f.
     bool direkt = false;

@@ -3,9 +3,11 @@
 #include "base/fehler.h"
 #include "base/fortschritt.h"
 #include "base/zahltexte.h"
+#include "regression/exakt.h"
 #include "regression/kernels.h"
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -25,6 +27,8 @@ std::string koeffizientText(const ModellKoeffizient& k, const FitErgebnis& f, in
     if (!k.logarithmisch) return ZahlAllgemein(v, stellen);
     const long double e = std::exp(static_cast<long double>(v));
     if (std::isinf(e)) throw Gleitkommafehler(Gleitkommafehler::Art::Ueberlauf);
+    // Below the extended range it would read 0.
+    if (!(e >= std::numeric_limits<long double>::min())) throw Datenfehler(unterlaufText);
     return ZahlAllgemein(e, stellen);
 }
 

@@ -1,10 +1,12 @@
 #include "regression/unsicherheitsfit.h"
 
 #include "base/fehler.h"
+#include "regression/exakt.h"
 #include "regression/gewichtet.h"
 #include "regression/nichtlinear.h"
 
 #include <cmath>
+#include <limits>
 #include <string>
 
 namespace {
@@ -20,6 +22,47 @@ void unsicherheitenPruefen(std::span<const double> reihe, const char* name) {
 }
 
 } // namespace
+
+long double kernWert(const UnsicherheitsFit& f, long double u) {
+    const AusgleichsRahmen& r = f.rahmen;
+    const Vektor3 phi = r.basis(u);
+    long double v = 0;
+    for (int j = 0; j < f.p; ++j) v += f.theta[j] * phi[j];
+    return r.v.lage() + v;
+}
+
+long double lnRelativ(double w, double anker) {
+    const long double q = static_cast<long double>(w) / anker;
+    if (q > 0.5L && q < 2) return std::log1p((static_cast<long double>(w) - anker) / anker);
+    return std::log(static_cast<long double>(w)) - std::log(static_cast<long double>(anker));
+}
+
+long double kernEingabe(const UnsicherheitsFit& f, double x) {
+    return modellEintrag(*modellAusTag(f.fit.RegTyp)).lnX ? lnRelativ(x, f.ankerX) : x;
+}
+
+long double kernZiel(const UnsicherheitsFit& f, double y) {
+    return modellEintrag(*modellAusTag(f.fit.RegTyp)).lnY ? lnRelativ(y, f.ankerY) : y;
+}
+
+double koeffizientSpeichern(const ModellEintrag& m, int gespeichert, long double wert) {
+    bool logarithmisch = false;
+    for (int j = 0; j < m.p(); ++j) {
+        const ModellKoeffizient& k = m.koeffizienten[static_cast<std::size_t>(j)];
+        if (k.gespeichert == gespeichert) logarithmisch = k.logarithmisch;
+    }
+    if (!logarithmisch) return koeffizientPruefen(wert, wert != 0);
+    const double d = alsDouble(wert);
+    // Shown as the exponential in extended precision, as the plain fit does.
+    if (!(std::exp(static_cast<long double>(d)) >= std::numeric_limits<long double>::min()))
+        throw Datenfehler(unterlaufText);
+    return d;
+}
+
+Datenfehler chiQuadratZuGross() {
+    return Datenfehler("χ² liegt über 1.8E+308: die Unsicherheiten sind für die Streuung der "
+                       "Werte um die Kurve viel zu klein.");
+}
 
 Datenfehler ohneUnsicherheit(std::size_t paar) {
     return Datenfehler("Paar " + std::to_string(paar + 1) +
@@ -57,6 +100,10 @@ void fitDatenPruefen(Modell modell, const FitDaten& d) {
 
 UnsicherheitsFit anpassen(Modell modell, const FitDaten& d, const FitOptionen& o) {
     const ModellEintrag& m = modellEintrag(modell);
-    if (o.methode == FitMethode::Direkt && (m.lnX || m.lnY)) return direkterFit(modell, d, o);
-    return gewichteterFit(modell, d, o);
+    const UnsicherheitsFit f = o.methode == FitMethode::Direkt && (m.lnX || m.lnY)
+                                   ? direkterFit(modell, d, o)
+                                   : gewichteterFit(modell, d, o);
+    if (f.gewichtet && !(f.chiQuadrat <= std::numeric_limits<double>::max()))
+        throw chiQuadratZuGross();
+    return f;
 }

@@ -64,6 +64,14 @@ struct UnsicherheitsFit {
     // times s = ∂f/∂KoeffB, with ω = s²/σ².
     AusgleichsRahmen rahmen;
     Matrix3 cholesky{};
+    // The fitted curve in that frame: v(u) = rahmen.v.lage() +
+    // θ·φ(rahmen.t(u)), u and v the kernel's input and value (see
+    // kernEingabe). Far from 0 it keeps the digits that the stored
+    // coefficients, rounded to double, lose to cancellation.
+    Vektor3 theta{};
+    // The logarithms are taken relative to these: u = ln(x / ankerX) for the
+    // models that take ln x, v = ln(y / ankerY) for those that take ln y.
+    double ankerX = 1, ankerY = 1;
     // Σ (v - v̄)²/σ² on the scale that was fitted, about the weighted mean v̄
     // (Σ v²/σ² for the line through the origin): with χ² the weighted R².
     long double streuung = 0;
@@ -82,10 +90,33 @@ inline void verfahrenSetzen(UnsicherheitsFit& f, FitMethode methode, std::size_t
     f.runden = runden;
 }
 
+// ln(w / anker) for w, anker > 0. Near the anchor it is log1p of the
+// relative distance, which keeps the digits that tell close values apart:
+// ln 1000000.25 - ln 1000000 in extended precision keeps 7 digits fewer.
+long double lnRelativ(double w, double anker);
+
+// The kernel's input u of x and its value v of y in the frame of the fit:
+// the relative logarithm for the models that take it, x and y otherwise.
+long double kernEingabe(const UnsicherheitsFit& f, double x);
+long double kernZiel(const UnsicherheitsFit& f, double y);
+
+// The fitted v at the kernel input u (see theta).
+long double kernWert(const UnsicherheitsFit& f, long double u);
+
+// A stored coefficient (0: KoeffA, 1: KoeffB, 2: KoeffC) rounded to double.
+// Beyond the double range it is the overflow error; a model coefficient
+// other than 0 that lies below the smallest normal double, or a stored
+// logarithm whose exponential lies below the extended range, is the plain
+// fit's message that it cannot be stored.
+double koeffizientSpeichern(const ModellEintrag& m, int gespeichert, long double wert);
+
 // The messages of the effective variance: a pair whose σ comes out 0 (no
 // Δy, and the curve horizontal there), and rounds that do not settle.
 Datenfehler ohneUnsicherheit(std::size_t paar);
 Datenfehler keineRuhe(int runden);
+
+// χ² beyond the double range: the σ are far too small for the scatter.
+Datenfehler chiQuadratZuGross();
 
 // Checks the data for the model: equal lengths, every Δ a positive finite
 // number, the logarithms the model takes defined. Throws Datenfehler naming

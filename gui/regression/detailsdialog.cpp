@@ -35,6 +35,7 @@ template <class T> QString zahlText(const std::optional<T>& wert) {
 }
 
 QString kennzahlText(const Kennzahl& k) {
+    if (k.winzig) return text(fitDetailsWinzig);
     return k.wert ? text(fitDetailsZahl(*k.wert)) : fehltText(k.grund);
 }
 

@@ -366,7 +366,7 @@ private slots:
               "\nUnsicherheiten\tUnsicherheiten aus Δy und Δx, nicht skaliert\n", "\nχ²\t",
               "\nχ²/f\t", "\nP(χ² ≥ beobachtet)\t"})
             QVERIFY2(text.find(zeile) != std::string::npos, zeile);
-        QCOMPARE(*d.koeffizienten[0].standardfehler, double(std::sqrt(f.kovarianz[0][0])));
+        QCOMPARE(double(*d.koeffizienten[0].standardfehler), double(std::sqrt(f.kovarianz[0][0])));
         // Residuals and R² of the weighted line, not of the plain one: its R²
         // weighted is the square of the report's r.
         long double rss = 0;
@@ -383,7 +383,7 @@ private slots:
         l.s.unsicherheitenSkalieren = true;
         const FitDetails skaliert = l.s.Details();
         QVERIFY(!skaliert.normalQuantil);
-        QCOMPARE(*skaliert.koeffizienten[0].standardfehler,
+        QCOMPARE(double(*skaliert.koeffizienten[0].standardfehler),
                  double(std::sqrt(f.kovarianz[0][0] * f.chiQuadrat / 2)));
     }
 

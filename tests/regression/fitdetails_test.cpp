@@ -288,7 +288,7 @@ private slots:
         const FitDetails d = anpassen(modell, x, y);
         QVERIFY(d.freiheitsgrade > 0);
         for (const KoeffizientDetails& k : d.koeffizienten) {
-            QCOMPARE(k.standardfehler, std::optional<double>(0.0));
+            QCOMPARE(k.standardfehler, std::optional<long double>(0.0L));
             QCOMPARE(*k.untereGrenze, k.wert);
             QCOMPARE(*k.obereGrenze, k.wert);
         }

@@ -7,6 +7,7 @@
 #include "diagram/plotgeometrie.h"
 #include "diagram/zeichnung.h"
 #include "regression/modelle.h"
+#include "regression/unsicherheitsfit.h"
 #include "table/uebernahme.h"
 
 #include <QtTest>
@@ -102,6 +103,58 @@ private slots:
         QVERIFY(std::is_sorted(gemeldet.begin(), gemeldet.end()));
         QVERIFY(gemeldet.front() >= 0 && gemeldet.back() <= 1);
         QVERIFY2(gemeldet.back() > 0.6, qPrintable(QString::number(gemeldet.back())));
+    }
+
+    // The fits with uncertainties and the direct fits report a rising share
+    // after every pass over the pairs, however few, and stop at any report:
+    // their rounds and steps are many passes each.
+    void unsicherheitsFitsMelden_data() {
+        QTest::addColumn<int>("modell");
+        QTest::addColumn<int>("methode");
+        QTest::addColumn<bool>("mitDy");
+        QTest::addColumn<bool>("mitDx");
+        const int log = int(FitMethode::Logarithmen), direkt = int(FitMethode::Direkt);
+        QTest::newRow("Gerade mit Δy") << int(Modell::Gerade) << log << true << false;
+        QTest::newRow("Parabel mit Δy und Δx") << int(Modell::Parabel) << log << true << true;
+        QTest::newRow("Potenz auf Logarithmen mit Δx")
+            << int(Modell::Potenz) << log << false << true;
+        QTest::newRow("Exponentiell direkt")
+            << int(Modell::Exponentiell) << direkt << false << false;
+        QTest::newRow("Exponentiell direkt mit Δy und Δx")
+            << int(Modell::Exponentiell) << direkt << true << true;
+    }
+    void unsicherheitsFitsMelden() {
+        QFETCH(int, modell);
+        QFETCH(int, methode);
+        QFETCH(bool, mitDy);
+        QFETCH(bool, mitDx);
+        const size_t n = 3000;
+        std::vector<double> x, y, dy, dx;
+        for (size_t i = 0; i < n; ++i) {
+            x.push_back(1 + double(i) / 300);
+            y.push_back(3 * std::pow(1.3, x.back()) * (1 + 0.01 * std::sin(double(i))));
+            dy.push_back(0.01 * y.back());
+            dx.push_back(0.02);
+        }
+        const std::vector<double> keine;
+        const FitDaten d{x, y, mitDy ? dy : keine, mitDx ? dx : keine};
+        const FitOptionen o{FitMethode(methode)};
+        std::vector<double> gemeldet;
+        {
+            const Fortschrittsanzeige anzeige([&](double a) { gemeldet.push_back(a); });
+            anpassen(Modell(modell), d, o);
+        }
+        QVERIFY(!gemeldet.empty());
+        QVERIFY(std::is_sorted(gemeldet.begin(), gemeldet.end()));
+        QVERIFY(gemeldet.front() >= 0 && gemeldet.back() < 1);
+        for (size_t stopp : {size_t(0), gemeldet.size() / 2, gemeldet.size() - 1}) {
+            size_t meldungen = 0;
+            const Fortschrittsanzeige anzeige([&](double) {
+                if (meldungen++ == stopp) throw Gestoppt{};
+            });
+            QVERIFY_THROWS_EXCEPTION(Gestoppt, anpassen(Modell(modell), d, o));
+            QCOMPARE(meldungen, stopp + 1);
+        }
     }
 
     // A stop during a fit leaves the fit and the pairs; one during a

@@ -1,4 +1,5 @@
 #include "base/fehler.h"
+#include "regression/exakt.h"
 #include "regression/modelle.h"
 
 #include <QtTest>
@@ -110,6 +111,17 @@ private slots:
         f.KoeffB = 5000; // beyond double, within the extended range: shown
         QCOMPARE(modellTexte(Modell::Exponentiell, f, 1).gleichung.substr(0, 19),
                  std::string("y = 2.9676284E2171 "));
+        // e^-20000 would read 0: a power law on x near 1e9 with a tiny spread
+        // printed a = 0.
+        f.KoeffB = -20000;
+        for (Modell m : {Modell::Exponentiell, Modell::Potenz}) {
+            try {
+                modellTexte(m, f, 1);
+                QFAIL("no message");
+            } catch (const Datenfehler& e) {
+                QCOMPARE(QString(e.what()), QString(unterlaufText));
+            }
+        }
     }
 };
 

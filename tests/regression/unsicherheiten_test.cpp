@@ -1,5 +1,8 @@
 #include "base/fehler.h"
 #include "regression/chiquadrat.h"
+#include "regression/exakt.h"
+#include "regression/fitdetailstext.h"
+#include "regression/fitdetailsunsicherheit.h"
 #include "regression/fitverfahren.h"
 #include "regression/gewichtet.h"
 #include "regression/konfidenzband.h"
@@ -13,6 +16,7 @@
 #include <cmath>
 #include <gmpxx.h>
 #include <limits>
+#include <map>
 #include <vector>
 
 using Reihe = std::vector<double>;
@@ -143,6 +147,69 @@ std::vector<std::pair<QString, ReferenzSatz>> liesReferenz() {
     return saetze;
 }
 
+// A set of unsicherheiten_texte.txt (see unsicherheiten_texte.py): the data
+// and per figure the texts of the exact values, and the band at a few x.
+struct TexteSatz {
+    int modell = 0;
+    FitMethode methode = FitMethode::Logarithmen;
+    Reihe x, y, dy, dx;
+    std::map<QString, QStringList> texte;
+    std::vector<std::array<long double, 3>> band; // x, lower, upper
+};
+
+std::vector<std::pair<QString, TexteSatz>> liesTexte() {
+    std::vector<std::pair<QString, TexteSatz>> saetze;
+    QFile f(QString(KURVALO_DATEN) + "/unsicherheiten_texte.txt");
+    if (!f.open(QIODevice::ReadOnly)) qFatal("cannot read unsicherheiten_texte.txt");
+    for (const QByteArray& roh : f.readAll().split('\n')) {
+        const QString zeile = QString::fromUtf8(roh).trimmed();
+        if (zeile.isEmpty() || zeile.startsWith('#')) continue;
+        if (zeile.startsWith("* ")) {
+            saetze.push_back({zeile.mid(2), {}});
+            continue;
+        }
+        QStringList t = zeile.split(' ', Qt::SkipEmptyParts);
+        TexteSatz& s = saetze.back().second;
+        const QString art = t.takeFirst();
+        Reihe reihe;
+        for (const QString& w : t) reihe.push_back(w.toDouble());
+        if (art == "modell") {
+            s.modell = t[0].toInt();
+        } else if (art == "methode") {
+            s.methode = t[0] == "direkt" ? FitMethode::Direkt : FitMethode::Logarithmen;
+        } else if (art == "x") {
+            s.x = reihe;
+        } else if (art == "y") {
+            s.y = reihe;
+        } else if (art == "dy") {
+            s.dy = reihe;
+        } else if (art == "dx") {
+            s.dx = reihe;
+        } else if (art == "band") {
+            std::array<long double, 3> b{};
+            for (int i = 0; i < 3; ++i) b[i] = std::strtold(t[i].toUtf8().constData(), nullptr);
+            s.band.push_back(b);
+        } else if (art == "p") {
+            s.texte[art] = {t.join(' ')};
+        } else {
+            s.texte[art] = t;
+        }
+    }
+    return saetze;
+}
+
+// The printed texts against the exact ones; a text marked '~' lies at a
+// rounding boundary and may be either neighbour.
+QString vergleiche(const QString& was, const QStringList& texte, const QStringList& soll) {
+    if (texte.size() != soll.size()) return was + ": Anzahl";
+    for (qsizetype i = 0; i < soll.size(); ++i) {
+        if (soll[i].startsWith('~')) continue;
+        if (texte[i] != soll[i])
+            return QString("%1 %2: %3 statt %4").arg(was).arg(i).arg(texte[i], soll[i]);
+    }
+    return {};
+}
+
 // The message of a fit that must fail.
 QString meldung(Modell m, const FitDaten& d, const FitOptionen& o) {
     try {
@@ -162,6 +229,7 @@ const Reihe danWoodY = {2.138, 3.421, 3.597, 4.340, 4.882, 5.660};
 } // namespace
 
 Q_DECLARE_METATYPE(ReferenzSatz)
+Q_DECLARE_METATYPE(TexteSatz)
 
 class UnsicherheitenTest : public QObject {
     Q_OBJECT
@@ -294,6 +362,63 @@ private slots:
                      qPrintable(voll(b->second - b->first) + " " + voll(oben - unten)));
             QVERIFY2(relativ(b->first, unten) < 1e-10, qPrintable(voll(b->first)));
             QVERIFY2(relativ(b->second, oben) < 1e-10, qPrintable(voll(b->second)));
+        }
+    }
+
+    // Every figure the details print of a weighted or direct fit is the text
+    // of the exact value, and the band lies where the exact one does, also
+    // for x far from 0 (Unix times), x that differ in the sixth decimal
+    // only, and ln x of x = 10^6 + k/4. With the stored coefficients,
+    // rounded to double, a parabola on Unix times printed the residual
+    // -0.05666627359 for -0.05666666667, and y = a b^x against Unix time
+    // kept six digits of its residuals.
+    void gedruckteZahlen_data() {
+        QTest::addColumn<TexteSatz>("satz");
+        for (const auto& [name, satz] : liesTexte()) QTest::newRow(qPrintable(name)) << satz;
+    }
+    void gedruckteZahlen() {
+        QFETCH(TexteSatz, satz);
+        const Modell modell = *modellAusTag(satz.modell);
+        const UnsicherheitsFit f =
+            anpassen(modell, {satz.x, satz.y, satz.dy, satz.dx}, {satz.methode});
+        const FitDetails d = unsicherheitsDetails(f, satz.x, satz.y, false);
+        const auto zahl = [](const auto& v) { return QString::fromStdString(fitDetailsZahl(v)); };
+        const auto kennzahl = [&](const Kennzahl& k) {
+            if (k.winzig) return QString::fromStdString(fitDetailsWinzig);
+            return k.wert ? zahl(*k.wert) : QString("fehlt");
+        };
+        QStringList angepasst, residuen, koeff;
+        for (const PaarDetails& p : d.paare) {
+            angepasst << zahl(p.angepasst);
+            residuen << zahl(p.residuum);
+        }
+        for (const KoeffizientDetails& k : d.koeffizienten) koeff << zahl(k.wert);
+        QCOMPARE(d.bestimmtheit.size(), std::size_t(2));
+        QCOMPARE(d.chiQuadrat.size(), std::size_t(3));
+        const std::map<QString, QStringList> gedruckt = {
+            {"angepasst", angepasst},
+            {"residuen", residuen},
+            {"sigma", {kennzahl(d.reststandardabweichung)}},
+            {"r2w", {kennzahl(d.bestimmtheit[0])}},
+            {"r2y", {kennzahl(d.bestimmtheit[1])}},
+            {"chi2", {kennzahl(d.chiQuadrat[0])}},
+            {"p", {kennzahl(d.chiQuadrat[2])}},
+            {"koeff", koeff}};
+        for (const auto& [was, texte] : gedruckt) {
+            const QString fehler = vergleiche(was, texte, satz.texte.at(was));
+            QVERIFY2(fehler.isEmpty(), qPrintable(fehler));
+        }
+        const std::optional<Konfidenzband> band = konfidenzband(f, false);
+        QVERIFY(band);
+        for (const auto& [x0, unten, oben] : satz.band) {
+            const auto b = bandBei(*band, double(x0));
+            QVERIFY(b);
+            // Within 1e-9 of the band's width, and of the rounding to double.
+            const long double toleranz = 1e-9L * (oben - unten) + 2.5e-16L * std::fabs(oben);
+            QVERIFY2(std::fabs(b->first - unten) < toleranz &&
+                         std::fabs(b->second - oben) < toleranz,
+                     qPrintable(voll(b->first) + " .. " + voll(b->second) + " statt " +
+                                voll(unten) + " .. " + voll(oben)));
         }
     }
 
@@ -445,6 +570,27 @@ private slots:
         QTest::newRow("ein x") << 3 << direkt << Reihe{2, 2, 2} << Reihe{1, 2, 4} << Reihe{}
                                << Reihe{} << 0
                                << "Für dieses Modell sind mindestens 2 verschiedene x nötig.";
+        // ln a = ln y - b ln x near -10^6: a is no double, and was printed 0.
+        const Reihe milliarde = {1e9, 1e9 + 1, 1e9 + 2, 1e9 + 3, 1e9 + 4, 1e9 + 5};
+        const Reihe kaumSteigend = {2, 2.0002, 2.0004, 2.0006, 2.0008, 2.001};
+        const Reihe winzigDy(6, 1e-6);
+        QTest::newRow("a unter dem Zahlenbereich, auf Logarithmen")
+            << 3 << log << milliarde << kaumSteigend << winzigDy << Reihe{} << 0
+            << QString(unterlaufText);
+        QTest::newRow("a unter dem Zahlenbereich, direkt")
+            << 3 << direkt << milliarde << kaumSteigend << winzigDy << Reihe{} << 0
+            << QString(unterlaufText);
+        // χ² near 10^600 was printed INF.
+        QTest::newRow("χ² über dem Zahlenbereich")
+            << 1 << log << Reihe{1, 2, 3, 4} << Reihe{1, 3, 2, 5} << Reihe(4, 1e-300) << Reihe{}
+            << 0
+            << "χ² liegt über 1.8E+308: die Unsicherheiten sind für die Streuung der Werte um die "
+               "Kurve viel zu klein.";
+        QTest::newRow("χ² über dem Zahlenbereich, direkt")
+            << 4 << direkt << Reihe{1, 2, 3, 4} << Reihe{1, 3, 2, 5} << Reihe(4, 1e-300) << Reihe{}
+            << 0
+            << "χ² liegt über 1.8E+308: die Unsicherheiten sind für die Streuung der Werte um die "
+               "Kurve viel zu klein.";
         QTest::newRow("Parabel mit zwei x")
             << 6 << log << Reihe{1, 2, 1, 2} << Reihe{1, 2, 4, 3} << Reihe{1, 1, 1, 1} << Reihe{}
             << 0 << "Für dieses Modell sind mindestens 3 verschiedene x nötig.";
@@ -462,6 +608,20 @@ private slots:
         o.methode = FitMethode(methode);
         if (grenze > 0) o.hoechstRunden = o.hoechstSchritte = grenze;
         QCOMPARE(meldung(*modellAusTag(modell), {x, y, dy, dx}, o), soll);
+    }
+
+    // A standard error below the smallest normal double keeps its digits:
+    // y = 2x + 1 with Δy = 1e-318 gives σ(a) = Δy / √5, which a double holds
+    // to five digits only.
+    void winzigerStandardfehler() {
+        const Reihe x = {1, 2, 3, 4}, y = {3, 5, 7, 9}, dy(4, 1e-318);
+        const UnsicherheitsFit f = anpassen(Modell::Gerade, {x, y, dy, {}});
+        const FitDetails d = unsicherheitsDetails(f, x, y, false);
+        const long double soll = (long double)dy[0] / std::sqrt(5.0L);
+        QVERIFY(d.koeffizienten[0].standardfehler);
+        QCOMPARE(QString::fromStdString(fitDetailsZahl(*d.koeffizienten[0].standardfehler)),
+                 QString::fromStdString(fitDetailsZahl(soll)));
+        QCOMPARE(d.chiQuadrat[0].wert, std::optional<double>(0));
     }
 
     // A start where y = a x^b runs beyond the number range, and one where it
