@@ -214,6 +214,7 @@ private slots:
         if (!paare.isEmpty()) w.r.dreiwegAntworten = {Rueckfragen::Antwort::Nein};
         w.r.erwarteMeldung(keinePaare);
         w.t.Datenspeichern1->trigger();
+        QVERIFY(!w.r.meldungen.empty());
         QCOMPARE(w.r.meldungen.back().titel, QString("Daten speichern"));
         QVERIFY(w.r.dateiDialoge.empty());
         QCOMPARE(QDir(w.ordner.path()).entryList({"*.mew", "*.MEW"}, QDir::Files), QStringList());
