@@ -1,5 +1,5 @@
-// The take-over on any table texts: the counts, values and enabled models
-// follow from the cells alone, and a failure leaves the old set.
+// The take-over on any table texts: the pairs, values and enabled models
+// follow from the cells alone, row by row, and a failure leaves the old set.
 
 #include "base/fehler.h"
 #include "base/zahltexte.h"
@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, size_t groesse) {
     // Cells are separated by newlines, x and y alternating, from row 1 on.
@@ -22,42 +23,48 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, size_t groesse)
         ++zelle;
         i = nl + 1;
     }
-    size_t anzahl[2] = {0, 0};
-    bool ueberlauf = false;
-    for (int s = 0; s < 2; ++s) {
-        while (true) {
-            const std::string text = t.text(s, anzahl[s] + 1);
-            if (text.empty() || TextWert(text).pos != 0) break;
-            ++anzahl[s];
+    // The rows from 1 down: both cells numbers make a pair, two empty cells
+    // are skipped, a text that is no number ends the rows, and a number
+    // beside an empty cell fails the take-over.
+    std::vector<size_t> zeilen;
+    bool luecke = false;
+    for (size_t z = 1; z <= t.letzteZeile(); ++z) {
+        const std::string x = t.text(0, z), y = t.text(1, z);
+        const bool zx = !x.empty() && TextWert(x).pos == 0;
+        const bool zy = !y.empty() && TextWert(y).pos == 0;
+        if (zx && zy) {
+            zeilen.push_back(z);
+            continue;
         }
+        if ((!x.empty() && !zx) || (!y.empty() && !zy)) break;
+        if (x.empty() && y.empty()) continue;
+        luecke = true;
+        break;
     }
-    // A text that is no number ends both columns at its row.
-    const size_t kurz = std::min(anzahl[0], anzahl[1]);
-    for (int s = 0; s < 2; ++s) {
-        const std::string text = t.text(s, kurz + 1);
-        if (!text.empty() && TextWert(text).pos != 0) anzahl[0] = anzahl[1] = kurz;
-    }
-    const size_t n = anzahl[0] == anzahl[1] ? anzahl[0] : 0;
-    for (size_t z = 1; z <= n; ++z)
-        for (int s = 0; s < 2; ++s) ueberlauf |= std::isinf(TextWert(t.text(s, z)).wert);
+    const size_t n = luecke ? 0 : zeilen.size();
+    bool ueberlauf = false;
+    for (size_t i = 0; i < n; ++i)
+        for (int s = 0; s < 2; ++s) ueberlauf |= std::isinf(TextWert(t.text(s, zeilen[i])).wert);
 
     TMessWerte m;
     m.X = m.Y = m.Zusatz = m.XReg = m.YReg = {7, 8};
     try {
         const UebernahmeErgebnis e = WerteAusTabelle(t, m);
         PRUEFE(!ueberlauf);
-        if (anzahl[0] != anzahl[1]) {
+        PRUEFE(e.luecke.has_value() == luecke);
+        if (luecke) {
             PRUEFE(!e.erfolgreich && m.X.empty() && m.Y.size() == 2);
             return 0;
         }
         PRUEFE(e.erfolgreich == (n > 0));
+        PRUEFE(e.bisZeile == (n ? zeilen.back() : 0));
         PRUEFE(m.X.size() == n && m.Y.size() == n && m.Zusatz.size() == n);
         bool xPositiv = true, yPositiv = true;
-        for (size_t z = 0; z < n; ++z) {
-            PRUEFE(m.X[z] == TextWert(t.text(0, z + 1)).wert);
-            PRUEFE(m.Y[z] == TextWert(t.text(1, z + 1)).wert);
-            xPositiv &= m.X[z] > 0;
-            yPositiv &= m.Y[z] > 0;
+        for (size_t i = 0; i < n; ++i) {
+            PRUEFE(m.X[i] == TextWert(t.text(0, zeilen[i])).wert);
+            PRUEFE(m.Y[i] == TextWert(t.text(1, zeilen[i])).wert);
+            xPositiv &= m.X[i] > 0;
+            yPositiv &= m.Y[i] > 0;
         }
         if (e.erfolgreich) {
             PRUEFE(e.freigabe.potenz == (xPositiv && yPositiv));

@@ -133,7 +133,6 @@ void diagrammAusIni(std::string_view inhalt, DiagrammEinstellungen& d) {
             *ziel = {};
         }
     }
-    if (const auto titel = wert("titel")) d.Titel = ohneSteuerzeichen(*titel);
     using namespace berichtGrenzen;
     d.SymbolGroesse =
         zahlAus(wert("symbol_groesse"), symbolMin, symbolMax).value_or(d.SymbolGroesse);
@@ -160,7 +159,6 @@ std::string iniMitDiagramm(std::string_view inhalt, const DiagrammEinstellungen&
         setzen((a + "_bis").c_str(), b->fest ? zahlText(b->bis) : "");
     }
     setzen("dezimalkomma", d.Dezimalkomma ? "1" : "0");
-    setzen("titel", ohneSteuerzeichen(d.Titel));
     setzen("gitter", d.Gitter ? "1" : "0");
     setzen("legende", d.Legende ? "1" : "0");
     setzen("legende_ort", wahlVon(legendenWahlen(), d.LegendenPosition).name);

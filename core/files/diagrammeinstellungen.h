@@ -70,7 +70,9 @@ Seiten seitenBeiDpi(Seiten seiten, int dpiAlt, int dpiNeu);
 AchsenBereich achsenBereichAus(std::string_view von, std::string_view bis);
 
 // The report settings of the settings file's section "diagramm" over `d`:
-// a missing or bad value leaves the value `d` holds.
+// a missing or bad value leaves the value `d` holds. The title is not among
+// them: it belongs to the work and lives in its project file; a "titel"
+// key an older version wrote is not read.
 void diagrammAusIni(std::string_view inhalt, DiagrammEinstellungen& d);
 // The settings file's text with the report settings of `d` written into
 // its section "diagramm"; every other line stays as it was.

@@ -126,7 +126,8 @@ size_t TabellenTexte::fuehrendeZahlen(int spalte, std::vector<double>& aus) cons
     for (size_t von = 0; von < k; von += fortschrittsBlock) {
         const size_t bis = std::min(k, von + fortschrittsBlock);
         s.werte.bereichAnhaengen(von, bis, aus);
-        fortschritt(double(bis) / double(k));
+        // A share of the column's rows: the rows below go on from there.
+        fortschritt(double(bis) / double(s.art.size()));
     }
     return k;
 }
@@ -155,6 +156,17 @@ size_t TabellenTexte::belegteZeilen() const {
 void TabellenTexte::spalteLeeren(int spalte) {
     m_spalten[spalte] = Spalte();
     m_kopf[spalte].clear();
+}
+
+void TabellenTexte::zeilenLeeren(size_t von, size_t bis) {
+    von = std::max<size_t>(von, 1);
+    for (Spalte& s : m_spalten) {
+        for (size_t i = von - 1; i < std::min(bis, s.art.size()); ++i) {
+            if (s.art[i] == artEigenerText || s.art[i] == artGetippt) s.texte.erase(i);
+            s.art[i] = artLeer;
+        }
+        kuerzen(s);
+    }
 }
 
 void TabellenTexte::zeileEntfernen(size_t zeile) {

@@ -73,6 +73,8 @@ public:
     void spalteLeeren(int spalte);
     // The rows with a text in any cell.
     size_t belegteZeilen() const;
+    // Empties every cell of rows von..bis (from 1); the rows below stay where they are.
+    void zeilenLeeren(size_t von, size_t bis);
     // Every row below `zeile` moves up by one; `zeile` takes the cells of the next row.
     void zeileEntfernen(size_t zeile);
     // Room for rows up to `zeile` in every column, for bulk writes.

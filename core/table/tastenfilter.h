@@ -1,14 +1,15 @@
 #pragma once
 
-// What may be typed into the value table: digits, "-", "E", "e" and the
-// keys backspace, tab and return pass; "," becomes "."; everything else,
-// the point included, is dropped (returned as 0).
+// What may be typed into the value table: digits, "-", "E", "e", the point
+// and the keys backspace, tab and return pass; "," becomes "." (the decimal
+// point on a German keyboard); everything else is dropped (returned as 0).
 constexpr char GridDatenKeyPress(char key) {
     switch (key) {
     case 8:
     case 9:
     case 13:
     case '-':
+    case '.':
     case 'E':
     case 'e':
         return key;

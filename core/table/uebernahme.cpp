@@ -1,6 +1,7 @@
 #include "table/uebernahme.h"
 
 #include "base/fehler.h"
+#include "base/fortschritt.h"
 #include "base/nebeneinander.h"
 #include "base/zahltexte.h"
 
@@ -64,22 +65,38 @@ std::string wieGeschrieben(const TabellenTexte& tabelle, int spalte, size_t zeil
     return std::string(puffer, r.ptr);
 }
 
-// The uncertainties of rows 1..n of a Δ column: empty when none of them
-// holds a text, else one per pair with NaN for an empty cell.
-std::vector<double> unsicherheiten(const TabellenTexte& tabelle, int spalte, size_t n,
+// Rows from `von` on that hold pairs, one after the other.
+struct Zeilenlauf {
+    size_t von, anzahl;
+};
+
+// Whether no cell of the row holds a text.
+bool zeileLeer(const TabellenTexte& tabelle, size_t zeile) {
+    for (int spalte = 0; spalte < tabellenSpalten; ++spalte)
+        if (!tabelle.leer(spalte, zeile)) return false;
+    return true;
+}
+
+// The uncertainties of the pairs' rows in a Δ column: empty when none of
+// them holds a text, else one per pair with NaN for an empty cell.
+std::vector<double> unsicherheiten(const TabellenTexte& tabelle, int spalte,
+                                   const std::vector<Zeilenlauf>& laeufe, size_t n,
                                    const char* name) {
     std::vector<double> d;
     if (!tabelle.hatUnsicherheiten()) return d;
-    for (size_t zeile = 1; zeile <= n; ++zeile) {
-        if (tabelle.leer(spalte, zeile)) continue;
-        const std::optional<double> w = zellenZahl(tabelle, spalte, zeile);
-        if (!w || !std::isfinite(*w) || !(*w > 0)) {
-            throw Datenfehler("Zeile " + std::to_string(zeile) + ": " + name +
-                              " muss eine positive Zahl sein, nicht „" +
-                              wieGeschrieben(tabelle, spalte, zeile) + "“.");
+    size_t paar = 0;
+    for (const Zeilenlauf& lauf : laeufe) {
+        for (size_t zeile = lauf.von; zeile < lauf.von + lauf.anzahl; ++zeile, ++paar) {
+            if (tabelle.leer(spalte, zeile)) continue;
+            const std::optional<double> w = zellenZahl(tabelle, spalte, zeile);
+            if (!w || !std::isfinite(*w) || !(*w > 0)) {
+                throw Datenfehler("Zeile " + std::to_string(zeile) + ": " + name +
+                                  " muss eine positive Zahl sein, nicht „" +
+                                  wieGeschrieben(tabelle, spalte, zeile) + "“.");
+            }
+            if (d.empty()) d.assign(n, std::nan(""));
+            d[paar] = *w;
         }
-        if (d.empty()) d.assign(n, std::nan(""));
-        d[zeile - 1] = *w;
     }
     return d;
 }
@@ -89,7 +106,8 @@ std::vector<double> unsicherheiten(const TabellenTexte& tabelle, int spalte, siz
 UebernahmeErgebnis WerteAusTabelle(const TabellenTexte& tabelle, TMessWerte& m) {
     UebernahmeErgebnis ergebnis;
     std::vector<double> x, y;
-    // Millions of rows: the columns are read at once, each on a core.
+    // The leading rows of numbers, the whole table mostly. Millions of rows:
+    // the columns are read at once, each on a core.
     if (tabelle.letzteZeile() >= (size_t(1) << 16)) {
         nebeneinander([&] { y = gueltigeZahlen(tabelle, 1); },
                       [&] { x = gueltigeZahlen(tabelle, 0); });
@@ -97,27 +115,51 @@ UebernahmeErgebnis WerteAusTabelle(const TabellenTexte& tabelle, TMessWerte& m) 
         x = gueltigeZahlen(tabelle, 0);
         y = gueltigeZahlen(tabelle, 1);
     }
-    const size_t n = std::min(x.size(), y.size());
-    // A text that is no number ends both columns; a column that is merely
-    // shorter leaves the counts different.
-    ergebnis.abbruch = abbruchBei(tabelle, n + 1);
-    if (ergebnis.abbruch) {
-        x.resize(n);
-        y.resize(n);
-    }
-    if (x.size() != y.size()) {
+    const size_t vorn = std::min(x.size(), y.size());
+    x.resize(vorn);
+    y.resize(vorn);
+    std::vector<Zeilenlauf> laeufe;
+    if (vorn) laeufe.push_back({1, vorn});
+    // The rows below, one at a time: empty rows are skipped.
+    const size_t letzte = tabelle.letzteZeile();
+    for (size_t zeile = vorn + 1; zeile <= letzte; ++zeile) {
+        if (((zeile - vorn) & (fortschrittsBlock - 1)) == 0)
+            fortschritt(double(zeile) / double(letzte));
+        const std::optional<double> zx = zellenZahl(tabelle, spalteX, zeile);
+        const std::optional<double> zy = zellenZahl(tabelle, spalteY, zeile);
+        if (zx && zy) {
+            x.push_back(*zx);
+            y.push_back(*zy);
+            if (!laeufe.empty() && laeufe.back().von + laeufe.back().anzahl == zeile)
+                ++laeufe.back().anzahl;
+            else
+                laeufe.push_back({zeile, 1});
+            continue;
+        }
+        const bool leerX = tabelle.leer(spalteX, zeile), leerY = tabelle.leer(spalteY, zeile);
+        if ((!leerX && !zx) || (!leerY && !zy)) {
+            // A text that is no number.
+            ergebnis.abbruch = abbruchBei(tabelle, zeile);
+            break;
+        }
+        if (zeileLeer(tabelle, zeile)) continue;
+        UebernahmeLuecke luecke{zeile, {}};
+        for (int spalte = 0; spalte < tabellenSpalten; ++spalte)
+            luecke.texte[static_cast<size_t>(spalte)] = tabelle.text(spalte, zeile);
+        ergebnis.luecke = std::move(luecke);
         m.X.clear();
         m.DX.clear();
         m.DY.clear();
         return ergebnis;
     }
+    const size_t n = x.size();
     // TextWert gives infinity only for a number beyond the double range.
     for (size_t i = 0; i < n; ++i) {
         if (std::isinf(x[i]) || std::isinf(y[i]))
             throw Gleitkommafehler(Gleitkommafehler::Art::Ueberlauf);
     }
-    std::vector<double> dy = unsicherheiten(tabelle, spalteDY, n, "Δy");
-    std::vector<double> dx = unsicherheiten(tabelle, spalteDX, n, "Δx");
+    std::vector<double> dy = unsicherheiten(tabelle, spalteDY, laeufe, n, "Δy");
+    std::vector<double> dx = unsicherheiten(tabelle, spalteDX, laeufe, n, "Δx");
     ModellFreigabe& f = ergebnis.freigabe;
     for (size_t i = 0; i < n; ++i) {
         if (!(x[i] > 0)) f.potenz = f.logarithmisch = false;
@@ -131,5 +173,6 @@ UebernahmeErgebnis WerteAusTabelle(const TabellenTexte& tabelle, TMessWerte& m) 
     groesseSetzen(m.XReg, n);
     groesseSetzen(m.YReg, n);
     ergebnis.erfolgreich = n >= 1;
+    if (!laeufe.empty()) ergebnis.bisZeile = laeufe.back().von + laeufe.back().anzahl - 1;
     return ergebnis;
 }

@@ -126,22 +126,39 @@ void Sitzung::ordnerMerken(const char* schluessel, const DateiDialogZustand& d) 
     });
 }
 
+namespace {
+
+bool gleich(const std::vector<double>& a, const std::vector<double>& b) {
+    return a.size() == b.size() &&
+           (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0);
+}
+
+bool gleicheMesswerte(const TMessWerte& a, const TMessWerte& b) {
+    return gleich(a.X, b.X) && gleich(a.Y, b.Y) && gleich(a.DX, b.DX) && gleich(a.DY, b.DY);
+}
+
+} // namespace
+
 bool Sitzung::tabelleWeichtAb() const {
     if (tabelle.letzteZeile() == 0) return false; // an empty table shows nothing else
     TMessWerte probe;
     try {
         if (!WerteAusTabelle(tabelle, probe).erfolgreich) return true;
-    } catch (const Gleitkommafehler&) {
-        return true;
-    } catch (const Datenfehler&) {
-        return true;
+    } catch (const Fehler&) {
+        return true; // an overflow or a bad uncertainty
     }
-    const auto gleich = [](const std::vector<double>& a, const std::vector<double>& b) {
-        return a.size() == b.size() &&
-               (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0);
-    };
-    return !gleich(probe.X, z.MessWerte.X) || !gleich(probe.Y, z.MessWerte.Y) ||
-           !gleich(probe.DX, z.MessWerte.DX) || !gleich(probe.DY, z.MessWerte.DY);
+    return !gleicheMesswerte(probe, z.MessWerte);
+}
+
+size_t Sitzung::paareBisZeile() const {
+    const size_t n = z.MessWerte.X.size();
+    TMessWerte probe;
+    try {
+        const UebernahmeErgebnis e = WerteAusTabelle(tabelle, probe);
+        return e.erfolgreich && gleicheMesswerte(probe, z.MessWerte) ? e.bisZeile : n;
+    } catch (const Fehler&) {
+        return n;
+    }
 }
 
 bool Sitzung::speichernMitFragen(std::optional<Uebernahme>& uebernahme) {
@@ -156,6 +173,22 @@ bool Sitzung::speichernMitFragen(std::optional<Uebernahme>& uebernahme) {
             if (uebernahme->uebergang != Uebergang::Bereit) return false;
         }
     }
+    const TMessWerte& m = z.MessWerte;
+    if (m.X.empty()) {
+        rueckfragen.meldung(Rueckfragen::Symbol::Warnung, "Daten speichern",
+                            "Es gibt keine Wertepaare zu speichern: übernommen ist keines.\n"
+                            "Übernehmen Sie die Werte der Tabelle zuerst mit "
+                            "[Werte übernehmen].");
+        return false;
+    }
+    // The measurement file holds pairs only: the uncertainties go only with the user's word.
+    if ((!m.DY.empty() || !m.DX.empty() || tabelle.hatUnsicherheiten()) &&
+        !rueckfragen.frageJaNein("Daten speichern",
+                                 "Eine Messwertedatei (.mew) speichert nur die Wertepaare x und y; "
+                                 "die Unsicherheiten Δy und Δx der Tabelle gehen darin "
+                                 "verloren.\nUm sie zu behalten, speichern Sie mit „Projekt "
+                                 "speichern“.\n\nTrotzdem nur die Wertepaare speichern?"))
+        return false;
     const auto name = dateiWaehlen(SaveDialog1, true, ordnerSchluessel::datenSchreiben, "mew",
                                    "Messwerte (*.mew)|*.MEW", "Messwertedatei speichern");
     if (!name) return false;
@@ -229,9 +262,16 @@ void Sitzung::messdateiEintragen(const std::string& pfad) {
     tabelle.spalteSetzen(spalteX, std::move(d.x), 3);
     tabelle.spalteSetzen(spalteY, std::move(d.y), 3);
     tabelleGeaendert();
+    neueDaten();
     m_restBytes = d.restBytes;
     m_geladenePaare = n;
     m_ungesichert = false;
+}
+
+void Sitzung::neueDaten() {
+    // The title names a work: data loaded or imported without a project are a
+    // new one. In a project they replace its data, and its title stays.
+    if (projektDatei.empty()) z.Diagramm.Titel.clear();
 }
 
 void Sitzung::ladeWarnungen() {
@@ -284,7 +324,10 @@ void Sitzung::listeEintragen(const std::string& pfad) {
     auto eintragen = [&] {
         for (const auto& [zelle, wert] : werte)
             tabelle.setzeZahl(zelle.first, zelle.second, wert, 4);
-        if (!werte.empty()) m_ungesichert = false;
+        if (!werte.empty()) {
+            m_ungesichert = false;
+            neueDaten();
+        }
         tabelleGeaendert();
     };
     try {
@@ -353,6 +396,7 @@ bool Sitzung::textEintragen(const std::string& pfad) try {
     tabelle.spalteSetzen(spalteDX, std::move(p.dx), 3);
     m_ungesichert = false;
     tabelleGeaendert();
+    neueDaten();
     // A caption is one line of characters a picture can hold.
     const auto name = [&](size_t s) {
         return s < datei.namen.size() ? ohneSteuerzeichen(datei.namen[s]) : std::string();

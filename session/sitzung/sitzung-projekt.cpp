@@ -171,6 +171,7 @@ Uebernahme Sitzung::projektOeffnenAus(const std::string& pfad) {
     fitMethode = p.methode;
     unsicherheitenSkalieren = p.skalieren;
     fitTexte.reset();
+    m_paareBisZeile = paareBisZeile();
     tabelleGeaendert();
 
     Uebernahme u;

@@ -7,6 +7,7 @@
 #include "table/uebernahme.h"
 
 #include <QString>
+#include <QStringList>
 #include <cmath>
 #include <utility>
 
@@ -36,6 +37,22 @@ QString abbruchText(const UebernahmeAbbruch& a) {
            uebernommen;
 }
 
+// Which row holds part of a pair, what it holds and what to do.
+QString lueckeText(const UebernahmeLuecke& l) {
+    static const char* const namen[tabellenSpalten] = {"x", "y", "Δy", "Δx"};
+    const bool ohneX = l.texte[spalteX].empty(), ohneY = l.texte[spalteY].empty();
+    const QString fehlt = ohneX && ohneY ? QString("fehlen x und y")
+                          : ohneX        ? QString("fehlt der x-Wert")
+                                         : QString("fehlt der y-Wert");
+    QStringList steht;
+    for (size_t s = 0; s < l.texte.size(); ++s)
+        if (!l.texte[s].empty()) steht << QString(namen[s]) + ": " + zellenText(l.texte[s]);
+    return QString("In Zeile %1 %2 (%3).\nFüllen Sie die Zeile ganz aus oder leeren Sie sie; "
+                   "eine leere Zeile wird übersprungen.")
+        .arg(l.zeile)
+        .arg(fehlt, steht.join(", "));
+}
+
 } // namespace
 
 Uebernahme Sitzung::uebernehmen() {
@@ -49,6 +66,11 @@ Uebernahme Sitzung::uebernehmen() {
         // A bad uncertainty: the table keeps everything for the user to correct.
         rueckfragen.meldung(Rueckfragen::Symbol::Warnung, "Werte übernehmen",
                             QString::fromUtf8(f.what()));
+        return {Uebergang::Eingabe, {}};
+    }
+    m_paareBisZeile = e.bisZeile;
+    if (e.luecke) {
+        rueckfragen.meldung(Rueckfragen::Symbol::Warnung, "Datenfehler", lueckeText(*e.luecke));
         return {Uebergang::Eingabe, {}};
     }
     if (e.abbruch && !gemeldet)
@@ -123,6 +145,10 @@ void Sitzung::sortieren() {
 // The cells keep the exact numbers; the decimals only change what they show.
 void Sitzung::formatieren(int KommastellenX, int KommastellenY) {
     const TMessWerte& m = z.MessWerte;
+    // Pairs taken over across empty rows are written without the gaps: the
+    // rows below them that the pairs came from are emptied.
+    if (m_paareBisZeile > m.X.size()) tabelle.zeilenLeeren(m.X.size() + 1, m_paareBisZeile);
+    m_paareBisZeile = m.X.size();
     tabelle.spalteSetzen(spalteX, m.X, KommastellenX);
     tabelle.spalteSetzen(spalteY, m.Y, KommastellenY);
     // An uncertainty shows with the decimals of its value; NaN leaves its cell empty.

@@ -239,6 +239,9 @@ private:
     void tabelleGeaendert();
     // The table holds texts that do not give the pairs last taken over.
     bool tabelleWeichtAb() const;
+    // The row of the table's last pair when the table gives the pairs taken
+    // over, else their number.
+    size_t paareBisZeile() const;
     // The last fit's R² in its own terms, if its details can be had.
     std::optional<double> bestimmtheitDesFits() const;
     // The fit with uncertainties or in y that the shown fit is, or nothing.
@@ -248,6 +251,8 @@ private:
     // The steps of the load and the list import before their take-over.
     void messdateiEintragen(const std::string& pfad);
     void ladeWarnungen();
+    // Data loaded or imported: outside a project the diagram starts without a title.
+    void neueDaten();
     void listeEintragen(const std::string& pfad);
     // False when the user cancelled the column choice: nothing was imported.
     bool textEintragen(const std::string& pfad);
@@ -262,4 +267,7 @@ private:
     // it does not say it again.
     bool m_abbruchGemeldet = false;
     bool m_ungesichert = false;
+    // The table's rows that the pairs last taken over came from end here;
+    // with empty rows between them it lies below the number of pairs.
+    size_t m_paareBisZeile = 0;
 };

@@ -309,12 +309,13 @@ private slots:
     }
 
     // Saving what the table shows: a table that differs from the last
-    // take-over brings the question first.
+    // take-over brings the question first. "Nein" keeps to the pairs last
+    // taken over: there are none, and nothing is written.
     void speichernNachUebernahmeFrage_data() {
         QTest::addColumn<int>("antwort");
         QTest::addColumn<qint64>("bytes"); // -1: no file
         QTest::newRow("Ja") << int(Rueckfragen::Antwort::Ja) << qint64(64);
-        QTest::newRow("Nein") << int(Rueckfragen::Antwort::Nein) << qint64(0);
+        QTest::newRow("Nein") << int(Rueckfragen::Antwort::Nein) << qint64(-1);
         QTest::newRow("Abbrechen") << int(Rueckfragen::Antwort::Abbrechen) << qint64(-1);
     }
     void speichernNachUebernahmeFrage() {
@@ -331,6 +332,8 @@ private slots:
         QCOMPARE(QFile::exists(name), bytes >= 0);
         if (bytes >= 0) QCOMPARE(QFileInfo(name).size(), bytes);
         QCOMPARE(bool(u), antwort == int(Rueckfragen::Antwort::Ja));
+        QCOMPARE(l.r.meldungen.join("\n").contains("Es gibt keine Wertepaare zu speichern"),
+                 antwort == int(Rueckfragen::Antwort::Nein));
         // Saved what was taken over: the next save asks nothing.
         if (u) {
             l.r.dateien = {name + "2"};

@@ -452,6 +452,7 @@ private slots:
         erwartet.Dpi = 300;
         const std::string gemerkt = iniMitDiagramm("", erwartet);
         QCOMPARE(iniMitDiagramm("", w.z.Diagramm), gemerkt);
+        QCOMPARE(w.z.Diagramm.Titel, std::string("Fallversuch"));
         QCOMPARE(einstellungenLesen(w.s->einstellungsDatei), gemerkt);
 
         // A new start reads them; the dialog shows them.
@@ -465,7 +466,7 @@ private slots:
             QCOMPARE(d.EditXVon->text(), QString("1000"));
             QCOMPARE(d.EditXBis->text(), QString("1020.5"));
             QCOMPARE(d.EditYVon->text(), QString());
-            QCOMPARE(d.EditTitel->text(), QString("Fallversuch"));
+            QVERIFY(d.EditTitel->text().isEmpty()); // the title stays with the work
             QCOMPARE(d.ComboLegende->currentText(), QString("unten rechts"));
             QCOMPARE(d.ComboSymbol->currentText(), QString("Dreieck"));
             QCOMPARE(d.SpinSymbolGroesse->value(), 8.5);

@@ -2,7 +2,8 @@
 """The whole program in a real X session: pairs typed key by key, the
 take-over, a fit, the plot and the curve, deleting pairs by a right click
 after a click and after a sort, pasting into a cell, formatting and sorting
-without losing digits, entering pairs with Return, the question before
+without losing digits, entering pairs with Return, a row left empty
+between pairs and a decimal point typed with the point key, the question before
 unsaved pairs are closed or loaded away, saving the measurement file and exporting
 the picture; a file named at the start, the picture as PNG, SVG and PDF and
 printed through the real dialogs; then the saved bytes and the exported
@@ -331,6 +332,30 @@ def return_eingabe(p, ordner):
     p.menue("Datei", 0)  # "Daten speichern"
     p.datei_waehlen("Messwertedatei speichern", pfad)
     messdatei_pruefen(pfad, [(1.0, 10.0), (2.0, 20.0)])
+
+
+def leere_zeile(p, ordner):
+    """A row left empty between pairs is skipped: the take-over gives all of them."""
+    melden("  tippe die Zeilen 1 bis 3, Tab Tab über Zeile 4, dann die Zeilen 5 bis 8")
+    paare_tippen(p, [("1", "10"), ("2", "20"), ("3", "30")])
+    p.tasten("Tab", "Tab")
+    paare_tippen(p, [("5", "50"), ("6", "60"), ("7", "70"), ("8", "80")])
+    p.knopf("Werte übernehmen")
+    pfad = os.path.join(ordner, "luecke.mew")
+    p.menue("Datei", 0)  # "Daten speichern"
+    p.datei_waehlen("Messwertedatei speichern", pfad)
+    messdatei_pruefen(pfad, [(float(x), 10.0 * x) for x in (1, 2, 3, 5, 6, 7, 8)])
+
+
+def dezimalpunkt(p, ordner):
+    """The point key types a decimal point, as the comma key does."""
+    melden("  tippe (1.1, 2.25) und (3, -0.5) mit der Punkt-Taste")
+    paare_tippen(p, [("1.1", "2.25"), ("3", "-0.5")])
+    p.knopf("Werte übernehmen")
+    pfad = os.path.join(ordner, "punkt.mew")
+    p.menue("Datei", 0)  # "Daten speichern"
+    p.datei_waehlen("Messwertedatei speichern", pfad)
+    messdatei_pruefen(pfad, [(1.1, 2.25), (3.0, -0.5)])
 
 
 def ungesichert(p, ordner):
@@ -1135,6 +1160,8 @@ SZENARIEN = {
     "block_einfuegen": block_einfuegen,
     "formatieren": formatieren,
     "return_eingabe": return_eingabe,
+    "leere_zeile": leere_zeile,
+    "dezimalpunkt": dezimalpunkt,
     "ungesichert": ungesichert,
     "details": details,
     "text_import": text_import,

@@ -207,6 +207,89 @@ private slots:
                  QString::fromStdString(ordnerVon(w.pfad("x").toStdString())));
     }
 
+    // Without pairs taken over there is nothing to save: the command says so
+    // before any dialog and writes no file, also where the question about
+    // unsaved pairs leads to it, which then keeps the work.
+    void speichernOhnePaare_data() {
+        QTest::addColumn<QStringList>("paare"); // "x|y", rows from 1
+        QTest::addColumn<bool>("uebernommen");  // "Werte übernehmen" clicked first
+        QTest::newRow("leere Tabelle") << QStringList() << false;
+        QTest::newRow("getippt, nicht übernommen")
+            << QStringList{"1|10", "2|20", "3|30", "4|40"} << false;
+        QTest::newRow("Übernahme mit Datenfehler") << QStringList{"1|10", "2|"} << true;
+    }
+    void speichernOhnePaare() {
+        QFETCH(QStringList, paare);
+        QFETCH(bool, uebernommen);
+        Fenster w;
+        for (int i = 0; i < paare.size(); ++i)
+            for (int s = 0; s < 2; ++s)
+                w.zelle(s, size_t(i + 1), paare[i].section('|', s, s).toUtf8().constData());
+        if (uebernommen) {
+            w.r.erwarteMeldung("In Zeile 2 fehlt der y-Wert");
+            w.t.ButtonOK->click();
+        }
+        const QString keinePaare = "Es gibt keine Wertepaare zu speichern";
+        // A table that differs: "Nein" saves the pairs last taken over, none.
+        if (!paare.isEmpty()) w.r.dreiwegAntworten = {Rueckfragen::Antwort::Nein};
+        w.r.erwarteMeldung(keinePaare);
+        w.t.Datenspeichern1->trigger();
+        QVERIFY(!w.r.meldungen.empty());
+        QCOMPARE(w.r.meldungen.back().titel, QString("Daten speichern"));
+        QVERIFY(w.r.dateiDialoge.empty());
+        QCOMPARE(QDir(w.ordner.path()).entryList({"*.mew", "*.MEW"}, QDir::Files), QStringList());
+        if (paare.isEmpty()) return;
+
+        // Closing: "Ja" to save first, "Nein" to the take-over: nothing is
+        // saved, and the program does not close.
+        w.s->getippt();
+        w.r.dreiwegAntworten = {Rueckfragen::Antwort::Ja, Rueckfragen::Antwort::Nein};
+        w.r.erwarteMeldung(keinePaare);
+        QVERIFY(!w.s->aenderungenSichern());
+        QVERIFY(w.s->ungesicherteAenderungen());
+    }
+
+    // A measurement file holds pairs only: with Δy or Δx the save asks first
+    // and points to the project; "Nein" saves nothing, "Ja" the pairs.
+    void speichernMitUnsicherheiten_data() {
+        QTest::addColumn<int>("spalte");
+        QTest::addColumn<bool>("uebernommen");
+        QTest::newRow("Δy übernommen") << int(spalteDY) << true;
+        QTest::newRow("Δx übernommen") << int(spalteDX) << true;
+        // The pairs last taken over have none, but the table's Δ are not saved either.
+        QTest::newRow("Δy nur in der Tabelle") << int(spalteDY) << false;
+    }
+    void speichernMitUnsicherheiten() {
+        QFETCH(int, spalte);
+        QFETCH(bool, uebernommen);
+        Fenster w;
+        w.paare({{"1", "10"}, {"2", "20"}});
+        w.t.ButtonOK->click();
+        w.zelle(spalte, 2, "0.5");
+        if (uebernommen)
+            w.t.ButtonOK->click();
+        else
+            w.r.dreiwegAntworten = {Rueckfragen::Antwort::Nein};
+        w.r.antworten = {false};
+        w.t.Datenspeichern1->trigger();
+        QVERIFY(w.r.dateiDialoge.empty());
+        QCOMPARE(w.r.fragen.last(),
+                 QString("Daten speichern|Eine Messwertedatei (.mew) speichert nur die "
+                         "Wertepaare x und y; die Unsicherheiten Δy und Δx der Tabelle gehen "
+                         "darin verloren.\nUm sie zu behalten, speichern Sie mit „Projekt "
+                         "speichern“.\n\nTrotzdem nur die Wertepaare speichern?"));
+
+        if (!uebernommen) w.r.dreiwegAntworten = {Rueckfragen::Antwort::Nein};
+        w.r.antworten = {true};
+        w.r.dateien = {w.pfad("paare.mew")};
+        w.t.Datenspeichern1->trigger();
+        TMessWerte m;
+        m.X = {1, 2};
+        m.Y = {10, 20};
+        QCOMPARE(lies(w.pfad("paare.mew")), messdateiBytes(m));
+        QVERIFY(w.r.meldungen.empty());
+    }
+
     // The name a command works on: an existing file opens as it is named;
     // the default extension goes to a name without one that does not exist
     // (open) or to any name without one (save).
@@ -232,6 +315,7 @@ private slots:
         QFETCH(QString, eingabe);
         QFETCH(QString, name);
         Fenster w;
+        if (speichern) w.z.MessWerte.X = w.z.MessWerte.Y = {1}; // a pair to save
         QDir(w.ordner.path()).mkdir("ordner.v2");
         dateiErsetzen(w.pfad("rohdaten").toStdString(), "");
         w.r.dateien = {w.pfad(eingabe)};

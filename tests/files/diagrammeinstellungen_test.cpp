@@ -69,7 +69,11 @@ private slots:
         QCOMPARE(iniWert(neu, "verzeichnisse", "jpg"), std::optional<std::string>("/bilder/"));
         DiagrammEinstellungen gelesen;
         diagrammAusIni(neu, gelesen);
-        QCOMPARE(berichtsfelder(gelesen), berichtsfelder(d));
+        // All but the title: it belongs to the work, not to the machine.
+        DiagrammEinstellungen ohneTitel = d;
+        ohneTitel.Titel.clear();
+        QCOMPARE(berichtsfelder(gelesen), berichtsfelder(ohneTitel));
+        QVERIFY(!iniWert(neu, "diagramm", "titel"));
         // Written again unchanged, the file stays the same.
         QCOMPARE(iniMitDiagramm(neu, gelesen), neu);
         // Back to the start values: they are read back too, not left as they were.
@@ -117,8 +121,8 @@ private slots:
         mit("Schalter an", "gitter=1\nlegende=1\n", [](auto& e) { e.Gitter = e.Legende = true; });
         mit("Legendenort unbekannt", "legende_ort=mitte\n", {});
         mit("Symbol", "symbol=dreieck\n", [](auto& e) { e.Symbol = Symbolart::Dreieck; });
-        mit("Titel ohne Steuerzeichen", "titel=Fall\x1b[1mversuch\n",
-            [](auto& e) { e.Titel = "Fall[1mversuch"; });
+        // An older version kept the title here: it is not read.
+        mit("Titel bleibt beim Projekt", "titel=Fallversuch\n", {});
     }
     void vorgabenUndSchlechteWerte() {
         QFETCH(QString, datei);

@@ -6,6 +6,8 @@
 #include "diagram/bildflaeche.h"
 #include "fensterfixture.h"
 #include "files/dateien.h"
+#include "files/einstellungen.h"
+#include "files/messdatei.h"
 #include "files/projektdatei.h"
 
 #include <QLineEdit>
@@ -189,6 +191,58 @@ private slots:
         QVERIFY(!w.f->isVisible());
         QVERIFY(lies(datei) != vorher);
         QCOMPARE(lies(datei), projektText(w.s->projekt()));
+    }
+
+    // The title belongs to the work: data loaded or imported without a
+    // project start without it; in a project they replace its data, and its
+    // title stays. The settings file does not keep it for the next start.
+    void titelGehoertZurArbeit_data() {
+        QTest::addColumn<QString>("datei");
+        QTest::addColumn<QByteArray>("inhalt");
+        QTest::addColumn<bool>("projekt");
+        TMessWerte paare;
+        paare.X = {1, 2};
+        paare.Y = {3, 4};
+        const QByteArray mew = QByteArray::fromStdString(messdateiBytes(paare));
+        const QByteArray cat = "Data Type:LT\r\n%Data Record\r\n1\r\n2\r\n%End\r\n"
+                               "%Data Record\r\n3\r\n4\r\n%End\r\n";
+        const QByteArray csv = "t;s\n1;3\n2;4\n";
+        for (const bool projekt : {false, true}) {
+            const char* wo = projekt ? ", im Projekt" : "";
+            QTest::addRow("Daten laden%s", wo) << "neu.mew" << mew << projekt;
+            QTest::addRow("Import Casio%s", wo) << "neu.cat" << cat << projekt;
+            QTest::addRow("Import Text/CSV%s", wo) << "neu.csv" << csv << projekt;
+        }
+    }
+    void titelGehoertZurArbeit() {
+        QFETCH(QString, datei);
+        QFETCH(QByteArray, inhalt);
+        QFETCH(bool, projekt);
+        Fenster w;
+        w.r.dialogSkripte.push_back([&](QDialog&) {
+            w.p->Form2.EditTitel->setText("Fallversuch");
+            w.p->Form2.ButtonOK->click();
+        });
+        w.t.SetuoDiagramm->trigger();
+        QCOMPARE(w.z.Diagramm.Titel, std::string("Fallversuch"));
+        QVERIFY(!iniWert(einstellungenLesen(w.s->einstellungsDatei), "diagramm", "titel"));
+        if (projekt) {
+            w.r.dateien = {w.pfad("fall.kvp")};
+            aktion(w, "ProjektSpeichern1")->trigger();
+        }
+        dateiErsetzen(w.pfad(datei).toStdString(), inhalt.toStdString());
+        w.s->dateiOeffnen(w.pfad(datei).toStdString());
+        QCOMPARE(w.z.MessWerte.X, std::vector<double>({1, 2}));
+        QCOMPARE(w.z.Diagramm.Titel, std::string(projekt ? "Fallversuch" : ""));
+
+        // The project brings its title back.
+        if (!projekt) return;
+        Fenster neu;
+        neu.s->einstellungsDatei = w.s->einstellungsDatei;
+        neu.s->diagrammEinstellungenLesen();
+        QVERIFY(neu.z.Diagramm.Titel.empty());
+        neu.s->projektOeffnenAus(w.pfad("fall.kvp").toStdString());
+        QCOMPARE(neu.z.Diagramm.Titel, std::string("Fallversuch"));
     }
 
     // A damaged or foreign file is refused with its reason; the work stays.

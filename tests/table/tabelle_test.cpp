@@ -41,8 +41,10 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::newRow("Komma wird Punkt") << "1,25"
                                           << "1.25";
-        QTest::newRow("Punkt fällt weg") << "1.25"
-                                         << "125";
+        QTest::newRow("Punkt bleibt Punkt") << "1.25"
+                                            << "1.25";
+        QTest::newRow("erstes Zeichen Punkt") << ".5"
+                                              << ".5";
         QTest::newRow("erstes Zeichen Komma") << ",5"
                                               << ".5";
         QTest::newRow("Buchstaben und Plus fallen weg") << "a-3+e2x"
@@ -74,15 +76,36 @@ private slots:
         QCOMPARE(w.hinweis(), w.hinweisText(HinweisBereit));
     }
 
+    // No pair at all, or a row with part of one: the message says which.
+    void datenfehler_data() {
+        QTest::addColumn<QStringList>("zellen"); // "spalte,zeile,text"
+        QTest::addColumn<QString>("text");
+        const QString ausfuellen =
+            "\nFüllen Sie die Zeile ganz aus oder leeren Sie sie; eine leere Zeile wird "
+            "übersprungen.";
+        QTest::newRow("leere Tabelle") << QStringList() << datenfehlerText;
+        QTest::newRow("nur leere Zeilen") << QStringList{"0,3,", "1,5,"} << datenfehlerText;
+        QTest::newRow("y fehlt") << QStringList{"0,1,1", "1,1,2", "0,2,2"}
+                                 << "In Zeile 2 fehlt der y-Wert (x: „2“)." + ausfuellen;
+        QTest::newRow("x fehlt nach leerer Zeile")
+            << QStringList{"0,1,1", "1,1,2", "1,3,-4.5", "2,3,0.1"}
+            << "In Zeile 3 fehlt der x-Wert (y: „-4.5“, Δy: „0.1“)." + ausfuellen;
+        QTest::newRow("nur Δx") << QStringList{"0,1,1", "1,1,2", "3,2,0.2", "0,3,3", "1,3,4"}
+                                << "In Zeile 2 fehlen x und y (Δx: „0.2“)." + ausfuellen;
+    }
     void datenfehler() {
+        QFETCH(QStringList, zellen);
+        QFETCH(QString, text);
         Fenster w;
-        w.r.erwarteMeldung("Sie haben entweder keine Werte");
-        w.paare({{"1", "2"}, {"2", ""}});
+        w.r.erwarteMeldung(text);
+        for (const QString& z : zellen)
+            w.zelle(z.section(',', 0, 0).toInt(), z.section(',', 1, 1).toULongLong(),
+                    z.section(',', 2).toUtf8().constData());
         w.t.ButtonOK->click();
         QCOMPARE(w.r.meldungen.size(), size_t(1));
         QCOMPARE(w.r.meldungen[0].symbol, Rueckfragen::Symbol::Warnung);
         QCOMPARE(w.r.meldungen[0].titel, QString("Datenfehler"));
-        QCOMPARE(w.r.meldungen[0].text, datenfehlerText);
+        QCOMPARE(w.r.meldungen[0].text, text);
         QVERIFY(w.z.MessWerte.X.empty());
         QVERIFY(!w.t.Regression1->menuAction()->isEnabled());
         QCOMPARE(w.hinweis(), w.hinweisText(HinweisStart));
@@ -126,7 +149,8 @@ private slots:
         QFETCH(bool, ja);
         Fenster w;
         w.paare({{"1", "2"}, {"2", "3"}});
-        w.zelle(0, 400, "9");
+        w.zelle(0, 400, "9"); // far below, after empty rows
+        w.zelle(1, 400, "9");
         w.t.ButtonOK->click();
         w.r.antworten = {ja};
         w.t.Lschen1->trigger();
@@ -136,7 +160,7 @@ private slots:
         QCOMPARE(w.text(0, 1).isEmpty(), ja);
         QCOMPARE(w.text(0, 400).isEmpty(), ja);
         QCOMPARE(w.t.GridDaten->model()->rowCount(), ja ? 254 : 401);
-        QCOMPARE(w.z.MessWerte.X, std::vector<double>({1, 2})); // the set stays
+        QCOMPARE(w.z.MessWerte.X, std::vector<double>({1, 2, 9})); // the set stays
         QCOMPARE(w.t.Regression1->menuAction()->isEnabled(), !ja);
         QCOMPARE(w.hinweis(), w.hinweisText(ja ? HinweisStart : HinweisBereit));
     }
@@ -144,8 +168,10 @@ private slots:
     void zeileLoeschen() {
         Fenster w;
         w.paare({{"1", "10"}, {"2", "20"}, {"3", "30"}});
-        w.zelle(0, 300, "7");
-        w.zelle(1, 301, "8");
+        w.zelle(0, 300, "7"); // far below, after empty rows
+        w.zelle(1, 300, "70");
+        w.zelle(0, 301, "8");
+        w.zelle(1, 301, "80");
         w.t.GridDaten->setCurrentIndex(w.t.GridDaten->model()->index(1, 1)); // row 2
 
         w.r.antworten = {false};
@@ -162,8 +188,8 @@ private slots:
         QCOMPARE(w.text(1, 2), QString("30"));
         QVERIFY(w.text(0, 3).isEmpty());
         QCOMPARE(w.text(0, 299), QString("7"));
-        QCOMPARE(w.text(1, 300), QString("8"));
-        QCOMPARE(w.z.MessWerte.X, std::vector<double>({1, 3})); // the take-over ran
+        QCOMPARE(w.text(1, 300), QString("80"));
+        QCOMPARE(w.z.MessWerte.X, std::vector<double>({1, 3, 7, 8})); // the take-over ran
         QCOMPARE(w.hinweis(), w.hinweisText(HinweisBereit));
 
         // The only pair deleted: the take-over reports the data error.
@@ -195,6 +221,50 @@ private slots:
         leer.zelle(0, 1, "5");
         leer.t.Sortieren1->trigger();
         QCOMPARE(leer.text(0, 1), QString("5"));
+    }
+
+    // Rows 1 to 3 and 5 to 8 typed, row 4 left empty: the take-over takes
+    // all seven pairs without a word. "Sortieren" and "Formatieren" write
+    // them back without the gap, and no pair is left twice below them.
+    void leereZeile_data() {
+        QTest::addColumn<bool>("sortieren");
+        QTest::newRow("Sortieren") << true;
+        QTest::newRow("Formatieren") << false;
+    }
+    void leereZeile() {
+        QFETCH(bool, sortieren);
+        Fenster w;
+        const char* const x[] = {"8", "7", "6", "", "4", "3", "2", "1"};
+        for (size_t i = 0; i < 8; ++i) {
+            w.zelle(0, i + 1, x[i]);
+            w.zelle(1, i + 1, x[i]);
+        }
+        w.zelle(spalteDY, 8, "0.5"); // the Δ goes with its pair
+        w.zelle(0, 10, "9");         // after a second empty row
+        w.zelle(1, 10, "9");
+        w.t.ButtonOK->click();
+        QVERIFY(w.r.meldungen.empty());
+        QCOMPARE(w.hinweis(), w.hinweisText(HinweisBereit));
+        QCOMPARE(w.z.MessWerte.X, std::vector<double>({8, 7, 6, 4, 3, 2, 1, 9}));
+        QCOMPARE(w.z.MessWerte.DY.size(), size_t(8));
+        QCOMPARE(w.z.MessWerte.DY[6], 0.5);
+
+        if (sortieren) {
+            w.t.Sortieren1->trigger();
+        } else {
+            w.r.dialogSkripte.push_back([&](QDialog&) { w.p->Form3.ButtonOK->click(); });
+            w.t.Formatieren1->trigger();
+        }
+        const std::vector<double> erwartet = sortieren
+                                                 ? std::vector<double>({1, 2, 3, 4, 6, 7, 8, 9})
+                                                 : std::vector<double>({8, 7, 6, 4, 3, 2, 1, 9});
+        for (size_t i = 0; i < 8; ++i)
+            QCOMPARE(w.text(0, i + 1), QString::number(erwartet[i], 'f', 3));
+        QCOMPARE(w.text(spalteDY, sortieren ? 1 : 7), QString("0.500"));
+        QVERIFY(w.text(0, 9).isEmpty() && w.text(1, 9).isEmpty());
+        QCOMPARE(w.s->tabelle.letzteZeile(), size_t(8));
+        w.t.ButtonOK->click();
+        QCOMPARE(w.z.MessWerte.X, erwartet);
     }
 
     void formatieren() {

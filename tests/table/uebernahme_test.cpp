@@ -38,7 +38,7 @@ private slots:
         QTest::addColumn<int>("ergebnis");
         const std::pair<char, char> faelle[] = {
             {'0', '0'}, {'5', '5'}, {'9', '9'}, {'-', '-'}, {'E', 'E'}, {'e', 'e'}, {',', '.'},
-            {'.', 0},   {'+', 0},   {' ', 0},   {'a', 0},   {'x', 0},   {8, 8},     {9, 9},
+            {'.', '.'}, {'+', 0},   {' ', 0},   {'a', 0},   {'x', 0},   {8, 8},     {9, 9},
             {13, 13},   {22, 0},    {3, 0},     {24, 0},    {27, 0},    {1, 0}};
         for (const auto& [taste, ergebnis] : faelle)
             QTest::addRow("%d", taste) << int(taste) << int(ergebnis);
@@ -58,8 +58,10 @@ private slots:
         QTest::newRow("leere Tabelle") << QStringList() << -1 << true << true << true;
         QTest::newRow("fünf x, vier y")
             << QStringList{"1|1", "2|2", "3|3", "4|4", "5|"} << -1 << true << true << true;
-        QTest::newRow("leere Zeile beendet beide")
-            << QStringList{"1|2", "3|4", "|", "5|6"} << 2 << true << true << true;
+        QTest::newRow("leere Zeile wird übersprungen")
+            << QStringList{"1|2", "3|4", "|", "5|6"} << 3 << true << true << true;
+        QTest::newRow("leere erste Zeile")
+            << QStringList{"|", "1|2", "3|4"} << 2 << true << true << true;
         QTest::newRow("leeres y in Zeile 3")
             << QStringList{"1|1", "2|2", "3|", "4|4", "5|5"} << -1 << true << true << true;
         QTest::newRow("ungültige Zelle beendet beide")
@@ -89,9 +91,12 @@ private slots:
         QVERIFY(e.erfolgreich);
         QCOMPARE(m.X.size(), size_t(paare));
         for (auto* r : {&m.Y, &m.Zusatz, &m.XReg, &m.YReg}) QCOMPARE(r->size(), size_t(paare));
+        // The pairs in the order of their rows; empty rows give none.
+        QStringList gefuellt = zeilen;
+        gefuellt.removeAll("|");
         for (int i = 0; i < paare; ++i) {
-            QCOMPARE(m.X[i], TextWert(zeilen[i].section('|', 0, 0).toStdString()).wert);
-            QCOMPARE(m.Y[i], TextWert(zeilen[i].section('|', 1, 1).toStdString()).wert);
+            QCOMPARE(m.X[i], TextWert(gefuellt[i].section('|', 0, 0).toStdString()).wert);
+            QCOMPARE(m.Y[i], TextWert(gefuellt[i].section('|', 1, 1).toStdString()).wert);
             QCOMPARE(m.Zusatz[i], i < 3 ? 7.0 + i : 0.0);
         }
         QTEST(e.freigabe.potenz, "potenz");
@@ -113,7 +118,9 @@ private slots:
         QTest::newRow("gleich in der ersten Zeile") << QStringList{"x|y", "1|2"} << -1 << 1 << 2;
         QTest::newRow("Text ohne Zahl darunter")
             << QStringList{"1|10", "2|20", "a|"} << 2 << 0 << 0;
-        QTest::newRow("leere Zeile bleibt still") << QStringList{"1|2", "|", "5|6"} << 1 << 0 << 0;
+        QTest::newRow("leere Zeile bleibt still") << QStringList{"1|2", "|", "5|6"} << 2 << 0 << 0;
+        QTest::newRow("Tippfehler nach leerer Zeile")
+            << QStringList{"1|2", "|", "a|b", "3|4"} << 1 << 3 << 4;
         QTest::newRow("kürzere Spalte bleibt Datenfehler")
             << QStringList{"1|1", "2|", "3|3"} << -1 << 0 << 0;
     }
@@ -204,9 +211,18 @@ private slots:
             << QStringList{"1|2||0.5", "3|4|1e-3|", "5|6|2|"} << "- 0.001 2"
             << "0.5 - -"
             << "";
-        QTest::newRow("Δ unter den Paaren zählt nicht") << QStringList{"1|2", "3|4", "||-1|x"} << ""
-                                                        << ""
-                                                        << "";
+        QTest::newRow("Δ unter einem Tippfehler zählt nicht")
+            << QStringList{"1|2", "3|4", "a|", "||-1|x"} << ""
+            << ""
+            << "";
+        QTest::newRow("Δ gehen mit ihren Paaren über leere Zeilen")
+            << QStringList{"|", "1|2|0.1|", "|", "|", "3|4||0.5", "5|6|0.3|"} << "0.1 - 0.3"
+            << "- 0.5 -"
+            << "";
+        QTest::newRow("Δy nach leerer Zeile null")
+            << QStringList{"1|2|0.1", "|", "3|4|0"} << ""
+            << ""
+            << "Zeile 3: Δy muss eine positive Zahl sein, nicht „0“.";
         QTest::newRow("Δy null") << QStringList{"1|2|0.1", "3|4|0"} << ""
                                  << ""
                                  << "Zeile 2: Δy muss eine positive Zahl sein, nicht „0“.";
@@ -273,6 +289,69 @@ private slots:
         m.X = m.Y = m.DX = m.DY = {7};
         QVERIFY(!WerteAusTabelle(tabelle({"1|2|0.1", "3||0.1"}), m).erfolgreich);
         QVERIFY(m.X.empty() && m.DX.empty() && m.DY.empty());
+    }
+
+    // A row with only part of a pair fails the take-over and is named; only
+    // a row without any text is skipped.
+    void luecke_data() {
+        QTest::addColumn<QStringList>("zeilen");
+        QTest::addColumn<int>("zeile"); // the row named
+        QTest::newRow("x ohne y") << QStringList{"1|1", "2|2", "3|", "4|4"} << 3;
+        QTest::newRow("y ohne x") << QStringList{"1|1", "|4"} << 2;
+        QTest::newRow("fünf x, vier y") << QStringList{"1|1", "2|2", "3|3", "4|4", "5|"} << 5;
+        QTest::newRow("nur x in Zeile 1") << QStringList{"5|", "1|1"} << 1;
+        QTest::newRow("nach leerer Zeile") << QStringList{"1|1", "|", "3|", "4|4"} << 3;
+        QTest::newRow("nur Δy unter den Paaren") << QStringList{"1|2", "3|4", "||-1|x"} << 3;
+        QTest::newRow("nur Δx zwischen Paaren") << QStringList{"1|2", "|||0.2", "3|4"} << 2;
+        QTest::newRow("x und Δy ohne y") << QStringList{"1|2|0.1", "3||0.1"} << 2;
+    }
+    void luecke() {
+        QFETCH(QStringList, zeilen);
+        QFETCH(int, zeile);
+        TMessWerte m;
+        m.X = m.Y = m.Zusatz = m.XReg = m.YReg = m.DX = m.DY = {7, 8, 9};
+        const UebernahmeErgebnis e = WerteAusTabelle(tabelle(zeilen), m);
+        QVERIFY(!e.erfolgreich);
+        QVERIFY(e.luecke);
+        QVERIFY(!e.abbruch);
+        QCOMPARE(int(e.luecke->zeile), zeile);
+        for (int s = 0; s < tabellenSpalten; ++s)
+            QCOMPARE(QString::fromStdString(e.luecke->texte[size_t(s)]),
+                     zeilen[zeile - 1].section('|', s, s));
+        // No pairs and no uncertainties without them; the other series stay.
+        QVERIFY(m.X.empty() && m.DX.empty() && m.DY.empty());
+        QCOMPARE(m.Y, std::vector<double>({7, 8, 9}));
+        QCOMPARE(m.YReg, std::vector<double>({7, 8, 9}));
+    }
+
+    // The pairs of a long column the program wrote are read at its pace up
+    // to an empty row, and the rest row by row; the rows the pairs came from
+    // end at the last pair's.
+    void leereZeileInLangerTabelle() {
+        TabellenTexte t;
+        const size_t n = 100'000, leer = 70'000;
+        std::vector<double> x(n), y(n);
+        for (size_t i = 0; i < n; ++i) {
+            x[i] = double(i) / 8;
+            y[i] = -double(i);
+        }
+        t.spalteSetzen(spalteX, x, 3);
+        t.spalteSetzen(spalteY, y, 3);
+        t.setzeText(spalteX, leer, "");
+        t.setzeText(spalteY, leer, "");
+        TMessWerte m;
+        const UebernahmeErgebnis e = WerteAusTabelle(t, m);
+        QVERIFY(e.erfolgreich && !e.luecke && !e.abbruch);
+        QCOMPARE(e.bisZeile, n);
+        x.erase(x.begin() + long(leer - 1));
+        y.erase(y.begin() + long(leer - 1));
+        QCOMPARE(m.X, x);
+        QCOMPARE(m.Y, y);
+
+        // Only its y emptied, the row is a gap.
+        t.setzeZahl(spalteX, leer, 1, 3);
+        QVERIFY(WerteAusTabelle(t, m).luecke);
+        QVERIFY(m.X.empty());
     }
 
     void zeilenUnterhalbDerAnzeige() {
