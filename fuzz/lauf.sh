@@ -27,11 +27,22 @@ cmake -S . -B "$aus" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebI
 [ ${#ziele[@]} -gt 0 ] || read -ra ziele <"$aus/fuzzziele.txt"
 cmake --build "$aus" -j"$(nproc)" --target "${ziele[@]/%/_fuzz}"
 
+# The longest input per target: the text import reads each input many ways
+# (whole, a few bytes at a time, as UTF-16), and what it must hold shows on a
+# few KiB; longer inputs would only spend the few seconds of a run on fewer.
+laenge() {
+    case $1 in
+    textimport) echo 4096 ;;
+    *) echo 65536 ;;
+    esac
+}
+
 lauf() {
     local z=$1 korpus="$aus/korpus-$1"
     mkdir -p "$korpus"
     cp -n fuzz/korpus/"$z"/* "$korpus"/ 2>/dev/null || true
-    if "$aus/fuzz/${z}_fuzz" "$korpus" -max_total_time="$sekunden" -rss_limit_mb=2048 -max_len=65536 \
+    if "$aus/fuzz/${z}_fuzz" "$korpus" -max_total_time="$sekunden" -rss_limit_mb=2048 \
+        -max_len="$(laenge "$z")" \
         -artifact_prefix="$aus/$z-" >"$aus/$z.log" 2>&1; then
         echo "$z: $(grep -E '^(#[0-9]+|Done)' "$aus/$z.log" | tail -1)"
     else

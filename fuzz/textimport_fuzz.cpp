@@ -4,10 +4,11 @@
 // doubles (and captions) in both dialects. The same bytes pasted into the
 // table: refused with a message, or one or two columns of cells that the
 // take-over reads as numbers. The same bytes also as UTF-16 with either
-// byte order and, when they begin with 'L', around a row longer than the
-// bound; each field as a number with grouping points; the quoted texts of
-// messages are short and hold no control characters. Read a few bytes at a
-// time, the bytes give what they give read whole.
+// byte order and, for some that begin with 'L', around a row longer than
+// the bound (read whole and a block at a time alike); each field as a
+// number with grouping points; the quoted texts of messages are short and
+// hold no control characters. Read a few bytes at a time, the bytes give
+// what they give read whole.
 
 #include "base/fehler.h"
 #include "base/zahltexte.h"
@@ -99,6 +100,7 @@ std::string alsUtf16(std::string_view bytes, bool le) {
 }
 
 void pruefeDatei(std::string_view bytes);
+void pruefeLangeZeile(const std::string& bytes);
 
 } // namespace
 
@@ -131,14 +133,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, size_t groesse)
         pruefeDatei(alsUtf16(bytes, true));
         pruefeDatei(alsUtf16(bytes, false));
     }
-    if (groesse > 1 && bytes[0] == 'L') {
-        // The rest, a row just beyond the bound, the rest again.
+    if (groesse > 1 && bytes[0] == 'L' && groesse % 8 == 0) {
+        // The rest, a row just beyond the bound, the rest again: read a
+        // block at a time, it gives what it gives read whole. A megabyte to
+        // read each time, it is built for one in eight of the inputs that
+        // ask for it, and not read all the other ways too: else it would
+        // take most of the time, and far fewer inputs would be tried.
         std::string lang(bytes.substr(1));
         lang += "\n1,";
         lang.append(zeilenGrenze, bytes[1]);
         lang += "\n";
         lang += bytes.substr(1);
-        pruefeDatei(lang);
+        pruefeLangeZeile(lang);
     }
     return 0;
 }
@@ -186,6 +192,20 @@ void pruefeStueckweise(std::string_view bytes, const TextDatei* ganz, const std:
     // The whole text at once, where numbers are read eight characters at a time.
     PRUEFE(meldung([&] { c = textWerte(*ganz, xs, ys, {}, dy); }) == f);
     PRUEFE(gleichePaare(a, c));
+}
+
+void pruefeLangeZeile(const std::string& bytes) {
+    TextDatei ganz, stueckweise;
+    const std::string f = meldung([&] { ganz = textDateiLesen(bytes); });
+    PRUEFE(meldung([&] { stueckweise = textDateiLesen(speicherQuelle(bytes), 4096); }) == f);
+    if (!f.empty()) return;
+    PRUEFE(stueckweise.trenner == ganz.trenner && stueckweise.dezimal == ganz.dezimal &&
+           stueckweise.numerisch == ganz.numerisch);
+    const std::vector<size_t> z = ganz.zahlenSpalten();
+    TextPaare a, b;
+    const std::string g = meldung([&] { a = textWerte(ganz, z[0], z[1]); });
+    PRUEFE(meldung([&] { b = textWerte(stueckweise, z[0], z[1]); }) == g);
+    PRUEFE(gleichePaare(a, b));
 }
 
 void pruefeDatei(std::string_view bytes) {

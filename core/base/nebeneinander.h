@@ -8,8 +8,15 @@
 
 // Runs `a` on a thread of its own and `b` on this one and waits for both;
 // a failure of either is thrown here, that of `b` first. Without a thread
-// to be had, both run here, one after the other.
+// to be had, both run here, one after the other; so they always do in a
+// build with KURVALO_EIN_FADEN (the fuzz targets, which run the halves of
+// each small input the same way, but a thread for each would cost more
+// than the input's work).
 template <class A, class B> void nebeneinander(A&& a, B&& b) {
+#ifdef KURVALO_EIN_FADEN
+    a();
+    b();
+#else
     std::exception_ptr fehler;
     std::thread faden;
     try {
@@ -33,4 +40,5 @@ template <class A, class B> void nebeneinander(A&& a, B&& b) {
     }
     faden.join();
     if (fehler) std::rethrow_exception(fehler);
+#endif
 }

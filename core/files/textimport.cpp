@@ -16,6 +16,7 @@
 #include <map>
 #include <regex>
 #include <stdexcept>
+#include <sys/stat.h>
 #include <tuple>
 #include <unistd.h>
 
@@ -90,16 +91,16 @@ size_t gruppenpunkte(std::string_view t) {
 }
 
 // What a field tells of the decimal mark: a point that can only be a
-// decimal point ("0.5", "1.25"), a comma that is a decimal comma or a point
-// that can only group digits ("1,5", "1.000,5", "1.000.000"), or a point
-// that may be either ("1.000").
-enum class Marke { Keine, Punkt, Komma, Offen };
+// decimal point ("0.5", "1.25"), a decimal comma ("1,5", "1.000,5"), points
+// that only grouping explains ("1.000.000"), or a point that may be either
+// ("1.000").
+enum class Marke { Keine, Punkt, Komma, Gruppen, Offen };
 
 Marke markeVon(std::string_view t) {
     const size_t gruppen = gruppenpunkte(t);
     const bool komma = t.find(',') != std::string_view::npos;
     if (gruppen == 1 && !komma) return Marke::Offen;
-    if (gruppen) return Marke::Komma;
+    if (gruppen) return komma ? Marke::Komma : Marke::Gruppen;
     std::string puffer;
     double wert;
     if (komma) return zahlLesen(t, ',', puffer, wert) ? Marke::Komma : Marke::Keine;
@@ -463,14 +464,16 @@ Bewertung bewerte(const Probe& p, char dezimal) {
     size_t regulaere = 0;
     for (size_t i = p.erstesMoegliches; i < arten.size(); ++i) {
         // A row of another length gains nothing: a reading that splits a
-        // header or a value into extra numbers does not win by them.
+        // header or a value into extra numbers does not win by them. Nor
+        // does it tell the kind of a column: the lines of a description
+        // above the data (as NIST's data sets have) are no column's texts.
         const bool regulaer = arten[i].size() == spalten;
         if (!regulaer) --b.punkte;
         if (regulaer && i >= b.erster) ++regulaere;
         for (size_t j = 0; j < arten[i].size(); ++j) {
             const Art art = arten[i][j];
             if (regulaer) b.punkte += art == Art::Zahl ? 1 : art == Art::Text ? -1 : 0;
-            if (i < b.erster || j >= spalten) continue;
+            if (i < b.erster || !regulaer) continue;
             if (art == Art::Zahl) ++zahlen[j];
             if (art == Art::Text) ++texte[j];
         }
@@ -505,11 +508,16 @@ void offeneSpaltenKlaeren(const TextDatei& d, const Probe& p, std::vector<Art>& 
     }
 }
 
-// Where the probe shows points that may group digits ("1.000") and nothing
-// else tells the decimal mark, the separator or the rows after it decide;
-// a file where none does is refused rather than read with a guess.
+// Where the probe shows points that may group digits ("1.000"), they group
+// them only where the file follows the German spreadsheet convention: a
+// decimal comma somewhere, or numbers that only grouping explains
+// ("1.000.000") between semicolons or tabs. Anywhere else such a point is a
+// decimal point, as loggers and published data sets write three decimals
+// ("1.309 2.138"). Only a file of semicolons where no number tells either way
+// is refused rather than read with a guess.
 char dezimalKlaeren(const TextDatei& d, const Probe& p, size_t erster) {
-    size_t punkt = 0, komma = 0, offen = 0;
+    const bool tabelle = d.trenner == ';' || d.trenner == '\t';
+    size_t punkt = 0, deutsch = 0, offen = 0;
     std::string beispiel;
     size_t beispielZeile = 0;
     auto zaehlen = [&](const Feld& f, size_t zeile) {
@@ -520,7 +528,10 @@ char dezimalKlaeren(const TextDatei& d, const Probe& p, size_t erster) {
             ++punkt;
             break;
         case Marke::Komma:
-            ++komma;
+            ++deutsch;
+            break;
+        case Marke::Gruppen:
+            if (tabelle) ++deutsch;
             break;
         case Marke::Offen:
             if (offen++ == 0) {
@@ -534,16 +545,18 @@ char dezimalKlaeren(const TextDatei& d, const Probe& p, size_t erster) {
     };
     for (size_t i = erster; i < p.saetze.size(); ++i)
         for (const Feld& f : p.feldListe(p.saetze[i])) zaehlen(f, p.saetze[i].zeile);
-    if (offen == 0 || (punkt && komma)) return d.dezimal;
-    // Where the comma separates the fields, a number without quotes has no
-    // decimal comma: the point is the decimal point.
-    if (d.trenner == ',' && !komma) return '.';
+    if (offen == 0 || (punkt && deutsch)) return d.dezimal;
+    // Blanks and commas do not belong to the convention: a number without
+    // quotes between commas has no decimal comma.
+    if (!tabelle && !deutsch) return '.';
     TextStrom z(d, p.weiterPos, p.weiterZeile);
     Datensatz s;
-    while (!punkt && !komma && z.naechster(s))
+    while (!punkt && !deutsch && z.naechster(s))
         for (const Feld& f : s.felder) zaehlen(f, s.zeile);
     if (punkt) return '.';
-    if (komma) return ',';
+    if (deutsch) return ',';
+    // Tabs separate the columns of English programs just as often.
+    if (d.trenner == '\t') return '.';
     throw Datenfehler("Die Datei lässt offen, ob der Punkt in „" + zitat(beispiel) + "“ (Zeile " +
                       std::to_string(beispielZeile) +
                       ") Dezimalstellen abtrennt oder Tausender gruppiert: keine Zahl der Datei "
@@ -696,29 +709,48 @@ bool strukturLesen(TextDatei& d) {
 
 class DateiQuelle : public Bytequelle {
 public:
-    DateiQuelle(int fd, std::uint64_t groesse, std::string pfad)
-        : m_fd(fd), m_groesse(groesse), m_pfad(std::move(pfad)) {}
+    DateiQuelle(int fd, const struct stat& stand, std::string pfad)
+        : m_fd(fd), m_stand(stand), m_pfad(std::move(pfad)) {}
     ~DateiQuelle() override { ::close(m_fd); }
-    std::uint64_t groesse() const override { return m_groesse; }
+    std::uint64_t groesse() const override { return static_cast<std::uint64_t>(m_stand.st_size); }
     size_t lesen(std::uint64_t ab, char* ziel, size_t n) override {
         // Not beyond the size when opened: a file that grows meanwhile is
-        // read as it was.
-        n = static_cast<size_t>(std::min<std::uint64_t>(n, m_groesse - std::min(ab, m_groesse)));
+        // refused at the end (unveraendertPruefen), not read in part.
+        n = static_cast<size_t>(std::min<std::uint64_t>(n, groesse() - std::min(ab, groesse())));
         size_t gelesen = 0;
         while (gelesen < n) {
             const ssize_t k =
                 ::pread(m_fd, ziel + gelesen, n - gelesen, static_cast<off_t>(ab + gelesen));
             if (k < 0 && errno == EINTR) continue;
             if (k < 0) throw Dateifehler("Datei " + m_pfad + " kann nicht gelesen werden");
-            if (k == 0) break; // shorter now than when opened
+            if (k == 0) {
+                // Shorter now than when opened: cut while it is read.
+                unveraendertPruefen();
+                throw Dateifehler("Datei " + m_pfad + " kann nicht gelesen werden");
+            }
             gelesen += static_cast<size_t>(k);
         }
         return gelesen;
     }
+    void unveraendertPruefen() const override {
+        struct stat jetzt;
+        if (::fstat(m_fd, &jetzt) != 0)
+            throw Dateifehler("Datei " + m_pfad + " kann nicht gelesen werden");
+        if (jetzt.st_size == m_stand.st_size && jetzt.st_mtim.tv_sec == m_stand.st_mtim.tv_sec &&
+            jetzt.st_mtim.tv_nsec == m_stand.st_mtim.tv_nsec)
+            return;
+        const std::string wie = jetzt.st_size == m_stand.st_size
+                                    ? std::string("sie wurde überschrieben")
+                                    : "sie hat jetzt " + std::to_string(jetzt.st_size) + " statt " +
+                                          std::to_string(m_stand.st_size) + " Bytes";
+        throw Dateifehler("Die Datei " + m_pfad + " hat sich beim Lesen geändert (" + wie +
+                          "). Es wurde nichts übernommen; bitte erneut lesen, wenn sie fertig "
+                          "geschrieben ist");
+    }
 
 private:
     int m_fd;
-    std::uint64_t m_groesse;
+    struct stat m_stand; // size and time of change when opened
     std::string m_pfad;
 };
 
@@ -967,6 +999,8 @@ TextPaare paareLesen(const TextDatei& d, size_t xSpalte, size_t ySpalte,
         zeilenLesen(z, p, a, [&](size_t stand) {
             if (fortschritt) fortschritt(stand, d.umfang());
         });
+    // A file changed under the reader gives pairs of neither state.
+    if (d.quelle) d.quelle->unveraendertPruefen();
     if (p.x.empty()) throw Datenfehler("Die gewählten Spalten enthalten kein Zahlenpaar");
     return p;
 }
@@ -977,7 +1011,14 @@ std::shared_ptr<Bytequelle> dateiQuelle(const std::string& pfad) {
     std::uint64_t groesse = 0;
     const int fd = leseDateiOeffnen(pfad, groesse);
     if (fd < 0) return nullptr;
-    return std::make_shared<DateiQuelle>(fd, groesse, pfad);
+    struct stat stand;
+    if (::fstat(fd, &stand) != 0) {
+        const int fehler = errno;
+        ::close(fd);
+        errno = fehler;
+        return nullptr;
+    }
+    return std::make_shared<DateiQuelle>(fd, stand, pfad);
 }
 
 std::shared_ptr<Bytequelle> speicherQuelle(std::string bytes) {

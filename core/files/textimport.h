@@ -24,6 +24,10 @@ public:
     // Up to `n` bytes from `ab` into `ziel`, fewer only at the end; throws
     // Dateifehler when the file cannot be read.
     virtual size_t lesen(std::uint64_t ab, char* ziel, size_t n) = 0;
+    // Throws Dateifehler when the file is no longer as it was when opened
+    // (another size or another time of change): what was read of it may
+    // then mix two states of it, or be a part of it.
+    virtual void unveraendertPruefen() const {}
 };
 
 // A regular file opened for reading, or null (with errno) when it cannot be.
@@ -65,10 +69,12 @@ struct TextDatei {
 };
 
 // Reads the structure of a file. Throws Fehler for an empty file, for a
-// file without two columns of numbers, and for one where a point may be a
-// decimal point or group digits ("1.000") and no number tells which. A
-// column holds numbers when they clearly outweigh its texts and fill a
-// real share of the rows; with a decimal comma, points between groups of
+// file without two columns of numbers, and for one separated by semicolons
+// where a point may be a decimal point or group digits ("1.000") and no
+// number tells which. A column holds numbers when they clearly outweigh its
+// texts and fill a real share of the rows. A point is a decimal point unless
+// the file follows the German spreadsheet convention (a decimal comma, or
+// "1.000.000" between semicolons or tabs): then points between groups of
 // three digits group them.
 TextDatei textDateiLesen(std::string_view bytes);
 // The same for the bytes of `quelle`, of which no more is held than the

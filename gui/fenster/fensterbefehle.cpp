@@ -35,6 +35,7 @@
 #include <climits>
 
 void TForm1::zeigeUebernahme(const Uebernahme& u) {
+    if (u.abgebrochen) return;
     if (u.freigabe) {
         for (QAction* punkt : Regression1->actions())
             if (const std::optional<Modell> m = modellAusTag(punkt->data().toInt()))

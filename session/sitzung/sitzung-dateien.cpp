@@ -301,12 +301,24 @@ void Sitzung::ladeWarnungen() {
     }
 }
 
+namespace {
+
+// A cancelled import leaves the table and the state as they were.
+Uebernahme abgebrochen() {
+    Uebernahme u;
+    u.abgebrochen = true;
+    return u;
+}
+
+} // namespace
+
 Uebernahme Sitzung::casioImportieren() {
     const Eingabeart& art = eingabeartVon(&Sitzung::casioImportieren);
     const auto name = oeffnenWaehlen(art);
-    if (name) listeEintragen(*name);
+    if (!name) return abgebrochen();
+    listeEintragen(*name);
     const Uebernahme u = uebernehmen();
-    if (name) ordnerMerken(art.ordner, OpenDialog1);
+    ordnerMerken(art.ordner, OpenDialog1);
     return u;
 }
 
@@ -354,14 +366,14 @@ void Sitzung::listeEintragen(const std::string& pfad) {
 Uebernahme Sitzung::textImportieren() {
     const Eingabeart& art = eingabeartVon(&Sitzung::textImportieren);
     const auto name = oeffnenWaehlen(art);
-    const bool eingetragen = name && textEintragen(*name);
+    if (!name || !textEintragen(*name)) return abgebrochen();
     const Uebernahme u = uebernehmen();
-    if (eingetragen) ordnerMerken(art.ordner, OpenDialog1);
+    ordnerMerken(art.ordner, OpenDialog1);
     return u;
 }
 
 Uebernahme Sitzung::textImportierenAus(const std::string& pfad) {
-    textEintragen(pfad);
+    if (!textEintragen(pfad)) return abgebrochen();
     return uebernehmen();
 }
 
@@ -435,7 +447,7 @@ void Sitzung::exportieren() {
 std::optional<Uebernahme> Sitzung::dateiOeffnen(const std::string& pfad) {
     if (const Eingabeart* art = eingabeart(pfad)) {
         const Uebernahme u = (this->*art->befehlAus)(pfad);
-        zuletztMerken(pfad);
+        if (!u.abgebrochen) zuletztMerken(pfad);
         return u;
     }
     std::vector<std::string> arten;

@@ -48,6 +48,9 @@ struct Uebernahme {
     // An opened project: its fit (fitTexte) and its picture (bildInhalt)
     // are to be shown as they were saved.
     bool projekt = false;
+    // The user cancelled the command (a file dialog, the column choice):
+    // nothing changed and there is nothing to show.
+    bool abgebrochen = false;
 };
 
 class Sitzung {

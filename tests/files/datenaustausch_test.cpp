@@ -79,12 +79,11 @@ private slots:
         Fenster v;
         v.r.dateien = {schreiben(v, "lage.csv", lageDaten)};
         v.r.spalten = {std::nullopt};
-        v.r.erwarteMeldung("Sie haben entweder keine Werte");
         v.r.erwarteMeldung("1 Zeilen ohne Zahlenpaar wurden übersprungen, zuerst Zeile 3:");
         v.t.ImportText1->trigger(); // cancelled: nothing imported, no folder remembered
+        QVERIFY(v.r.meldungen.empty());
         QVERIFY(v.z.MessWerte.X.empty());
         QVERIFY(!ordnerLesen(v.s->einstellungsDatei, ordnerSchluessel::text));
-        v.r.meldungen.clear();
         v.r.dateien = {v.pfad("lage.csv")};
         v.r.spalten = {std::pair<size_t, size_t>{0, 1}};
         v.t.ImportText1->trigger();
@@ -120,6 +119,53 @@ private slots:
         QCOMPARE(w.r.meldungen[0].text,
                  "1 Zeilen ohne Zahlenpaar wurden übersprungen, zuerst Zeile 3:\n [31mrot;" +
                      QString(71, 'a') + "…");
+    }
+
+    // Cancelling an import in its file dialog or its column choice shows
+    // nothing and changes nothing: no data error over an empty table, and a
+    // fit stays as it was.
+    void importAbbrechen_data() {
+        QTest::addColumn<QString>("befehl");
+        QTest::addColumn<bool>("spaltenwahl");
+        QTest::addColumn<bool>("gerechnet");
+        QTest::newRow("Text, Dateidialog, leere Tabelle") << "ImportText1" << false << false;
+        QTest::newRow("Text, Spaltenwahl, leere Tabelle") << "ImportText1" << true << false;
+        QTest::newRow("Text, Spaltenwahl, nach einer Regression") << "ImportText1" << true << true;
+        QTest::newRow("Casio, Dateidialog, leere Tabelle") << "ImportCasio1" << false << false;
+        QTest::newRow("Casio, Dateidialog, nach einer Regression")
+            << "ImportCasio1" << false << true;
+    }
+    void importAbbrechen() {
+        QFETCH(QString, befehl);
+        QFETCH(bool, spaltenwahl);
+        QFETCH(bool, gerechnet);
+        Fenster w;
+        if (gerechnet) {
+            w.paare({{"1", "2"}, {"2", "4.5"}, {"3", "6"}});
+            w.t.ButtonOK->click();
+            w.f->findChild<QAction*>("yaxb1")->trigger();
+            QVERIFY(w.t.ButtonAusgleichskurve->isEnabled());
+        }
+        const QString gleichung = w.t.EditFunktion->text();
+        const QString hinweis = w.hinweis();
+        const std::vector<double> x = w.z.MessWerte.X;
+        const bool kurve = w.t.ButtonAusgleichskurve->isEnabled();
+        const bool regression = w.t.Regression1->menuAction()->isEnabled();
+        if (spaltenwahl) {
+            w.r.dateien = {schreiben(w, "lage.csv", lageDaten)};
+            w.r.spalten = {std::nullopt};
+        } else {
+            w.r.dateien = {std::nullopt};
+        }
+        w.f->findChild<QAction*>(befehl)->trigger();
+        QCOMPARE(w.r.meldungen.size(), size_t(0));
+        QCOMPARE(w.t.Regression1->menuAction()->isEnabled(), gerechnet);
+        QCOMPARE(w.hinweis(), hinweis);
+        QCOMPARE(w.z.MessWerte.X, x);
+        QCOMPARE(w.t.EditFunktion->text(), gleichung);
+        QCOMPARE(w.t.ButtonAusgleichskurve->isEnabled(), kurve);
+        QCOMPARE(w.t.Regression1->menuAction()->isEnabled(), regression);
+        QVERIFY(!QFile::exists(w.pfad("kurvalo/tavek_conf.ini")));
     }
 
     // A long import can be cancelled while it runs, also where it reads the

@@ -8,7 +8,9 @@
 #include "files/textimport.h"
 #include "files/zitat.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <bit>
@@ -48,6 +50,11 @@ QStringList alsListe(const std::vector<std::string>& v) {
     QStringList l;
     for (const auto& s : v) l << QString::fromStdString(s);
     return l;
+}
+
+QList<double> werte(const Zahlenspalte& spalte) {
+    const std::vector<double> alle = spalte.alle();
+    return QList<double>(alle.begin(), alle.end());
 }
 
 QString numerischMuster(const TextDatei& d) {
@@ -538,8 +545,9 @@ private slots:
         QVERIFY(stand.back() < d.text.size());
     }
 
-    // A point that may group digits or end them is read only where some
-    // number of the file tells which; otherwise the import refuses.
+    // Between semicolons, where the German spreadsheet convention holds, a
+    // point that may group digits or end them is read only where some number
+    // of the file tells which; otherwise the import refuses.
     void mehrdeutigerPunkt_data() {
         QTest::addColumn<QByteArray>("inhalt");
         QTest::addColumn<QString>("meldung");
@@ -549,13 +557,176 @@ private slots:
                               "Tausenderpunkte speichern";
         QTest::newRow("Semikolon")
             << QByteArray("Kraft;Weg\n1.000;2.500\n2;3.750\n") << offen.arg("1.000").arg(2);
-        QTest::newRow("Tab, ohne Kopf")
-            << QByteArray("5\t7\n-12.345\t2\n") << offen.arg("-12.345").arg(2);
-        QTest::newRow("Leerzeichen") << QByteArray("1.125 2.250\n") << offen.arg("1.125").arg(1);
+        QTest::newRow("Semikolon, in Anführungszeichen, ohne Kopf")
+            << QByteArray("\"1.500\";\"12.250\"\r\n\"3\";\"-4.125\"\r\n")
+            << offen.arg("1.500").arg(1);
     }
     void mehrdeutigerPunkt() {
         QFETCH(QByteArray, inhalt);
         QTEST(fehlerVon([&] { textDateiLesen(ueberDatei(inhalt)); }), "meldung");
+    }
+
+    // Numbers with three decimals are no sign of grouping: a point groups
+    // digits only where the file follows the German spreadsheet convention,
+    // with a decimal comma somewhere, or with numbers that only grouping
+    // explains between semicolons or tabs.
+    void dreiNachkommastellen_data() {
+        QTest::addColumn<QByteArray>("inhalt");
+        QTest::addColumn<QString>("trenner");
+        QTest::addColumn<QString>("dezimal");
+        QTest::addColumn<QList<double>>("x");
+        QTest::addColumn<QList<double>>("y");
+        // NIST's DanWood pairs (x, y), as the StRD's nonlinear data give them.
+        QTest::newRow("DanWood, Leerzeichen")
+            << QByteArray("1.309 2.138\n1.471 3.421\n1.490 3.597\n1.565 4.340\n"
+                          "1.611 4.882\n1.680 5.660\n")
+            << " "
+            << "." << QList<double>{1.309, 1.471, 1.490, 1.565, 1.611, 1.680}
+            << QList<double>{2.138, 3.421, 3.597, 4.340, 4.882, 5.660};
+        QTest::newRow("Leerzeichen, eine Zeile")
+            << QByteArray("1.125 2.250\n") << " "
+            << "." << QList<double>{1.125} << QList<double>{2.25};
+        QTest::newRow("Tab, ohne Kopf") << QByteArray("5\t7\n-12.345\t2\n") << "\t"
+                                        << "." << QList<double>{5, -12.345} << QList<double>{7, 2};
+        QTest::newRow("Komma, in Anführungszeichen")
+            << QByteArray("\"t\",\"U\"\n\"1.031\",\"4.304\"\n") << ","
+            << "." << QList<double>{1.031} << QList<double>{4.304};
+        QTest::newRow("Leerzeichen, Dezimalkomma")
+            << QByteArray("1.000 2,5\n2.000 3,75\n") << " "
+            << "," << QList<double>{1000, 2000} << QList<double>{2.5, 3.75};
+        QTest::newRow("Tab, nur Gruppierung erklärt 1.000.000")
+            << QByteArray("1.500\t1.000.000\n2.000\t3\n") << "\t"
+            << "," << QList<double>{1500, 2000} << QList<double>{1e6, 3};
+        QTest::newRow("Semikolon, nur Gruppierung erklärt 1.000.000")
+            << QByteArray("Masse;Preis\n1.250;2.000.000\n") << ";"
+            << "," << QList<double>{1250} << QList<double>{2e6};
+        QByteArray spaet = "t\tU\n";
+        for (int i = 0; i < 600; ++i) spaet += "1.000\t2.500\n";
+        QTest::newRow("Tab, Dezimalkomma spät")
+            << spaet + "4\t0,5\n"
+            << "\t"
+            << "," << QList<double>(600, 1000) + QList<double>{4}
+            << QList<double>(600, 2500) + QList<double>{0.5};
+        QTest::newRow("Tab, nichts entscheidet spät")
+            << spaet << "\t"
+            << "." << QList<double>(600, 1) << QList<double>(600, 2.5);
+    }
+    void dreiNachkommastellen() {
+        QFETCH(QByteArray, inhalt);
+        QFETCH(QList<double>, x);
+        QFETCH(QList<double>, y);
+        const TextDatei d = textDateiLesen(ueberDatei(inhalt));
+        QTEST(QString(d.trenner), "trenner");
+        QTEST(QString(d.dezimal), "dezimal");
+        const TextPaare p = textPaare(d, 0, 1);
+        QCOMPARE(p.uebersprungen, size_t(0));
+        QCOMPARE(werte(p.x), x);
+        QCOMPARE(werte(p.y), y);
+    }
+
+    // Files as they are written: NIST's DanWood data as NIST publishes them
+    // (DanWood.dat of the StRD's nonlinear regression data, with NIST's
+    // description above the pairs, y before x), and a serial data logger's
+    // recording, blanks between the fields and three decimals each. The
+    // description's lines are passed over and named in the message.
+    void echteDateien_data() {
+        QTest::addColumn<QString>("datei");
+        QTest::addColumn<QList<double>>("x");
+        QTest::addColumn<QList<double>>("y");
+        QTest::addColumn<int>("uebersprungen");
+        QTest::addColumn<QString>("ersteUebersprungene");
+        QTest::newRow("NIST DanWood")
+            << "danwood.dat" << QList<double>{2.138, 3.421, 3.597, 4.340, 4.882, 5.660}
+            << QList<double>{1.309, 1.471, 1.490, 1.565, 1.611, 1.680} << 32
+            << "5:                Starting Values   (lines 41 to 42)";
+        QTest::newRow("Datenlogger")
+            << "logger.txt" << QList<double>{1.031, 2.062, 3.093, 4.124, 5.155}
+            << QList<double>{4.304, 4.297, 4.291, 4.286, 4.280} << 0 << "0: ";
+    }
+    void echteDateien() {
+        QFETCH(QString, datei);
+        QFETCH(QList<double>, x);
+        QFETCH(QList<double>, y);
+        const auto quelle = dateiQuelle(QString(KURVALO_DATEN "/" + datei).toStdString());
+        QVERIFY(quelle);
+        const TextDatei d = textDateiLesen(quelle);
+        QCOMPARE(QString(d.trenner), QString(" "));
+        QCOMPARE(QString(d.dezimal), QString("."));
+        const std::vector<size_t> z = d.zahlenSpalten();
+        QCOMPARE(z.size(), size_t(2));
+        const TextPaare p = textWerte(d, z[0], z[1]);
+        QCOMPARE(werte(p.x), x);
+        QCOMPARE(werte(p.y), y);
+        QTEST(int(p.uebersprungen), "uebersprungen");
+        QTEST(QString::number(p.ersteUebersprungeneZeile) + ": " +
+                  QString::fromStdString(p.ersteUebersprungene),
+              "ersteUebersprungene");
+    }
+
+    // A file that changes while it is imported is refused, never read in
+    // part: cut or grown while its rows are read a block at a time (at the
+    // first report of progress), or changed after the look at its start,
+    // while the columns are chosen.
+    void dateiAendertSich_data() {
+        QTest::addColumn<bool>("beimLesen");
+        QTest::addColumn<qint64>("neueGroesse"); // 0: as large as before, other bytes
+        QTest::addColumn<QString>("wie");
+        QTest::newRow("gekürzt beim Lesen")
+            << true << qint64(100000) << "sie hat jetzt 100000 statt 800004 Bytes";
+        QTest::newRow("gewachsen beim Lesen")
+            << true << qint64(900004) << "sie hat jetzt 900004 statt 800004 Bytes";
+        QTest::newRow("gekürzt vor den Zeilen")
+            << false << qint64(100000) << "sie hat jetzt 100000 statt 800004 Bytes";
+        QTest::newRow("gewachsen vor den Zeilen")
+            << false << qint64(900004) << "sie hat jetzt 900004 statt 800004 Bytes";
+        QTest::newRow("überschrieben vor den Zeilen")
+            << false << qint64(0) << "sie wurde überschrieben";
+    }
+    void dateiAendertSich() {
+        QFETCH(bool, beimLesen);
+        QFETCH(qint64, neueGroesse);
+        QFETCH(QString, wie);
+        QTemporaryDir ordner;
+        const QString pfad = ordner.filePath("logger.csv");
+        dateiErsetzen(pfad.toStdString(),
+                      "x,y\n" + QByteArray("1,2\n").repeated(200000).toStdString());
+        const auto aendern = [&] {
+            QFile f(pfad);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            if (neueGroesse == 0) {
+                QVERIFY(f.seek(400000));
+                QCOMPARE(f.write("5,6\n"), qint64(4));
+                QVERIFY(f.flush());
+                QVERIFY(f.setFileTime(QDateTime(QDate(2001, 1, 1), QTime(12, 0), Qt::UTC),
+                                      QFileDevice::FileModificationTime));
+            } else if (neueGroesse < f.size()) {
+                QVERIFY(f.resize(neueGroesse));
+            } else {
+                QVERIFY(f.seek(f.size()));
+                QVERIFY(f.write(QByteArray("3,4\n").repeated(int(neueGroesse - f.size()) / 4)) > 0);
+            }
+        };
+        const QString meldung = "Die Datei " + pfad + " hat sich beim Lesen geändert (" + wie +
+                                "). Es wurde nichts übernommen; bitte erneut lesen, wenn sie "
+                                "fertig geschrieben ist";
+        const auto quelle = dateiQuelle(pfad.toStdString());
+        QVERIFY(quelle);
+        const TextDatei d = textDateiLesen(quelle, 4096);
+        QVERIFY(!d.ganz());
+        if (beimLesen) {
+            bool geaendert = false;
+            QCOMPARE(fehlerVon([&] {
+                         textPaare(d, 0, 1, [&](size_t, size_t) {
+                             if (!std::exchange(geaendert, true)) aendern();
+                         });
+                     }),
+                     meldung);
+            QVERIFY(geaendert);
+        } else {
+            aendern();
+            QCOMPARE(fehlerVon([&] { textPaare(d, 0, 1); }), meldung);
+            QCOMPARE(fehlerVon([&] { textWerte(d, 0, 1); }), meldung);
+        }
     }
 
     // A number far down the file decides, in either direction.
