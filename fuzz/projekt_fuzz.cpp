@@ -1,8 +1,10 @@
 // The project file on any bytes: the reader refuses with a Datenfehler or
-// gives a project that writes back to a file the reader takes in full and
-// that writes back to the same bytes, every number bit for bit.
+// gives a project within the settings' limits that writes back to a file the
+// reader takes in full and that writes back to the same bytes, every number
+// bit for bit; the fields it left out make a message of bounded size.
 
 #include "base/fehler.h"
+#include "files/diagrammeinstellungen.h"
 #include "files/projektdatei.h"
 #include "fuzzhilfe.h"
 
@@ -17,6 +19,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, size_t groesse)
     } catch (const Datenfehler&) {
         return 0;
     }
+    using namespace berichtGrenzen;
+    const DiagrammEinstellungen& d = g.projekt.diagramm;
+    PRUEFE(d.Breite >= seiteMin && d.Breite <= seiteMax);
+    PRUEFE(d.Hoehe >= seiteMin && d.Hoehe <= seiteMax);
+    PRUEFE(d.Dpi >= dpiMin && d.Dpi <= dpiMax);
+    PRUEFE(d.SymbolGroesse >= symbolMin && d.SymbolGroesse <= symbolMax);
+    PRUEFE(d.KurvenBreite >= linieMin && d.KurvenBreite <= linieMax);
+    PRUEFE(d.Schrift.punkte >= punkteMin && d.Schrift.punkte <= punkteMax);
+    PRUEFE(!d.XBereich.fest || !bereichFehler(d.XBereich));
+    PRUEFE(!d.YBereich.fest || !bereichFehler(d.YBereich));
+    PRUEFE(feldListe(g.ausgelassen).size() < 4096);
     const std::string text = projektText(g.projekt);
     const ProjektGelesen wieder = projektLesen(text);
     PRUEFE(wieder.version == projektVersion);

@@ -421,9 +421,12 @@ Aufruf aufrufLesen(const QStringList& argumente) {
     if (p.isSet("schriftgroesse")) {
         bool ok = false;
         const int punkte = p.value("schriftgroesse").toInt(&ok);
-        if (!ok || punkte < 1 || punkte > 100)
-            return falsch(QString("--schriftgroesse %1: erwartet Punkte von 1 bis 100.")
-                              .arg(p.value("schriftgroesse")));
+        using namespace berichtGrenzen;
+        if (!ok || punkte < punkteMin || punkte > punkteMax)
+            return falsch(QString("--schriftgroesse %1: erwartet Punkte von %2 bis %3.")
+                              .arg(p.value("schriftgroesse"))
+                              .arg(punkteMin)
+                              .arg(punkteMax));
         a.schriftGroesse = punkte;
     }
     for (const auto& [name, ziel] :

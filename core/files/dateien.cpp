@@ -183,6 +183,11 @@ int keinDateiGrund(const std::string& pfad) {
     return stat(pfad.c_str(), &info) == 0 ? artFehler(info.st_mode) : 0;
 }
 
+bool gibtEsNicht(const std::string& pfad) {
+    struct stat info;
+    return stat(pfad.c_str(), &info) != 0 && (errno == ENOENT || errno == ENOTDIR);
+}
+
 int leseDateiOeffnen(const std::string& pfad, std::uint64_t& groesse) {
     struct stat info;
     if (stat(pfad.c_str(), &info) != 0) return -1;

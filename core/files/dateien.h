@@ -62,6 +62,11 @@ bool dateiLesen(const std::string& pfad, std::string& inhalt);
 // EISDIR or a `keineDatei` number; 0 for a regular file or none at all.
 int keinDateiGrund(const std::string& pfad);
 
+// Whether nothing is at `pfad` (links followed): no entry there, or a part
+// of the path that is no folder. A file that is there but cannot be read, a
+// folder or a FIFO is not gone.
+bool gibtEsNicht(const std::string& pfad);
+
 // A regular file opened for reading and its size; -1 (with errno) for a
 // file that cannot be opened or is no regular file, which is then not
 // opened at all (a FIFO would block, a device never end).

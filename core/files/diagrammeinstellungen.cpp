@@ -102,9 +102,14 @@ AchsenBereich achsenBereichAus(std::string_view von, std::string_view bis) {
         throw Datenfehler("Geben Sie Anfang und Ende an, oder lassen Sie beide leer "
                           "für den Bereich der Daten.");
     AchsenBereich b{true, grenze(von), grenze(bis)};
-    if (!(b.von < b.bis)) throw Datenfehler("Der Anfang muss kleiner als das Ende sein.");
-    if (!std::isfinite(b.bis - b.von)) throw Datenfehler("Der Bereich ist zu groß.");
+    if (const auto fehler = bereichFehler(b)) throw Datenfehler(*fehler);
     return b;
+}
+
+std::optional<std::string> bereichFehler(const AchsenBereich& b) {
+    if (!(b.von < b.bis)) return "Der Anfang muss kleiner als das Ende sein.";
+    if (!std::isfinite(b.bis - b.von)) return "Der Bereich ist zu groß.";
+    return {};
 }
 
 void diagrammAusIni(std::string_view inhalt, DiagrammEinstellungen& d) {

@@ -45,13 +45,16 @@ template <class E> std::string wahlNamen(std::span<const Wahl<E>> wahlen) {
     return text;
 }
 
-// What the report style allows: the picture's sides and resolution, the
-// symbol's size and the curve's width in pixels at 96 dpi.
+// What the diagram settings allow, for the dialog, the command line, the
+// settings file and the project file alike: the picture's sides and
+// resolution, the symbol's size and the curve's width in pixels at 96 dpi,
+// and the font's size in points.
 namespace berichtGrenzen {
 constexpr int seiteMin = 100, seiteMax = 10000;
 constexpr int dpiMin = 72, dpiMax = 1200;
 constexpr double symbolMin = 2, symbolMax = 40;
 constexpr double linieMin = 0.25, linieMax = 10;
+constexpr int punkteMin = 1, punkteMax = 100;
 } // namespace berichtGrenzen
 
 // The picture's sides in pixels at the resolution `dpiNeu` for the same
@@ -62,6 +65,10 @@ struct Seiten {
     bool operator==(const Seiten&) const = default;
 };
 Seiten seitenBeiDpi(Seiten seiten, int dpiAlt, int dpiNeu);
+
+// What is wrong with a fixed axis range: its start not below its end, or a
+// span beyond the range of a double; nothing for a good one.
+std::optional<std::string> bereichFehler(const AchsenBereich& b);
 
 // A fixed axis range from its typed ends: both empty is the automatic range.
 // Takes a decimal point or comma. Throws Datenfehler with the German reason

@@ -1,7 +1,10 @@
 #include "files/projektdatei.h"
 
 #include "base/fehler.h"
+#include "base/zahltexte.h"
 #include "diagram/beschriftung.h"
+#include "files/diagrammeinstellungen.h"
+#include "files/zitat.h"
 #include "regression/modelle.h"
 
 #include <nlohmann/json.hpp>
@@ -10,9 +13,14 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <exception>
 #include <iterator>
 
+// Written with its fields in a fixed order; read into maps, where a field is
+// found without a search through the others and an object that grows never
+// copies what it holds.
 using Json = nlohmann::ordered_json;
+using JsonLesen = nlohmann::json;
 
 namespace {
 
@@ -27,6 +35,47 @@ constexpr std::array<const char*, 5> ortNamen = {"automatisch", "oben_links", "o
 
 // --- Writing ---
 
+// Takes a value apart from its leaves up. The library's own destructor needs
+// memory for its work list (as much as the largest list holds), and when
+// there is none it ends the program; this needs none.
+// The depth is bounded: by the check before a file's value was built, and by
+// the format for a value written.
+template <class J> void abbauen(J& j) {
+    if (j.is_array()) {
+        auto& a = j.template get_ref<typename J::array_t&>();
+        while (!a.empty()) {
+            abbauen(a.back());
+            a.pop_back();
+        }
+    } else if (j.is_object()) {
+        auto& o = j.template get_ref<typename J::object_t&>();
+        while (!o.empty()) {
+            auto letztes = std::prev(o.end());
+            abbauen(letztes->second);
+            o.erase(letztes);
+        }
+    }
+}
+
+// Takes `j` apart when it goes out of scope, however that happens.
+template <class J> struct Abbau {
+    J& j;
+    ~Abbau() { abbauen(j); }
+};
+
+// A list of the values `element` makes of `werte`.
+template <class T, class F> Json liste(const std::vector<T>& werte, F element) {
+    Json a = Json::array();
+    try {
+        a.get_ref<Json::array_t&>().reserve(werte.size());
+        for (const T& w : werte) a.push_back(element(w));
+    } catch (...) {
+        abbauen(a);
+        throw;
+    }
+    return a;
+}
+
 Json zahl(double wert) {
     if (!std::isfinite(wert))
         throw Datenfehler("Das Projekt enthält einen Wert, der keine endliche Zahl ist");
@@ -35,15 +84,11 @@ Json zahl(double wert) {
 
 // Uncertainties: null for a pair without one.
 Json unsicherheiten(const std::vector<double>& werte) {
-    Json a = Json::array();
-    for (const double w : werte) a.push_back(std::isnan(w) ? Json(nullptr) : zahl(w));
-    return a;
+    return liste(werte, [](double w) { return std::isnan(w) ? Json(nullptr) : zahl(w); });
 }
 
 Json zahlen(const std::vector<double>& werte) {
-    Json a = Json::array();
-    for (const double w : werte) a.push_back(zahl(w));
-    return a;
+    return liste(werte, zahl);
 }
 
 std::string farbText(Farbe f) {
@@ -61,9 +106,7 @@ Json zelle(const ProjektZelle& z) {
 }
 
 Json spalte(const std::vector<ProjektZelle>& zellen) {
-    Json a = Json::array();
-    for (const ProjektZelle& z : zellen) a.push_back(zelle(z));
-    return a;
+    return liste(zellen, zelle);
 }
 
 Json bereich(const AchsenBereich& b) {
@@ -137,12 +180,14 @@ constexpr std::array<const char*, 2> methodenNamen{"log", "nichtlinear"};
 // names it does not know.
 class Objekt {
 public:
-    Objekt(const Json& j, std::string pfad, std::vector<std::string>& ausgelassen)
+    Objekt(const JsonLesen& j, std::string pfad, std::vector<std::string>& ausgelassen)
         : m_j(j), m_pfad(std::move(pfad)), m_ausgelassen(ausgelassen) {
         if (!m_j.is_object()) kaputt("„" + m_pfad + "“ ist kein Objekt.");
     }
-    // The fields this reader did not ask for are left out.
-    ~Objekt() {
+    // The fields this reader did not ask for are left out; not when the
+    // reading ends in an error, which may be memory running out.
+    ~Objekt() noexcept(false) {
+        if (std::uncaught_exceptions() > m_offen) return;
         for (auto it = m_j.begin(); it != m_j.end(); ++it)
             if (std::find(m_bekannt.begin(), m_bekannt.end(), it.key()) == m_bekannt.end())
                 m_ausgelassen.push_back(pfad(it.key()));
@@ -153,7 +198,7 @@ public:
     std::string pfad(const std::string& name) const {
         return m_pfad.empty() ? name : m_pfad + "." + name;
     }
-    const Json& feld(const char* name) {
+    const JsonLesen& feld(const char* name) {
         m_bekannt.push_back(name);
         const auto it = m_j.find(name);
         if (it == m_j.end()) kaputt("das Feld „" + pfad(name) + "“ fehlt.");
@@ -165,7 +210,7 @@ public:
     Objekt objekt(const char* name) { return Objekt(feld(name), pfad(name), m_ausgelassen); }
 
     std::string text(const char* name) {
-        const Json& j = feld(name);
+        const JsonLesen& j = feld(name);
         if (!j.is_string()) falsch(name, "kein Text");
         return j.get<std::string>();
     }
@@ -176,13 +221,13 @@ public:
         return t;
     }
     bool wahr(const char* name) {
-        const Json& j = feld(name);
+        const JsonLesen& j = feld(name);
         if (!j.is_boolean()) falsch(name, "weder true noch false");
         return j.get<bool>();
     }
     double zahl(const char* name) { return endlich(feld(name), pfad(name)); }
     int ganz(const char* name, int von, int bis) {
-        const Json& j = feld(name);
+        const JsonLesen& j = feld(name);
         if (!j.is_number_integer() || j.get<long long>() < von || j.get<long long>() > bis)
             falsch(name,
                    "keine ganze Zahl von " + std::to_string(von) + " bis " + std::to_string(bis));
@@ -210,7 +255,7 @@ public:
         kaputt("das Feld „" + pfad(name) + "“ ist " + was + ".");
     }
 
-    static double endlich(const Json& j, const std::string& pfad) {
+    static double endlich(const JsonLesen& j, const std::string& pfad) {
         if (!j.is_number()) kaputt("„" + pfad + "“ ist keine Zahl.");
         const double w = j.get<double>();
         if (!std::isfinite(w)) kaputt("„" + pfad + "“ ist keine endliche Zahl.");
@@ -218,14 +263,15 @@ public:
     }
 
 private:
-    const Json& m_j;
+    const JsonLesen& m_j;
     std::string m_pfad;
     std::vector<std::string>& m_ausgelassen;
     std::vector<std::string> m_bekannt;
+    int m_offen = std::uncaught_exceptions();
 };
 
 std::vector<double> zahlenLesen(Objekt& o, const char* name) {
-    const Json& a = o.feld(name);
+    const JsonLesen& a = o.feld(name);
     const std::string pfad = o.pfad(name);
     if (!a.is_array()) kaputt("„" + pfad + "“ ist keine Liste.");
     std::vector<double> werte;
@@ -237,7 +283,7 @@ std::vector<double> zahlenLesen(Objekt& o, const char* name) {
 
 // Positive finite numbers, or null for a pair without one.
 std::vector<double> unsicherheitenLesen(Objekt& o, const char* name) {
-    const Json& a = o.feld(name);
+    const JsonLesen& a = o.feld(name);
     const std::string pfad = o.pfad(name);
     if (!a.is_array()) kaputt("„" + pfad + "“ ist keine Liste.");
     std::vector<double> werte;
@@ -256,13 +302,13 @@ std::vector<double> unsicherheitenLesen(Objekt& o, const char* name) {
 }
 
 std::vector<ProjektZelle> spalteLesen(Objekt& o, const char* name) {
-    const Json& a = o.feld(name);
+    const JsonLesen& a = o.feld(name);
     const std::string pfad = o.pfad(name);
     if (!a.is_array()) kaputt("„" + pfad + "“ ist keine Liste.");
     std::vector<ProjektZelle> zellen;
     zellen.reserve(a.size());
     for (size_t i = 0; i < a.size(); ++i) {
-        const Json& z = a[i];
+        const JsonLesen& z = a[i];
         const std::string ort = pfad + "[" + std::to_string(i) + "]";
         if (z.is_string()) {
             zellen.push_back({z.get<std::string>(), {}});
@@ -285,12 +331,17 @@ AchsenBereich bereichLesen(Objekt& eltern, const char* name) {
     b.von = o.zahl("von");
     b.bis = o.zahl("bis");
     if (b.fest && !(b.von < b.bis)) o.falsch("bis", "nicht größer als „von“");
+    if (b.fest)
+        if (const auto fehler = bereichFehler(b)) o.falsch("bis", "ungültig: " + *fehler);
     return b;
 }
 
-double positiv(Objekt& o, const char* name) {
+// A number from `min` to `max`, as the settings dialog takes it.
+double zwischen(Objekt& o, const char* name, double min, double max) {
     const double w = o.zahl(name);
-    if (!(w > 0)) o.falsch(name, "nicht größer als 0");
+    if (!(w >= min && w <= max))
+        o.falsch(name,
+                 "keine Zahl von " + ZahlAllgemein(min, 15) + " bis " + ZahlAllgemein(max, 15));
     return w;
 }
 
@@ -304,7 +355,7 @@ DiagrammEinstellungen diagrammLesen(Objekt& o) {
     {
         Objekt s = o.objekt("schrift");
         d.Schrift.name = s.zeile("name");
-        d.Schrift.punkte = s.ganz("punkte", 1, 100);
+        d.Schrift.punkte = s.ganz("punkte", berichtGrenzen::punkteMin, berichtGrenzen::punkteMax);
         d.Schrift.fett = s.wahr("fett");
         d.Schrift.kursiv = s.wahr("kursiv");
         d.Schrift.unterstrichen = s.wahr("unterstrichen");
@@ -323,12 +374,14 @@ DiagrammEinstellungen diagrammLesen(Objekt& o) {
     d.Legende = o.wahr("legende");
     d.LegendenPosition = static_cast<LegendenOrt>(o.auswahl("legende_ort", ortNamen));
     d.Symbol = static_cast<Symbolart>(o.auswahl("symbol", symbolNamen));
-    d.SymbolGroesse = positiv(o, "symbol_groesse");
-    d.KurvenBreite = positiv(o, "kurven_breite");
+    // The limits of the settings dialog and the command line.
+    using namespace berichtGrenzen;
+    d.SymbolGroesse = zwischen(o, "symbol_groesse", symbolMin, symbolMax);
+    d.KurvenBreite = zwischen(o, "kurven_breite", linieMin, linieMax);
     d.Band = o.wahr("band");
-    d.Breite = o.ganz("breite", 1, 20000);
-    d.Hoehe = o.ganz("hoehe", 1, 20000);
-    d.Dpi = o.ganz("dpi", 1, 10000);
+    d.Breite = o.ganz("breite", seiteMin, seiteMax);
+    d.Hoehe = o.ganz("hoehe", seiteMin, seiteMax);
+    d.Dpi = o.ganz("dpi", dpiMin, dpiMax);
     return d;
 }
 
@@ -362,7 +415,7 @@ void inhaltLesen(Objekt& datei, Projekt& p) {
         Objekt d = datei.objekt("diagramm");
         p.diagramm = diagrammLesen(d);
     }
-    const Json& r = datei.feld("regression");
+    const JsonLesen& r = datei.feld("regression");
     if (!r.is_null()) {
         Objekt o(r, datei.pfad("regression"), datei.ausgelassen());
         const int tag = o.ganz("modell", 1, 6);
@@ -386,59 +439,121 @@ void inhaltLesen(Objekt& datei, Projekt& p) {
     }
 }
 
+// How deep values may nest: the format uses four levels (the file,
+// "tabelle", a column, a cell), and newer versions have room for more.
+constexpr size_t tiefeMax = 16;
+
+// A pass over the bytes that builds nothing: whether they are JSON, and
+// whether they nest deeper than the format does. Deeper nesting is refused
+// before it could reach code that goes down a value recursively.
+struct Pruefung : nlohmann::json_sax<JsonLesen> {
+    enum class Fehler { Keiner, Syntax, Zahlenbereich, ZuTief };
+    Fehler fehler = Fehler::Keiner;
+    size_t byte = 0;
+    size_t tiefe = 0;
+
+    bool hinein() {
+        if (++tiefe <= tiefeMax) return true;
+        fehler = Fehler::ZuTief;
+        return false;
+    }
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t&) override { return true; }
+    bool binary(binary_t&) override { return true; }
+    bool start_object(std::size_t) override { return hinein(); }
+    bool key(string_t&) override { return true; }
+    bool end_object() override { return --tiefe, true; }
+    bool start_array(std::size_t) override { return hinein(); }
+    bool end_array() override { return --tiefe, true; }
+    bool parse_error(std::size_t stelle, const std::string&,
+                     const nlohmann::detail::exception& e) override {
+        // 406: a number beyond the range of a double.
+        fehler = e.id == 406 ? Fehler::Zahlenbereich : Fehler::Syntax;
+        byte = stelle;
+        return false;
+    }
+};
+
 } // namespace
 
 std::string projektText(const Projekt& p) {
     Json j;
-    j["format"] = formatName;
-    j["version"] = projektVersion;
-    j["tabelle"] = {{"kommastellen_x", p.format.KommastellenX},
-                    {"kommastellen_y", p.format.KommastellenY},
-                    {"x", spalte(p.tabelle[0])},
-                    {"y", spalte(p.tabelle[1])}};
-    if (!p.tabelle[2].empty()) j["tabelle"]["dy"] = spalte(p.tabelle[2]);
-    if (!p.tabelle[3].empty()) j["tabelle"]["dx"] = spalte(p.tabelle[3]);
-    j["messwerte"] = {{"x", zahlen(p.X)}, {"y", zahlen(p.Y)}};
-    if (!p.DY.empty()) j["messwerte"]["dy"] = unsicherheiten(p.DY);
-    if (!p.DX.empty()) j["messwerte"]["dx"] = unsicherheiten(p.DX);
-    j["diagramm"] = diagrammJson(p.diagramm);
-    j["regression"] = p.modell ? Json{{"modell", *p.modell},
-                                      {"methode", methodenNamen[p.methode == FitMethode::Direkt]},
-                                      {"skalieren", p.skalieren}}
-                               : Json(nullptr);
-    j["bild"] = {{"werte", p.werteGezeigt}, {"kurve", p.kurveGezeigt}};
-    std::string aus;
+    const Abbau<Json> abbau{j};
     try {
+        j["format"] = formatName;
+        j["version"] = projektVersion;
+        // The large lists go straight into their place, so that memory
+        // running out leaves nothing behind but `j`.
+        Json& t = j["tabelle"];
+        t["kommastellen_x"] = p.format.KommastellenX;
+        t["kommastellen_y"] = p.format.KommastellenY;
+        t["x"] = spalte(p.tabelle[0]);
+        t["y"] = spalte(p.tabelle[1]);
+        if (!p.tabelle[2].empty()) t["dy"] = spalte(p.tabelle[2]);
+        if (!p.tabelle[3].empty()) t["dx"] = spalte(p.tabelle[3]);
+        Json& m = j["messwerte"];
+        m["x"] = zahlen(p.X);
+        m["y"] = zahlen(p.Y);
+        if (!p.DY.empty()) m["dy"] = unsicherheiten(p.DY);
+        if (!p.DX.empty()) m["dx"] = unsicherheiten(p.DX);
+        j["diagramm"] = diagrammJson(p.diagramm);
+        j["regression"] = p.modell
+                              ? Json{{"modell", *p.modell},
+                                     {"methode", methodenNamen[p.methode == FitMethode::Direkt]},
+                                     {"skalieren", p.skalieren}}
+                              : Json(nullptr);
+        j["bild"] = {{"werte", p.werteGezeigt}, {"kurve", p.kurveGezeigt}};
+        std::string aus;
         ausgeben(j, 0, aus);
+        return aus + "\n";
     } catch (const Json::type_error&) {
         throw Datenfehler("Das Projekt enthält einen Text, der kein gültiges UTF-8 ist");
     }
-    return aus + "\n";
 }
 
 ProjektGelesen projektLesen(std::string_view bytes) {
     if (bytes.find_first_not_of(" \t\r\n") == std::string_view::npos)
         throw Datenfehler("Die Projektdatei ist leer.");
-    Json j;
+    // First only the syntax and the depth, before anything is built.
+    Pruefung pruefung;
     try {
-        j = Json::parse(bytes.begin(), bytes.end());
-    } catch (const Json::parse_error& e) {
+        JsonLesen::sax_parse(bytes.begin(), bytes.end(), &pruefung);
+    } catch (const JsonLesen::exception&) {
+        pruefung.fehler = Pruefung::Fehler::Syntax;
+    }
+    switch (pruefung.fehler) {
+    case Pruefung::Fehler::Keiner:
+        break;
+    case Pruefung::Fehler::Syntax:
         throw Datenfehler("Die Datei ist kein Kurvalo-Projekt: kein gültiges JSON (Fehler bei "
                           "Byte " +
-                          std::to_string(e.byte) + ").");
-    } catch (const Json::out_of_range&) {
+                          std::to_string(pruefung.byte) + ").");
+    case Pruefung::Fehler::Zahlenbereich:
         kaputt("eine Zahl liegt außerhalb des Zahlenbereichs.");
-    } catch (const Json::exception&) {
-        throw Datenfehler("Die Datei ist kein Kurvalo-Projekt: kein gültiges JSON.");
+    case Pruefung::Fehler::ZuTief:
+        kaputt("Werte sind tiefer als " + std::to_string(tiefeMax) +
+               " Ebenen ineinander verschachtelt.");
+    }
+
+    JsonLesen j;
+    const Abbau<JsonLesen> abbau{j};
+    ProjektGelesen g;
+    {
+        nlohmann::detail::json_sax_dom_parser<JsonLesen> aufbau(j, false);
+        if (!JsonLesen::sax_parse(bytes.begin(), bytes.end(), &aufbau) || aufbau.is_errored())
+            throw Datenfehler("Die Datei ist kein Kurvalo-Projekt: kein gültiges JSON.");
     }
     const auto format = j.is_object() ? j.find("format") : j.end();
     if (format == j.end() || *format != formatName)
         throw Datenfehler("Die Datei ist kein Kurvalo-Projekt.");
-    ProjektGelesen g;
     {
         Objekt datei(j, "", g.ausgelassen);
         datei.feld("format");
-        const Json& v = datei.feld("version");
+        const JsonLesen& v = datei.feld("version");
         if (!v.is_number_unsigned() || v.get<unsigned long long>() < 1 ||
             v.get<unsigned long long>() > 1000000)
             kaputt("die Version ist keine Zahl ab 1.");
@@ -446,4 +561,14 @@ ProjektGelesen projektLesen(std::string_view bytes) {
         inhaltLesen(datei, g.projekt);
     }
     return g;
+}
+
+std::string feldListe(const std::vector<std::string>& felder) {
+    constexpr size_t genannt = 10;
+    std::string text;
+    for (size_t i = 0; i < felder.size() && i < genannt; ++i)
+        text += (i == 0 ? "" : ", ") + zitat(felder[i], 60);
+    if (felder.size() > genannt)
+        text += " und " + std::to_string(felder.size() - genannt) + " weitere";
+    return text;
 }

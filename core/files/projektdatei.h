@@ -7,7 +7,9 @@
 //
 // Versions: a newer version only adds fields. A reader opens a file of its
 // own or an older version in full, one of a newer version as far as it knows
-// the fields, and names the fields it left out.
+// the fields, and names the fields it left out. Version 2 added the
+// uncertainties (tabelle.dy, tabelle.dx, messwerte.dy, messwerte.dx) and the
+// fit's method and scaling (regression.methode, regression.skalieren).
 
 #include "base/zustand.h"
 #include "regression/unsicherheitsfit.h"
@@ -46,7 +48,7 @@ struct Projekt {
     bool werteGezeigt = false, kurveGezeigt = false;
 };
 
-constexpr int projektVersion = 1;
+constexpr int projektVersion = 2;
 
 // The settings keys of the folders of the project dialogs, beside the others.
 namespace ordnerSchluessel {
@@ -66,5 +68,10 @@ struct ProjektGelesen {
 };
 
 // Reads a project file. Throws Datenfehler with a German text that says what
-// is wrong for a damaged file or one that is no project.
+// is wrong for a damaged file or one that is no project, and std::bad_alloc
+// when memory runs out.
 ProjektGelesen projektLesen(std::string_view bytes);
+
+// The names of left-out fields for a message: the first ten, each cut to a
+// readable length, and how many more there are.
+std::string feldListe(const std::vector<std::string>& felder);

@@ -10,6 +10,7 @@
 #include "fenster/hauptfenster.h"
 #include "fenster/schrittfortschritt.h"
 #include "files/bildformate.h"
+#include "files/dateien.h"
 #include "files/druckseite.h"
 #include "regression/detailsdialog.h"
 #include "table/ablesedialog.h"
@@ -421,7 +422,9 @@ void TForm1::zuletztAufbauen() {
 }
 
 void TForm1::zuletztOeffnen(const QString& datei) {
-    if (!QFileInfo(datei).isFile()) {
+    // A folder or FIFO under the name stays on the list; opening it says why
+    // it cannot be read.
+    if (gibtEsNicht(datei.toStdString())) {
         rueckfragen.meldung(Rueckfragen::Symbol::Warnung, "Zuletzt geöffnet",
                             "Die Datei " + datei +
                                 " gibt es nicht mehr; sie wird aus der Liste genommen.");

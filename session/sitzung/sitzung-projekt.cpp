@@ -3,11 +3,13 @@
 #include "base/fehler.h"
 #include "files/dateien.h"
 #include "files/einstellungen.h"
+#include "files/zitat.h"
 #include "files/zuletzt.h"
 #include "sitzung/eingabearten.h"
 
 #include <QFileInfo>
 #include <QString>
+#include <array>
 #include <cerrno>
 
 namespace {
@@ -67,6 +69,8 @@ std::string Sitzung::ansichtText() const {
     p.skalieren = unsicherheitenSkalieren;
     p.werteGezeigt = bildInhalt.werte;
     p.kurveGezeigt = bildInhalt.kurve;
+    // Automatic steps are what the last plot found, not a setting.
+    if (p.diagramm.SkalAutomatisch) p.diagramm.XSkal = p.diagramm.YSkal = 0;
     try {
         return projektText(p);
     } catch (const Fehler&) {
@@ -79,15 +83,22 @@ bool Sitzung::projektUngesichert() const {
 }
 
 void Sitzung::projektSchreiben(const std::string& pfad) {
-    const std::string text = projektText(projekt());
-    // A setting this version cannot read back would make a file that never
-    // opens again: such a project is not written.
+    std::string text;
     try {
-        projektLesen(text);
-    } catch (const Datenfehler& f) {
-        throw Datenfehler("Das Projekt kann nicht gespeichert werden, weil es sich so nicht wieder "
-                          "öffnen ließe.\n" +
-                          std::string(f.what()));
+        text = projektText(projekt());
+        // A setting this version cannot read back would make a file that
+        // never opens again: such a project is not written.
+        try {
+            projektLesen(text);
+        } catch (const Datenfehler& f) {
+            throw Datenfehler("Das Projekt kann nicht gespeichert werden, weil es sich so nicht "
+                              "wieder öffnen ließe.\n" +
+                              std::string(f.what()));
+        }
+    } catch (const std::bad_alloc&) {
+        text = std::string();
+        throw Datenfehler("Nicht genug Arbeitsspeicher, um das Projekt " + zitat(pfad, 200) +
+                          " zu speichern. Die Datei wurde nicht geändert.");
     }
     try {
         dateiErsetzen(pfad, text);
@@ -135,37 +146,47 @@ Uebernahme Sitzung::projektOeffnenAus(const std::string& pfad) {
     if (!dateiLesen(pfad, bytes))
         throw Dateifehler("Datei " + pfad + " kann nicht gelesen werden (" + fehlerGrund(errno) +
                           ")");
+    const size_t groesse = bytes.size();
     ProjektGelesen g;
+    TabellenTexte neueTabelle;
+    std::array<std::vector<double>, 3> neueReihen;
     try {
-        g = projektLesen(bytes);
-    } catch (const Datenfehler& f) {
-        throw Datenfehler("Das Projekt " + pfad + " kann nicht geöffnet werden.\n" + f.what());
-    }
-    bytes = std::string();
-    Projekt& p = g.projekt;
-
-    // Nothing of the work is changed before the file was read in full.
-    tabelle = TabellenTexte();
-    size_t zeilen = 0;
-    for (const auto& spalte : p.tabelle) zeilen = std::max(zeilen, spalte.size());
-    tabelle.reserviere(zeilen);
-    for (int s = 0; s < 4; ++s) {
-        const std::vector<ProjektZelle>& spalte = p.tabelle[static_cast<size_t>(s)];
-        for (size_t r = 0; r < spalte.size(); ++r) {
-            if (spalte[r].wert)
-                tabelle.setzeWert(s, r + 1, *spalte[r].wert, spalte[r].text);
-            else
-                tabelle.setzeText(s, r + 1, spalte[r].text);
+        try {
+            g = projektLesen(bytes);
+        } catch (const Datenfehler& f) {
+            throw Datenfehler("Das Projekt " + pfad + " kann nicht geöffnet werden.\n" + f.what());
         }
+        bytes = std::string();
+        // Everything the work takes is made before any of it changes.
+        size_t zeilen = 0;
+        for (const auto& spalte : g.projekt.tabelle) zeilen = std::max(zeilen, spalte.size());
+        neueTabelle.reserviere(zeilen);
+        for (int s = 0; s < 4; ++s) {
+            const std::vector<ProjektZelle>& spalte = g.projekt.tabelle[static_cast<size_t>(s)];
+            for (size_t r = 0; r < spalte.size(); ++r) {
+                if (spalte[r].wert)
+                    neueTabelle.setzeWert(s, r + 1, *spalte[r].wert, spalte[r].text);
+                else
+                    neueTabelle.setzeText(s, r + 1, spalte[r].text);
+            }
+        }
+        for (auto& reihe : neueReihen) groesseSetzen(reihe, g.projekt.X.size());
+    } catch (const std::bad_alloc&) {
+        bytes = std::string();
+        g = ProjektGelesen();
+        throw Datenfehler("Das Projekt " + pfad + " kann nicht geöffnet werden.\n" +
+                          speicherMangel(pfad, groesse));
     }
+    Projekt& p = g.projekt;
+    tabelle = std::move(neueTabelle);
     const size_t n = p.X.size();
     z.MessWerte.X = std::move(p.X);
     z.MessWerte.Y = std::move(p.Y);
     z.MessWerte.DY = std::move(p.DY);
     z.MessWerte.DX = std::move(p.DX);
-    groesseSetzen(z.MessWerte.Zusatz, n);
-    groesseSetzen(z.MessWerte.XReg, n);
-    groesseSetzen(z.MessWerte.YReg, n);
+    z.MessWerte.Zusatz = std::move(neueReihen[0]);
+    z.MessWerte.XReg = std::move(neueReihen[1]);
+    z.MessWerte.YReg = std::move(neueReihen[2]);
     z.Diagramm = p.diagramm;
     z.Tabelle = p.format;
     fitMethode = p.methode;
@@ -203,9 +224,7 @@ Uebernahme Sitzung::projektOeffnenAus(const std::string& pfad) {
     m_gespeicherteAnsicht = ansichtText();
 
     if (!g.ausgelassen.empty()) {
-        QString felder;
-        for (const std::string& f : g.ausgelassen)
-            felder += (felder.isEmpty() ? "" : ", ") + QString::fromStdString(f);
+        const QString felder = QString::fromStdString(feldListe(g.ausgelassen));
         const QString warum =
             g.version > projektVersion
                 ? QString("Das Projekt wurde mit einer neueren Version von Kurvalo gespeichert "

@@ -2,7 +2,9 @@
 // fits, plots, sorts, deletes, saves and loads.
 
 #include "base/fehler.h"
+#include "files/dateien.h"
 #include "files/messdatei.h"
+#include "files/projektdatei.h"
 #include "regression/fitdetailstext.h"
 #include "regression/unsicherheitsfit.h"
 #include "sitzung/sitzung.h"
@@ -10,8 +12,14 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <deque>
+#include <functional>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -70,6 +78,37 @@ struct Lauf {
         }
     }
 };
+
+// Lets the address space of this process grow by `zusatz` bytes beyond what
+// it holds now.
+bool speicherBegrenzen(size_t zusatz) {
+    long seiten = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld", &seiten) != 1) seiten = 0;
+        std::fclose(f);
+    }
+    const rlim_t jetzt = rlim_t(seiten) * rlim_t(sysconf(_SC_PAGESIZE));
+    const rlimit grenze{jetzt + zusatz, jetzt + zusatz};
+    return seiten > 0 && setrlimit(RLIMIT_AS, &grenze) == 0;
+}
+
+// Runs `lauf` in a child process, stopped after a minute: its exit code, or
+// minus the signal that ended it.
+int imKind(const std::function<int()>& lauf) {
+    const pid_t kind = fork();
+    if (kind == 0) {
+        alarm(60);
+        int code = 99;
+        try {
+            code = lauf();
+        } catch (...) {
+        }
+        _exit(code);
+    }
+    int status = 0;
+    waitpid(kind, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+}
 
 } // namespace
 
@@ -479,6 +518,131 @@ private slots:
         l.z.MessWerte.DY = {std::nan(""), std::nan(""), std::nan("")};
         QVERIFY(l.s.rechnen(modellTag(Modell::Gerade)).bericht.find("Methode") ==
                 std::string::npos);
+    }
+    // The fit's method and the scaling of the uncertainties go into the
+    // project, come back from it, and a change of either is an unsaved change.
+    void methodeUndSkalierungImProjekt_data() {
+        QTest::addColumn<bool>("direkt");
+        QTest::addColumn<bool>("skalieren");
+        QTest::newRow("direkt, skaliert") << true << true;
+        QTest::newRow("direkt, nicht skaliert") << true << false;
+        QTest::newRow("Logarithmen, skaliert") << false << true;
+        QTest::newRow("Logarithmen, nicht skaliert") << false << false;
+    }
+    void methodeUndSkalierungImProjekt() {
+        QFETCH(bool, direkt);
+        QFETCH(bool, skalieren);
+        const FitMethode methode = direkt ? FitMethode::Direkt : FitMethode::Logarithmen;
+        const FitMethode andere = direkt ? FitMethode::Logarithmen : FitMethode::Direkt;
+        Lauf l;
+        l.paare({{"1", "2.1"}, {"2", "7.8"}, {"3", "18.5"}, {"4", "31.0"}, {"5", "52.0"}});
+        const char* dy[] = {"0.1", "0.3", "0.5", "0.8", "1"};
+        for (size_t r = 0; r < 5; ++r) l.s.tabelle.setzeText(spalteDY, r + 1, dy[r]);
+        l.s.uebernehmen();
+        l.s.fitMethode = methode;
+        l.s.unsicherheitenSkalieren = skalieren;
+        const ModellTexte t = l.s.rechnen(modellTag(Modell::Potenz));
+        const QString datei = l.ordner.filePath("fall.kvp");
+        l.r.dateien = {datei};
+        QVERIFY(l.s.projektSpeichernUnter());
+        QVERIFY(!l.s.projektUngesichert());
+
+        // Each setting on its own marks the work changed, and back again not.
+        for (const auto& aendern : std::initializer_list<std::function<void(bool)>>{
+                 [&](bool hin) { l.s.fitMethode = hin ? andere : methode; },
+                 [&](bool hin) { l.s.unsicherheitenSkalieren = hin ? !skalieren : skalieren; }}) {
+            aendern(true);
+            QVERIFY(l.s.projektUngesichert());
+            aendern(false);
+            QVERIFY(!l.s.projektUngesichert());
+        }
+
+        // Opened in a session set the other way: the saved settings, the same fit.
+        Lauf zweiter;
+        zweiter.s.fitMethode = andere;
+        zweiter.s.unsicherheitenSkalieren = !skalieren;
+        zweiter.s.projektOeffnenAus(datei.toStdString());
+        QCOMPARE(zweiter.s.fitMethode, methode);
+        QCOMPARE(zweiter.s.unsicherheitenSkalieren, skalieren);
+        QVERIFY(zweiter.s.fitTexte);
+        QCOMPARE(zweiter.s.fitTexte->bericht, t.bericht);
+        QVERIFY(!zweiter.s.projektUngesichert());
+        zweiter.s.unsicherheitenSkalieren = !skalieren;
+        QVERIFY(zweiter.s.projektUngesichert());
+    }
+
+    // Memory running out while a project is read or written ends the command
+    // with a message; the work is as it was, the file untouched.
+    void projektOhneSpeicher() {
+#ifdef __SANITIZE_ADDRESS__
+        QSKIP("The address sanitizer needs more address space than the limit leaves.");
+#endif
+        QTemporaryDir ordner;
+        // Two million empty cells: 6 MB of file, far more once read.
+        const std::string zelle = "\"\",";
+        const size_t zellen = 2000000;
+        std::string gross = "{\"format\": \"kurvalo-projekt\", \"version\": 2, \"tabelle\": "
+                            "{\"kommastellen_x\": 3, \"kommastellen_y\": 3, \"x\": [";
+        gross.reserve(zellen * zelle.size() + 2000);
+        for (size_t i = 1; i < zellen; ++i) gross += zelle;
+        gross += "\"1\",";
+        gross.pop_back();
+        Lauf vorlage;
+        gross +=
+            "], \"y\": []}," + projektText(vorlage.s.projekt())
+                                   .substr(projektText(vorlage.s.projekt()).find("\"messwerte\""));
+        const std::string grossDatei = ordner.filePath("gross.kvp").toStdString();
+        dateiErsetzen(grossDatei, gross);
+        QVERIFY(projektLesen(gross).projekt.tabelle[0].size() == zellen);
+        const size_t dateiGroesse = gross.size();
+        gross = std::string();
+
+        const int lesen = imKind([&] {
+            Lauf l;
+            l.paare({{"1", "2"}, {"2", "4.5"}});
+            l.s.uebernehmen();
+            if (!speicherBegrenzen(3 * dateiGroesse + (size_t(16) << 20))) return 98;
+            try {
+                l.s.projektOeffnenAus(grossDatei);
+                return 1;
+            } catch (const Datenfehler& f) {
+                const std::string erwartet = "Das Projekt " + grossDatei +
+                                             " kann nicht geöffnet werden.\nNicht genug "
+                                             "Arbeitsspeicher für die Datei " +
+                                             grossDatei + " (";
+                if (!std::string(f.what()).starts_with(erwartet)) return 2;
+            }
+            const bool gleich = l.s.tabelle.text(1, 2) == "4.5" &&
+                                l.z.MessWerte.X == std::vector<double>{1, 2} &&
+                                l.s.projektDatei.empty();
+            return gleich ? 0 : 3;
+        });
+        QCOMPARE(lesen, 0);
+
+        // Short of memory at once, and after the copy of the work was made.
+        const std::string ziel = ordner.filePath("ziel.kvp").toStdString();
+        for (const size_t zusatz : {size_t(32) << 20, size_t(160) << 20}) {
+            const int schreiben = imKind([&] {
+                Lauf l;
+                for (size_t r = 1; r <= zellen; ++r) l.s.tabelle.setzeText(0, r, "x");
+                l.r.dateien = {QString::fromStdString(ziel)};
+                if (!speicherBegrenzen(zusatz)) return 98;
+                try {
+                    l.s.projektSpeichernUnter();
+                    return 1;
+                } catch (const Datenfehler& f) {
+                    if (std::string(f.what()) != "Nicht genug Arbeitsspeicher, um das Projekt " +
+                                                     ziel +
+                                                     " zu speichern. Die Datei wurde nicht "
+                                                     "geändert.")
+                        return 2;
+                }
+                const bool gleich = l.s.tabelle.letzteZeile() == zellen &&
+                                    l.s.projektDatei.empty() && !QFile::exists(ziel.c_str());
+                return gleich ? 0 : 3;
+            });
+            QCOMPARE(schreiben, 0);
+        }
     }
 };
 

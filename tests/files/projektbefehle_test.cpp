@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QtTest>
+#include <sys/stat.h>
 
 namespace {
 
@@ -284,7 +285,7 @@ private slots:
         w.z.Diagramm.Breite = 50000;
         w.r.erwarteMeldung("Das Projekt kann nicht gespeichert werden, weil es sich so nicht "
                            "wieder öffnen ließe.\nDie Projektdatei ist beschädigt: das Feld "
-                           "„diagramm.breite“ ist keine ganze Zahl von 1 bis 20000.");
+                           "„diagramm.breite“ ist keine ganze Zahl von 100 bis 10000.");
         w.r.dateien = {w.pfad("breit.kvp")};
         aktion(w, "ProjektSpeichernUnter1")->trigger();
         QVERIFY(!QFile::exists(w.pfad("breit.kvp")));
@@ -296,7 +297,7 @@ private slots:
         Fenster w;
         arbeitEinrichten(w);
         std::string text = projektText(w.s->projekt());
-        text.replace(text.find("\"version\": 1"), 12, "\"version\": 2");
+        text.replace(text.find("\"version\": 2"), 12, "\"version\": 3");
         text.replace(text.find("\"kommastellen_x\""), 16, "\"dz\": [], \"kommastellen_x\"");
         const QString datei = w.pfad("neu.kvp");
         dateiErsetzen(datei.toStdString(), text);
@@ -305,7 +306,7 @@ private slots:
         neu.f->show();
         QVERIFY(QTest::qWaitForWindowExposed(neu.f));
         neu.r.erwarteMeldung("Das Projekt wurde mit einer neueren Version von Kurvalo "
-                             "gespeichert (Format 2, diese Version kennt Format 1).\nNicht "
+                             "gespeichert (Format 3, diese Version kennt Format 2).\nNicht "
                              "geöffnet wurde: tabelle.dz.");
         neu.r.dateien = {datei};
         aktion(neu, "ProjektOeffnen1")->trigger();
@@ -356,6 +357,82 @@ private slots:
         texte();
         menue->actions().at(3)->trigger();
         QVERIFY(!texte().join(" ").contains("d.kvp"));
+    }
+    // Steps that the automatic plot finds anew are no change: a project
+    // whose saved steps differ from them opens unchanged.
+    void automatischeSchritteKeineAenderung() {
+        Fenster w;
+        arbeitEinrichten(w);
+        QVERIFY(w.z.Diagramm.SkalAutomatisch);
+        std::string text = projektText(w.s->projekt());
+        const std::string schritt = "\"x_schritt\": ";
+        const size_t stelle = text.find(schritt) + schritt.size();
+        text.replace(stelle, text.find(',', stelle) - stelle, "0.7");
+        const QString datei = w.pfad("schritte.kvp");
+        dateiErsetzen(datei.toStdString(), text);
+
+        Fenster neu;
+        neu.f->show();
+        QVERIFY(QTest::qWaitForWindowExposed(neu.f));
+        neu.r.dateien = {datei};
+        aktion(neu, "ProjektOeffnen1")->trigger();
+        QVERIFY(neu.z.Diagramm.XSkal != 0.7);
+        QVERIFY(!neu.f->isWindowModified());
+        QVERIFY(!neu.s->projektUngesichert());
+        // A step typed with "automatisch" off is a change.
+        neu.z.Diagramm.SkalAutomatisch = false;
+        QVERIFY(neu.s->projektUngesichert());
+    }
+
+    // An entry of "Zuletzt geöffnet" whose name now holds a folder or a FIFO
+    // is not gone: opening it says why it cannot be read, and it stays.
+    void zuletztKeineDatei_data() {
+        QTest::addColumn<bool>("fifo");
+        QTest::newRow("Ordner") << false;
+        QTest::newRow("FIFO") << true;
+    }
+    void zuletztKeineDatei() {
+        QFETCH(bool, fifo);
+        Fenster w;
+        arbeitEinrichten(w);
+        const QString datei = w.pfad("fall.kvp");
+        w.r.dateien = {datei};
+        aktion(w, "ProjektSpeichernUnter1")->trigger();
+        QVERIFY(QFile::remove(datei));
+        if (fifo)
+            QVERIFY(mkfifo(datei.toLocal8Bit().constData(), 0600) == 0);
+        else
+            QVERIFY(QDir(w.ordner.path()).mkdir("fall.kvp"));
+        QMenu* menue = w.f->findChild<QMenu*>("Zuletzt1");
+        emit menue->aboutToShow();
+        w.r.erwarteMeldung("Datei " + datei + " kann nicht gelesen werden (");
+        menue->actions().at(0)->trigger();
+        QVERIFY2(!w.r.meldungen.back().text.contains("gibt es nicht mehr"),
+                 qPrintable(w.r.meldungen.back().text));
+        emit menue->aboutToShow();
+        QVERIFY(menue->actions().at(0)->text().startsWith("&1 fall.kvp"));
+        QCOMPARE(w.z.Diagramm.XBeschriftung, std::string("t in s"));
+    }
+
+    // A key of a megabyte in a project gives a message of readable size.
+    void langerSchluessel() {
+        Fenster w;
+        arbeitEinrichten(w);
+        std::string text = projektText(w.s->projekt());
+        const std::string name(size_t(1) << 20, 'k');
+        text.replace(text.find("\"bild\""), 6, "\"" + name + "\": 1, \"bild\"");
+        const QString datei = w.pfad("lang.kvp");
+        dateiErsetzen(datei.toStdString(), text);
+
+        Fenster neu;
+        const QString erwartet = "Das Projekt enthält Angaben, die Kurvalo nicht kennt.\nNicht "
+                                 "geöffnet wurde: " +
+                                 QString(60, 'k') + "….";
+        neu.r.erwarteMeldung(erwartet);
+        neu.r.dateien = {datei};
+        aktion(neu, "ProjektOeffnen1")->trigger();
+        QCOMPARE(neu.r.meldungen.back().text, erwartet);
+        QCOMPARE(neu.z.MessWerte.Y, w.z.MessWerte.Y);
     }
 };
 

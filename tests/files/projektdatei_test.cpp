@@ -94,7 +94,7 @@ private slots:
         QVERIFY(g.projekt.tabelle == p.tabelle);
         QVERIFY(std::signbit(*g.projekt.tabelle[0][0].wert));
         QCOMPARE(g.projekt.diagramm.YBeschriftung, p.diagramm.YBeschriftung);
-        QVERIFY(text.starts_with("{\n  \"format\": \"kurvalo-projekt\",\n  \"version\": 1,\n"));
+        QVERIFY(text.starts_with("{\n  \"format\": \"kurvalo-projekt\",\n  \"version\": 2,\n"));
     }
 
     // Each field reaches the file, and what the file holds comes back: the
@@ -171,7 +171,7 @@ private slots:
     // A newer version opens what this one knows and names the rest.
     void neuereVersion() {
         std::string text = projektText(vollesProjekt());
-        text = ersetzt(text, "\"version\": 1", "\"version\": 3");
+        text = ersetzt(text, "\"version\": 2", "\"version\": 3");
         text = ersetzt(text, "\"kommastellen_x\"", "\"dz\": [[\"0.1\", 0.1]], \"kommastellen_x\"");
         text = ersetzt(text, "\"bild\"", "\"zukunft\": {\"a\": 1}, \"bild\"");
         text = ersetzt(text, "\"modell\": 2", "\"modell\": 2, \"gewichte\": \"eins\"");
@@ -221,8 +221,8 @@ private slots:
         zeile("anderes Format", geaendert("kurvalo-projekt", "kurvalo"),
               "Die Datei ist kein Kurvalo-Projekt.");
         zeile("ungültiges UTF-8", geaendert("t in s", "t in \xff"), "kein gültiges JSON");
-        zeile("Version 0", geaendert("\"version\": 1", "\"version\": 0"), "Version");
-        zeile("Version als Text", geaendert("\"version\": 1", "\"version\": \"1\""), "Version");
+        zeile("Version 0", geaendert("\"version\": 2", "\"version\": 0"), "Version");
+        zeile("Version als Text", geaendert("\"version\": 2", "\"version\": \"1\""), "Version");
         zeile("Feld fehlt", geaendert("\"gitter\": true,", ""), "„diagramm.gitter“ fehlt");
         zeile("falscher Typ", geaendert("\"gitter\": true", "\"gitter\": 1"),
               "„diagramm.gitter“ ist weder true noch false");
@@ -260,6 +260,20 @@ private slots:
               "„diagramm.x_bereich.bis“");
         zeile("Kommastellen", geaendert("\"kommastellen_x\": 5", "\"kommastellen_x\": 19"),
               "„tabelle.kommastellen_x“");
+        // The limits of the settings dialog and the command line.
+        zeile("Breite zu groß", geaendert("\"breite\": 1200", "\"breite\": 20000"),
+              "„diagramm.breite“ ist keine ganze Zahl von 100 bis 10000.");
+        zeile("Höhe zu klein", geaendert("\"hoehe\": 800", "\"hoehe\": 99"),
+              "„diagramm.hoehe“ ist keine ganze Zahl von 100 bis 10000.");
+        zeile("1 dpi", geaendert("\"dpi\": 300", "\"dpi\": 1"),
+              "„diagramm.dpi“ ist keine ganze Zahl von 72 bis 1200.");
+        zeile("Symbol riesig", geaendert("\"symbol_groesse\": 7.25", "\"symbol_groesse\": 1e300"),
+              "„diagramm.symbol_groesse“ ist keine Zahl von 2 bis 40.");
+        zeile("Kurve zu dünn", geaendert("\"kurven_breite\": 0.75", "\"kurven_breite\": 0.1"),
+              "„diagramm.kurven_breite“ ist keine Zahl von 0.25 bis 10.");
+        zeile("Bereich zu groß",
+              geaendert("\"von\":-0.5,\"bis\":0.001", "\"von\":-1.7e308,\"bis\":1.7e308"),
+              "„diagramm.x_bereich.bis“ ist ungültig: Der Bereich ist zu groß.");
     }
     void kaputt() {
         QFETCH(QByteArray, bytes);
@@ -271,6 +285,96 @@ private slots:
             const QString text = QString::fromUtf8(f.what());
             QVERIFY2(text.contains(meldung), qPrintable(text));
         }
+    }
+    // Nesting far beyond the format's, in a field of any kind, is refused
+    // with a message (it once overflowed the stack); up to the limit an
+    // unknown field is only left out.
+    void tiefVerschachtelt_data() {
+        QTest::addColumn<QString>("alt");
+        QTest::addColumn<QString>("neu"); // %T: the nested lists
+        QTest::addColumn<int>("tiefe");
+        QTest::addColumn<bool>("angenommen");
+        const auto zeile = [](const char* name, const char* alt, const char* neu, int tiefe,
+                              bool angenommen) {
+            QTest::newRow(name) << QString::fromUtf8(alt) << QString::fromUtf8(neu) << tiefe
+                                << angenommen;
+        };
+        zeile("Titel", "\"titel\": \"Fallversuch \\\"A\\\" \\\\ 2\"", "\"titel\": %T", 300000,
+              false);
+        zeile("Schriftname", "\"name\":\"DejaVu Serif\"", "\"name\":%T", 300000, false);
+        zeile("Messwerte", "\"x\": [-0.0,", "\"x\": [%T,", 150000, false);
+        zeile("erstes Feld", "\"format\"", "\"neu\": %T, \"format\"", 150000, false);
+        zeile("neues Feld", "\"bild\"", "\"neu\": %T, \"bild\"", 150000, false);
+        zeile("eine Ebene zu tief", "\"bild\"", "\"neu\": %T, \"bild\"", 16, false);
+        zeile("neues Feld an der Grenze", "\"bild\"", "\"neu\": %T, \"bild\"", 15, true);
+    }
+    void tiefVerschachtelt() {
+        QFETCH(QString, alt);
+        QFETCH(QString, neu);
+        QFETCH(int, tiefe);
+        QFETCH(bool, angenommen);
+        const std::string listen =
+            std::string(size_t(tiefe), '[') + std::string(size_t(tiefe), ']');
+        const std::string text = ersetzt(projektText(vollesProjekt()), alt.toStdString(),
+                                         ersetzt(neu.toStdString(), "%T", listen));
+        try {
+            const ProjektGelesen g = projektLesen(text);
+            QVERIFY(angenommen);
+            QCOMPARE(g.ausgelassen, std::vector<std::string>{"neu"});
+        } catch (const Datenfehler& f) {
+            QVERIFY2(!angenommen, f.what());
+            QCOMPARE(QString::fromUtf8(f.what()),
+                     QString("Die Projektdatei ist beschädigt: Werte sind tiefer als 16 Ebenen "
+                             "ineinander verschachtelt."));
+        }
+    }
+
+    // An object with very many keys reads in time that grows with the file
+    // (once the square of the keys: 200,000 took more than a minute); what
+    // is known is read, the unknown object is named once.
+    void vieleSchluessel() {
+        std::string unbekannt = "\"neu\": {";
+        for (int i = 0; i < 200000; ++i)
+            unbekannt += "\"k" + std::to_string(i) + "\": " + std::to_string(i) + ",";
+        unbekannt.back() = '}';
+        std::string text = projektText(vollesProjekt());
+        text = ersetzt(text, "\"bild\"", unbekannt + ", \"bild\"");
+        // Many unknown keys in a known object too.
+        text = ersetzt(text, "\"dezimalkomma\"",
+                       unbekannt.substr(8, unbekannt.size() - 9) + ", \"dezimalkomma\"");
+        const ProjektGelesen g = projektLesen(text);
+        QCOMPARE(g.ausgelassen.size(), size_t(200001));
+        QCOMPARE(g.ausgelassen.back(), std::string("neu"));
+        QCOMPARE(projektText(g.projekt), projektText(vollesProjekt()));
+    }
+
+    // The left-out fields in a message: each name cut, at most ten of them.
+    void feldListeLesbar_data() {
+        QTest::addColumn<int>("anzahl");
+        QTest::addColumn<int>("laenge");
+        QTest::addColumn<QString>("erwartet");
+        QTest::newRow("einer") << 1 << 3 << "aaa";
+        QTest::newRow("zehn") << 10 << 1 << "a, a, a, a, a, a, a, a, a, a";
+        QTest::newRow("elf") << 11 << 1 << "a, a, a, a, a, a, a, a, a, a und 1 weitere";
+        QTest::newRow("ein Megabyte") << 1 << (1 << 20) << QString(60, 'a') + "…";
+    }
+    void feldListeLesbar() {
+        QFETCH(int, anzahl);
+        QFETCH(int, laenge);
+        QFETCH(QString, erwartet);
+        const std::vector<std::string> felder(size_t(anzahl), std::string(size_t(laenge), 'a'));
+        QCOMPARE(QString::fromStdString(feldListe(felder)), erwartet);
+    }
+
+    // Version 2 holds the uncertainties; a file of version 1, which this
+    // program wrote with them too, opens in full.
+    void version1() {
+        std::string text = projektText(vollesProjekt());
+        text = ersetzt(text, "\"version\": 2", "\"version\": 1");
+        const ProjektGelesen g = projektLesen(text);
+        QCOMPARE(g.version, 1);
+        QVERIFY(g.ausgelassen.empty());
+        QVERIFY(gleicheBits(g.projekt.DY, vollesProjekt().DY));
     }
 };
 
