@@ -5,9 +5,12 @@
 #include "base/zahltexte.h"
 #include "regression/exakt.h"
 #include "regression/kernels.h"
+#include "regression/unsicherheitsfit.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -85,7 +88,70 @@ const std::array<ModellEintrag, 6> tabelle{{
 }};
 // clang-format on
 
+using Ext = long double;
+
+// The line through v over u for the models fitted on logarithms, with each
+// logarithm taken relative to the first value in extended precision:
+// u = ln(x / x₁), v = ln(y / y₁). Shifted by the first pair and centred on
+// the means, the sums see the differences the doubles of ln x would round away.
+void relativeGerade(const ModellEintrag& e, const TMessWerte& m, double& slope, double& intercept,
+                    double& r) {
+    const size_t n = m.X.size();
+    if (n == 0) throw Gleitkommafehler(Gleitkommafehler::Art::Ungueltig);
+    const double ankerX = e.lnX ? m.X[0] : 1, ankerY = e.lnY ? m.Y[0] : 1;
+    std::vector<Ext> u(n), v(n);
+    {
+        const Fortschrittsabschnitt abschnitt(0, 0.6);
+        inBloecken(0, n, [&](size_t i) {
+            u[i] = e.lnX ? lnRelativ(m.X[i], ankerX) : Ext(m.X[i]) - m.X[0];
+            v[i] = e.lnY ? lnRelativ(m.Y[i], ankerY) : Ext(m.Y[i]) - m.Y[0];
+        });
+    }
+    const Fortschrittsabschnitt abschnitt(0.6, 1);
+    Ext su = 0, sv = 0;
+    for (size_t i = 0; i < n; ++i) {
+        su += u[i];
+        sv += v[i];
+    }
+    const Ext mu = su / n, mv = sv / n;
+    Ext cuv = 0, cuu = 0, cvv = 0;
+    inBloecken(0, n, [&](size_t i) {
+        const Ext du = u[i] - mu, dv = v[i] - mv;
+        cuv += du * dv;
+        cuu += du * du;
+        cvv += dv * dv;
+    });
+    if (!(cuu > 0)) throw Gleitkommafehler(Gleitkommafehler::Art::Ungueltig);
+    const Ext steigung = cuv / cuu;
+    // The means on the full scale: the anchors' logarithms or the first pair.
+    const Ext uQuer = (e.lnX ? std::log(Ext(ankerX)) : Ext(m.X[0])) + mu;
+    const Ext vQuer = (e.lnY ? std::log(Ext(ankerY)) : Ext(m.Y[0])) + mv;
+    const Ext achse = vQuer - steigung * uQuer;
+    if (std::isnan(steigung) || std::isnan(achse)) {
+        throw Gleitkommafehler(Gleitkommafehler::Art::Ungueltig);
+    }
+    const double a = koeffizientPruefen(steigung, steigung != 0);
+    const double b = koeffizientPruefen(achse, achse != 0);
+    slope = a;
+    intercept = b;
+    r = alsDouble(cvv > 0 ? cuv / std::sqrt(cuu * cvv) : Ext(NAN));
+}
+
 } // namespace
+
+bool logarithmenRelativ(const ModellEintrag& e, const std::vector<double>& x,
+                        const std::vector<double>& y) {
+    // Rounded to double, a logarithm errs by up to 2^-53 of its size; beside
+    // a spread more than 2^10 times smaller that reaches the printed digits.
+    const auto eng = [](const std::vector<double>& w) {
+        if (w.empty()) return false;
+        const auto [kleinster, groesster] = std::minmax_element(w.begin(), w.end());
+        if (!(*kleinster > 0)) return false;
+        const Ext lnK = std::log(Ext(*kleinster)), lnG = std::log(Ext(*groesster));
+        return std::max(std::fabs(lnK), std::fabs(lnG)) > 1024 * (lnG - lnK);
+    };
+    return (e.lnX && eng(x)) || (e.lnY && eng(y));
+}
 
 const std::array<ModellEintrag, 6>& modellTabelle() {
     return tabelle;
@@ -139,8 +205,12 @@ double modellRechnen(Modell modell, TMessWerte& m, FitErgebnis& fit) {
         Leihe(const Leihe&) = delete;
         Leihe& operator=(const Leihe&) = delete;
     };
-    const Leihe x(m.XReg, m.X, !e.lnX), y(m.YReg, m.Y, !e.lnY);
     double r = 0;
+    if ((e.lnX || e.lnY) && logarithmenRelativ(e, m.X, m.Y)) {
+        relativeGerade(e, m, fit.KoeffA, fit.KoeffB, r);
+        return r;
+    }
+    const Leihe x(m.XReg, m.X, !e.lnX), y(m.YReg, m.Y, !e.lnY);
     switch (e.kern) {
     case Kern::Ursprung:
         UrsprungsRegression(m, fit.KoeffA);

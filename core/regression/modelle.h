@@ -12,6 +12,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 enum class Modell { Gerade = 1, Ursprungsgerade, Potenz, Exponentiell, Logarithmisch, Parabel };
 
@@ -81,6 +82,14 @@ inline int modellTag(Modell m) {
 // Whether the data allow the model: a logarithm of x needs all x > 0, one
 // of y all y > 0.
 bool modellErlaubt(Modell m, const ModellFreigabe& f);
+
+// Whether the logarithms the model takes of x or y, rounded to double, would
+// cost printed digits: their spread is small beside their size (x = 10^6 + k/4).
+// Such data are fitted on logarithms relative to the first value in extended
+// precision; other data on the logarithms as doubles, which on a binary grid
+// give the exact least-squares solution.
+bool logarithmenRelativ(const ModellEintrag& e, const std::vector<double>& x,
+                        const std::vector<double>& y);
 
 // Fills XReg and YReg for the model with copies or natural logarithms of X
 // and Y and runs its kernel with the coefficients of `fit` as result
