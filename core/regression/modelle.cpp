@@ -166,13 +166,13 @@ void relativeGerade(const ModellEintrag& e, TMessWerte& m, double& slope, double
 bool logarithmenRelativ(const ModellEintrag& e, const std::vector<double>& x,
                         const std::vector<double>& y) {
     // Rounded to double, a logarithm errs by up to 2^-53 of its size; beside
-    // a spread more than 2^10 times smaller that reaches the printed digits.
+    // a spread more than 2^4 times smaller that may reach the printed digits.
     const auto eng = [](const std::vector<double>& w) {
         if (w.empty()) return false;
         const auto [kleinster, groesster] = std::minmax_element(w.begin(), w.end());
         if (!(*kleinster > 0)) return false;
         const Ext lnK = std::log(Ext(*kleinster)), lnG = std::log(Ext(*groesster));
-        return std::max(std::fabs(lnK), std::fabs(lnG)) > 1024 * (lnG - lnK);
+        return std::max(std::fabs(lnK), std::fabs(lnG)) > 16 * (lnG - lnK);
     };
     return (e.lnX && eng(x)) || (e.lnY && eng(y));
 }
