@@ -93,8 +93,9 @@ bool logarithmenRelativ(const ModellEintrag& e, const std::vector<double>& x,
 
 // Fills XReg and YReg for the model with copies or natural logarithms of X
 // and Y and runs its kernel with the coefficients of `fit` as result
-// parameters. Returns r for the models fitted as straight lines with an
-// intercept, else 0.
+// parameters; narrow logarithms (logarithmenRelativ) are fitted as a line on
+// the relative logarithms instead of the kernel's doubles. Returns r for the models fitted as
+// straight lines with an intercept, else 0.
 double modellRechnen(Modell m, TMessWerte& messWerte, FitErgebnis& fit);
 
 // The texts of a model from its stored coefficients. Throws the overflow
