@@ -2,6 +2,7 @@
 
 #include "regression/fitdetails.h"
 #include "regression/kernels.h"
+#include "regression/modelle.h"
 
 #include <benchmark/benchmark.h>
 #include <cmath>
@@ -78,10 +79,32 @@ static void BM_FitDetails(benchmark::State& state, Art art, Modell modell) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// The power law as the program fits it, logarithms included: x spread over
+// 1..100 (breit) or close together near 10^6 (eng).
+static void BM_Potenz(benchmark::State& state, bool eng) {
+    const size_t n = static_cast<size_t>(state.range(0));
+    std::mt19937_64 zufall(5);
+    std::uniform_real_distribution<double> x(1, 100), rauschen(-0.01, 0.01);
+    TMessWerte m;
+    for (size_t i = 0; i < n; ++i) {
+        const double xi = eng ? 1e6 + double(i % 4096) / 4 : x(zufall);
+        m.X.push_back(xi);
+        m.Y.push_back(3 * std::pow(xi, 1.5) * (1 + rauschen(zufall)));
+    }
+    FitErgebnis fit;
+    for (auto _ : state) {
+        modellRechnen(Modell::Potenz, m, fit);
+        benchmark::DoNotOptimize(fit.KoeffA);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
 void detailsBereich(benchmark::internal::Benchmark* b) {
     b->RangeMultiplier(10)->Range(10'000, 1'000'000)->Unit(benchmark::kMillisecond);
 }
 
+BENCHMARK_CAPTURE(BM_Potenz, breit, false)->Apply(detailsBereich);
+BENCHMARK_CAPTURE(BM_Potenz, eng, true)->Apply(detailsBereich);
 BENCHMARK_CAPTURE(BM_FitDetails, Gerade_Zufall, Art::Zufall, Modell::Gerade)->Apply(detailsBereich);
 BENCHMARK_CAPTURE(BM_FitDetails, Gerade_Dezimal, Art::Dezimal, Modell::Gerade)
     ->Apply(detailsBereich);

@@ -5,6 +5,7 @@
 #include "regression/kleinstequadrate.h"
 #include "regression/modelle.h"
 #include "regression/tquantil.h"
+#include "regression/unsicherheitsfit.h"
 
 #include <algorithm>
 #include <array>
@@ -116,11 +117,20 @@ struct Ausgleich {
     Ext sww = 0;
 };
 
-Ausgleich ausgleich(const ModellEintrag& m, const std::vector<double>& u,
-                    const std::vector<double>& v) {
-    const auto uWert = [&](std::size_t i) { return u[i]; };
-    const auto vWert = [&](std::size_t i) { return v[i]; };
-    Ausgleich a{ausgleichsRahmen(m.kern, zentrum(u), zentrum(v), u.size(), uWert), m.p()};
+// The kernel inputs u, v: shifted by the first value and the mean of the
+// shifted values.
+template <class U, class V> Ausgleich ausgleich(const ModellEintrag& m, const U& u, const V& v) {
+    const auto uWert = [&](std::size_t i) { return Ext(u[i]); };
+    const auto vWert = [&](std::size_t i) { return Ext(v[i]); };
+    const auto zentrumVon = [&](const auto& w) {
+        Zentrum z;
+        z.erster = w[0];
+        Ext summe = 0;
+        for (const auto& wi : w) summe += Ext(wi) - z.erster;
+        z.mittel = summe / w.size();
+        return z;
+    };
+    Ausgleich a{ausgleichsRahmen(m.kern, zentrumVon(u), zentrumVon(v), u.size(), uWert), m.p()};
     const Normalgleichungen n =
         normalgleichungen(a.rahmen, u.size(), uWert, vWert, [](std::size_t) { return 1.0L; });
     a.g = n.g;
@@ -217,9 +227,22 @@ FitDetails fitDetails(const FitErgebnis& fit, const std::vector<double>& x,
     d.n = n;
     d.p = m.p();
     d.freiheitsgrade = static_cast<long long>(n) - m.p();
-    if (exaktBerechnen(d, fit, m, u, v, x, y)) return d;
-
-    const Ausgleich a = ausgleich(m, u, v);
+    // Logarithms that doubles would round too coarsely are taken relative
+    // to the first pair in extended precision, as the fit takes them; then
+    // e^v is y itself, and the fitted y is y e^-e.
+    const bool relativ = (m.lnX || m.lnY) && logarithmenRelativ(m, x, y);
+    if (!relativ && exaktBerechnen(d, fit, m, u, v, x, y)) return d;
+    std::vector<Ext> uRelativ, vRelativ;
+    Ausgleich a = [&] {
+        if (!relativ) return ausgleich(m, u, v);
+        uRelativ.resize(n);
+        vRelativ.resize(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            uRelativ[i] = m.lnX ? lnRelativ(x[i], x[0]) : Ext(x[i]) - x[0];
+            vRelativ[i] = m.lnY ? lnRelativ(y[i], y[0]) : Ext(y[i]) - y[0];
+        }
+        return ausgleich(m, uRelativ, vRelativ);
+    }();
     const AusgleichsRahmen& r = a.rahmen;
 
     // Residuals on the kernel's scale, then in y.
@@ -227,12 +250,16 @@ FitDetails fitDetails(const FitErgebnis& fit, const std::vector<double>& x,
     Ext rss = 0, rssY = 0, syy = 0;
     d.paare.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
-        const Vektor phi = r.phi(r.t(u[i]));
-        Ext e = r.w(v[i]);
+        const Vektor phi = r.phi(r.t(relativ ? uRelativ[i] : Ext(u[i])));
+        Ext e = r.w(relativ ? vRelativ[i] : Ext(v[i]));
         for (int j = 0; j < m.p(); ++j) e -= a.theta[j] * phi[j];
         rss += e * e;
-        const Ext angepasst = m.lnY ? std::exp(Ext(v[i]) - e) : Ext(y[i]) - e;
-        const Ext residuum = m.lnY ? Ext(y[i]) - angepasst : e;
+        Ext angepasst = m.lnY ? std::exp(Ext(v[i]) - e) : Ext(y[i]) - e;
+        Ext residuum = m.lnY ? Ext(y[i]) - angepasst : e;
+        if (relativ && m.lnY) {
+            angepasst = y[i] * std::exp(-e);
+            residuum = -y[i] * std::expm1(-e);
+        }
         d.paare[i] = {x[i], y[i], double(angepasst), double(residuum)};
         rssY += residuum * residuum;
         const Ext dy = yZentrum.zentriert(y[i]);
@@ -247,7 +274,10 @@ FitDetails fitDetails(const FitErgebnis& fit, const std::vector<double>& x,
     if (d.freiheitsgrade > 0) {
         sigma = std::sqrt(rss / d.freiheitsgrade);
         // Each stored coefficient is a row of M times θ plus a constant.
-        const Matrix abbildung = koeffizientenAbbildung(r);
+        // The relative inputs' frame lies at the anchors' logarithms or the first pair.
+        AusgleichsRahmen voll = r;
+        if (relativ) voll.u.erster = m.lnX ? std::log(Ext(x[0])) : Ext(x[0]);
+        const Matrix abbildung = koeffizientenAbbildung(voll);
         for (int k = 0; k < m.p(); ++k) standardfehler[k] = *sigma * laenge(a.l, abbildung[k], a.p);
     }
     reststreuung(d, sigma, m);

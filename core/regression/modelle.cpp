@@ -2,12 +2,16 @@
 
 #include "base/fehler.h"
 #include "base/fortschritt.h"
+#include "base/nebeneinander.h"
 #include "base/zahltexte.h"
 #include "regression/exakt.h"
 #include "regression/kernels.h"
+#include "regression/unsicherheitsfit.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -85,7 +89,93 @@ const std::array<ModellEintrag, 6> tabelle{{
 }};
 // clang-format on
 
+using Ext = long double;
+
+// The line through v over u for the models fitted on logarithms, with each
+// logarithm taken relative to the first value in extended precision:
+// u = ln(x / x₁), v = ln(y / y₁). Shifted by the first pair and centred on
+// the means, the sums see the differences the doubles of ln x would round away.
+// XReg and YReg receive the logarithms rounded to double, ln x₁ + u and ln y₁ + v.
+void relativeGerade(const ModellEintrag& e, TMessWerte& m, double& slope, double& intercept,
+                    double& r) {
+    const size_t n = m.X.size();
+    if (n == 0) throw Gleitkommafehler(Gleitkommafehler::Art::Ungueltig);
+    const double ankerX = e.lnX ? m.X[0] : 1, ankerY = e.lnY ? m.Y[0] : 1;
+    const Ext lnAnkerX = std::log(Ext(ankerX)), lnAnkerY = std::log(Ext(ankerY));
+    std::vector<Ext> u(n), v(n);
+    const auto logarithmen = [&](size_t i) {
+        if (e.lnX) {
+            u[i] = lnRelativ(m.X[i], ankerX);
+            m.XReg[i] = alsDouble(lnAnkerX + u[i]);
+        } else {
+            u[i] = Ext(m.X[i]) - m.X[0];
+        }
+        if (e.lnY) {
+            v[i] = lnRelativ(m.Y[i], ankerY);
+            m.YReg[i] = alsDouble(lnAnkerY + v[i]);
+        } else {
+            v[i] = Ext(m.Y[i]) - m.Y[0];
+        }
+    };
+    {
+        // Millions of pairs take their logarithms in two halves at once.
+        const Fortschrittsabschnitt abschnitt(0, 0.6);
+        if (n < (size_t(1) << 16)) {
+            inBloecken(0, n, logarithmen);
+        } else {
+            const size_t mitte = n / 2;
+            nebeneinander(
+                [&] {
+                    for (size_t i = mitte; i < n; ++i) logarithmen(i);
+                },
+                [&] { inBloecken(0, mitte, logarithmen); });
+        }
+    }
+    const Fortschrittsabschnitt abschnitt(0.6, 1);
+    Ext su = 0, sv = 0;
+    for (size_t i = 0; i < n; ++i) {
+        su += u[i];
+        sv += v[i];
+    }
+    const Ext mu = su / n, mv = sv / n;
+    Ext cuv = 0, cuu = 0, cvv = 0;
+    inBloecken(0, n, [&](size_t i) {
+        const Ext du = u[i] - mu, dv = v[i] - mv;
+        cuv += du * dv;
+        cuu += du * du;
+        cvv += dv * dv;
+    });
+    // As the kernel: fewer than two distinct x is an invalid operation before
+    // anything is stored, all y equal one after the coefficients.
+    if (!(cuu > 0)) throw Gleitkommafehler(Gleitkommafehler::Art::Ungueltig);
+    const Ext steigung = teile(cuv, cuu);
+    // The means on the full scale: the anchors' logarithms or the first pair.
+    const Ext uQuer = (e.lnX ? lnAnkerX : Ext(m.X[0])) + mu;
+    const Ext vQuer = (e.lnY ? lnAnkerY : Ext(m.Y[0])) + mv;
+    const Ext achse = vQuer - steigung * uQuer;
+    if (std::isnan(achse)) throw Gleitkommafehler(Gleitkommafehler::Art::Ungueltig);
+    const double a = koeffizientPruefen(steigung, steigung != 0);
+    const double b = koeffizientPruefen(achse, achse != 0);
+    slope = a;
+    intercept = b;
+    r = alsDouble(teile(cuv, std::sqrt(cuu * cvv)));
+}
+
 } // namespace
+
+bool logarithmenRelativ(const ModellEintrag& e, const std::vector<double>& x,
+                        const std::vector<double>& y) {
+    // Rounded to double, a logarithm errs by up to 2^-53 of its size; beside
+    // a spread more than 2^4 times smaller that may reach the printed digits.
+    const auto eng = [](const std::vector<double>& w) {
+        if (w.empty()) return false;
+        const auto [kleinster, groesster] = std::minmax_element(w.begin(), w.end());
+        if (!(*kleinster > 0)) return false;
+        const Ext lnK = std::log(Ext(*kleinster)), lnG = std::log(Ext(*groesster));
+        return std::max(std::fabs(lnK), std::fabs(lnG)) > 16 * (lnG - lnK);
+    };
+    return (e.lnX && eng(x)) || (e.lnY && eng(y));
+}
 
 const std::array<ModellEintrag, 6>& modellTabelle() {
     return tabelle;
@@ -113,6 +203,11 @@ double modellRechnen(Modell modell, TMessWerte& m, FitErgebnis& fit) {
     const size_t n = m.X.size();
     groesseSetzen(m.XReg, n);
     groesseSetzen(m.YReg, n);
+    double r = 0;
+    if ((e.lnX || e.lnY) && logarithmenRelativ(e, m.X, m.Y)) {
+        relativeGerade(e, m, fit.KoeffA, fit.KoeffB, r);
+        return r;
+    }
     // Each series of logarithms takes about a sixth of a fit of millions of pairs.
     double anfang = 0;
     const auto logarithmen = [&](std::vector<double>& ziel, const std::vector<double>& quelle) {
@@ -140,7 +235,6 @@ double modellRechnen(Modell modell, TMessWerte& m, FitErgebnis& fit) {
         Leihe& operator=(const Leihe&) = delete;
     };
     const Leihe x(m.XReg, m.X, !e.lnX), y(m.YReg, m.Y, !e.lnY);
-    double r = 0;
     switch (e.kern) {
     case Kern::Ursprung:
         UrsprungsRegression(m, fit.KoeffA);

@@ -12,6 +12,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 enum class Modell { Gerade = 1, Ursprungsgerade, Potenz, Exponentiell, Logarithmisch, Parabel };
 
@@ -82,10 +83,19 @@ inline int modellTag(Modell m) {
 // of y all y > 0.
 bool modellErlaubt(Modell m, const ModellFreigabe& f);
 
+// Whether the logarithms the model takes of x or y, rounded to double, would
+// cost printed digits: their spread is small beside their size (x = 10^6 + k/4).
+// Such data are fitted on logarithms relative to the first value in extended
+// precision; other data on the logarithms as doubles, which on a binary grid
+// give the exact least-squares solution.
+bool logarithmenRelativ(const ModellEintrag& e, const std::vector<double>& x,
+                        const std::vector<double>& y);
+
 // Fills XReg and YReg for the model with copies or natural logarithms of X
 // and Y and runs its kernel with the coefficients of `fit` as result
-// parameters. Returns r for the models fitted as straight lines with an
-// intercept, else 0.
+// parameters; narrow logarithms (logarithmenRelativ) are fitted as a line on
+// the relative logarithms instead of the kernel's doubles. Returns r for the models fitted as
+// straight lines with an intercept, else 0.
 double modellRechnen(Modell m, TMessWerte& messWerte, FitErgebnis& fit);
 
 // The texts of a model from its stored coefficients. Throws the overflow

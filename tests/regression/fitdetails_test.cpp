@@ -58,13 +58,14 @@ const long double t975 = t2(0.975L);
 struct DetailsSatz {
     int modell = 0;
     Reihe x, y;
-    std::map<QString, QStringList> texte; // "se", "sigma", "r2", "angepasst", "residuen"
+    // "se", "sigma", "r2", "angepasst", "residuen", and "koeff" where given
+    std::map<QString, QStringList> texte;
 };
 
-std::vector<std::pair<QString, DetailsSatz>> liesDetails() {
+std::vector<std::pair<QString, DetailsSatz>> liesDetails(const QString& datei) {
     std::vector<std::pair<QString, DetailsSatz>> saetze;
-    QFile f(QString(KURVALO_DATEN) + "/details.txt");
-    if (!f.open(QIODevice::ReadOnly)) qFatal("cannot read details.txt");
+    QFile f(QString(KURVALO_DATEN) + "/" + datei);
+    if (!f.open(QIODevice::ReadOnly)) qFatal("cannot read %s", qPrintable(datei));
     for (const QByteArray& roh : f.readAll().split('\n')) {
         const QString zeile = QString::fromUtf8(roh).trimmed();
         if (zeile.isEmpty() || zeile.startsWith('#')) continue;
@@ -244,9 +245,16 @@ private slots:
     // of exactly 0 (y = 2x² - 3x + 1 on -3..5 printed an SE of 3.5E-20 and
     // residuals of 8.7E-19), and y - exp(…) of the models on ln y keeps its
     // digits (a perfect power law printed 4.748978988E-14 for 4.749407875E-14).
+    // Logarithms whose spread is small beside their size are fitted as the
+    // exact logarithms are: rounded to double, those of x = 10^6 + k/4 made a
+    // power law print a = 8.971887133E-13 for 8.971887179E-13.
     void gedruckteZahlen_data() {
         QTest::addColumn<DetailsSatz>("satz");
-        for (const auto& [name, satz] : liesDetails()) QTest::newRow(qPrintable(name)) << satz;
+        for (const char* datei : {"details.txt", "details_ln.txt"}) {
+            for (const auto& [name, satz] : liesDetails(datei)) {
+                QTest::newRow(qPrintable(name)) << satz;
+            }
+        }
     }
     void gedruckteZahlen() {
         QFETCH(DetailsSatz, satz);
@@ -258,12 +266,14 @@ private slots:
             angepasst << zahl(&p.angepasst);
             residuen << zahl(&p.residuum);
         }
-        const std::map<QString, QStringList> gedruckt = {
-            {"se", se},
-            {"sigma", {zahl(d.reststandardabweichung.wert)}},
-            {"r2", {zahl(d.bestimmtheit[0].wert)}},
-            {"angepasst", angepasst},
-            {"residuen", residuen}};
+        QStringList koeff;
+        for (const KoeffizientDetails& k : d.koeffizienten) koeff << zahl(&k.wert);
+        std::map<QString, QStringList> gedruckt = {{"se", se},
+                                                   {"sigma", {zahl(d.reststandardabweichung.wert)}},
+                                                   {"r2", {zahl(d.bestimmtheit[0].wert)}},
+                                                   {"angepasst", angepasst},
+                                                   {"residuen", residuen}};
+        if (satz.texte.contains("koeff")) gedruckt["koeff"] = koeff;
         for (const auto& [was, texte] : gedruckt) {
             const QString fehler = vergleiche(was, texte, satz.texte.at(was));
             QVERIFY2(fehler.isEmpty(), qPrintable(fehler));

@@ -349,10 +349,33 @@ def exp_dezimal(q):
     return Fraction(w)
 
 
-def details_texte(modell, xs, ys):
+def ln_genau(q):
+    getcontext().prec = 60
+    w = Fraction(Decimal(q.numerator).ln() - Decimal(q.denominator).ln())
+    getcontext().prec = 50
+    return w
+
+
+def koeffizienten_text(modell, koeff):
+    """The coefficients in the details' order (a, then b) with 10 digits; one
+    stored as its logarithm is shown from that logarithm rounded to double, so
+    it may be either neighbour within 1e-13 of a boundary."""
+    steigung, achse = koeff
+    werte = {3: [(exp_dezimal(achse), True), (steigung, False)],
+             4: [(exp_dezimal(achse), True), (exp_dezimal(steigung), True)],
+             5: [(achse, False), (steigung, False)]}[modell]
+    texte = []
+    for w, logarithmisch in werte:
+        w = Fraction(w)
+        nahe = nahe_grenze(w, 10, Fraction(1, 10 ** 13) if logarithmisch else Fraction(1, 10 ** 15))
+        texte.append(("~" if nahe else "") + zahl_allgemein(w, 10))
+    return "koeff " + " ".join(texte)
+
+
+def details_texte(modell, xs, ys, ln=ln_double):
     lnx, lny = modell in (3, 5), modell in (3, 4)
-    u = [ln_double(x) for x in xs] if lnx else xs
-    v = [ln_double(y) for y in ys] if lny else ys
+    u = [ln(x) for x in xs] if lnx else xs
+    v = [ln(y) for y in ys] if lny else ys
     eins = lambda t: Fraction(1)
     linear = lambda t: t
     quadrat = lambda t: t * t
@@ -374,7 +397,8 @@ def details_texte(modell, xs, ys):
         wert = exp_dezimal(f) if lny else f
         angepasst.append(text10(wert))
         residuen.append(text10(y - wert) if lny else text10(w - f))
-    return [f"modell {modell}",
+    koeffizienten = [koeffizienten_text(modell, koeff)] if ln is ln_genau else []
+    return [f"modell {modell}"] + koeffizienten + [
             "se " + " ".join(text10(s) if s != 0 else "0" for s in sd),
             "sigma " + (text10(rsd) if rsd != 0 else "0"),
             "r2 " + text10(r2),
@@ -382,16 +406,17 @@ def details_texte(modell, xs, ys):
             "residuen " + " ".join(residuen)]
 
 
-def schreibe_details(name, saetze):
+def schreibe_details(name, saetze, ln=ln_double, kopf=()):
     zeilen = ["# Printed figures of the fit details, from tests/regression/referenz.py.",
               "# Per set: '* name', 'modell N', the pairs 'x y', then the texts of the",
               "# standard errors, the residual SD, the model's R², the fitted y and the",
               "# residuals. '~' marks a value near a rounding boundary of its text."]
+    zeilen += list(kopf)
     for satz, modell, paare in saetze:
         zeilen.append(f"* {satz}")
         zeilen += [f"{x} {y}" for x, y in paare]
         zeilen += details_texte(modell, [exakt(x) for x, _ in paare],
-                                [exakt(y) for _, y in paare])
+                                [exakt(y) for _, y in paare], ln)
     pfad = pathlib.Path(__file__).parent / "daten" / name
     pfad.write_text("\n".join(zeilen) + "\n")
 
@@ -415,3 +440,18 @@ schreibe_details("details.txt", [
     ("Parabel mit Streuung", 6,
      [("0.5", "1.31"), ("1.0", "2.07"), ("1.5", "2.52"), ("2.0", "3.38"), ("2.5", "3.61")]),
 ])
+
+
+# Logarithms whose spread is small beside their size: the doubles of ln x
+# would cost printed digits, so the figures come from the exact logarithms.
+eng_x = [1e6 + k / 4 for k in range(10)]
+schreibe_details("details_ln.txt", [
+    ("Potenz auf x = 10^6 + k/4", 3,
+     [(repr(x), f"{1.037 * (x / 1e6) ** 2 + 1e-7 * math.sin(3 * k):.9f}")
+      for k, x in enumerate(eng_x)]),
+    ("Exponentiell auf y nahe 10^6", 4,
+     [(k, f"{1e6 * 1.0000003 ** k + 0.01 * math.cos(2 * k):.4f}") for k in range(10)]),
+    ("Logarithmisch auf x = 10^6 + k/4", 5,
+     [(repr(x), f"{3 + 2 * math.log(x) + 1e-8 * math.sin(5 * k):.10f}")
+      for k, x in enumerate(eng_x)]),
+], ln_genau, ["# The logarithms are exact here; 'koeff' gives the coefficients' texts."])
