@@ -140,6 +140,11 @@ UebernahmeErgebnis WerteAusTabelle(const TabellenTexte& tabelle, TMessWerte& m) 
         if ((!leerX && !zx) || (!leerY && !zy)) {
             // A text that is no number.
             ergebnis.abbruch = abbruchBei(tabelle, zeile);
+            if (ergebnis.abbruch) {
+                ergebnis.abbruch->paare = x.size();
+                if (!laeufe.empty())
+                    ergebnis.abbruch->bisZeile = laeufe.back().von + laeufe.back().anzahl - 1;
+            }
             break;
         }
         if (zeileLeer(tabelle, zeile)) continue;

@@ -15,6 +15,8 @@ struct UebernahmeAbbruch {
     size_t zeile = 0;           // the row of the first cell that is no number
     std::string xText, yText;   // that row's texts
     size_t letzteZahlZeile = 0; // the last row below that still holds a number
+    size_t paare = 0;           // the pairs above it, which are taken over
+    size_t bisZeile = 0;        // the row of the last of them, 0 if none
 };
 
 // A row that holds part of a pair: x without y, y without x, or only

@@ -25,12 +25,13 @@ QString abbruchText(const UebernahmeAbbruch& a) {
                                     .arg(a.zeile)
                                     .arg(a.letzteZahlZeile)
                               : QString("Zeile %1 wird nicht übernommen").arg(a.zeile);
-    const QString uebernommen = a.zeile <= 1 ? QString("es wird kein Paar übernommen.")
-                                : a.zeile == 2
-                                    ? QString("übernommen wird nur das Paar der Zeile 1.")
-                                    : QString("übernommen werden die Paare der "
-                                              "Zeilen 1 bis %1.")
-                                          .arg(a.zeile - 1);
+    // Empty rows above the stop are skipped: the pairs are counted, not the rows.
+    const QString uebernommen =
+        a.paare == 0   ? QString("es wird kein Paar übernommen.")
+        : a.paare == 1 ? QString("übernommen wird nur das Paar der Zeile %1.").arg(a.bisZeile)
+        : a.paare == a.bisZeile
+            ? QString("übernommen werden die Paare der Zeilen 1 bis %1.").arg(a.bisZeile)
+            : QString("übernommen werden die %1 Paare bis Zeile %2.").arg(a.paare).arg(a.bisZeile);
     return QString("In Zeile %1 steht keine Zahl (x: %2, y: %3).\n%4; ")
                .arg(a.zeile)
                .arg(zellenText(a.xText), zellenText(a.yText), nicht) +

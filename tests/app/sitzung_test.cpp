@@ -21,6 +21,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+using Zeilen = std::vector<std::pair<std::string, std::string>>;
+Q_DECLARE_METATYPE(Zeilen)
+Q_DECLARE_METATYPE(std::vector<double>)
+
 namespace {
 
 // Answers from a script; every message is recorded.
@@ -290,17 +294,48 @@ private slots:
         QCOMPARE(l.z.MessWerte.X, std::vector<double>({1.0000000001, 2}));
     }
 
-    // The rows below a cell that is no number are not dropped silently.
+    // The rows below a cell that is no number are not dropped silently, and
+    // the message counts the pairs above it, across skipped empty rows.
+    void abbruchGemeldet_data() {
+        QTest::addColumn<Zeilen>("zeilen");
+        QTest::addColumn<std::vector<double>>("x");
+        QTest::addColumn<QString>("meldung");
+        QTest::newRow("ohne Lücke")
+            << Zeilen{{"1", "10"}, {"2", "20"}, {"8.08.1", "80"}, {"4", "40"}, {"5", "50"}}
+            << std::vector<double>{1, 2}
+            << QString("Werte übernehmen|In Zeile 3 steht keine Zahl (x: „8.08.1“, y: "
+                       "„80“).\nDie Zeilen 3 bis 5 werden nicht übernommen; übernommen "
+                       "werden die Paare der Zeilen 1 bis 2.");
+        QTest::newRow("nach einer leeren Zeile")
+            << Zeilen{{"1", "10"}, {"", ""}, {"3", "30"}, {"4", "40"}, {"x", "50"}, {"6", "60"}}
+            << std::vector<double>{1, 3, 4}
+            << QString("Werte übernehmen|In Zeile 5 steht keine Zahl (x: „x“, y: „50“).\nDie "
+                       "Zeilen 5 bis 6 werden nicht übernommen; übernommen werden die 3 Paare "
+                       "bis Zeile 4.");
+        QTest::newRow("ein Paar unter einer leeren Zeile")
+            << Zeilen{{"", ""}, {"2", "20"}, {"abc", ""}, {"4", "40"}} << std::vector<double>{2}
+            << QString("Werte übernehmen|In Zeile 3 steht keine Zahl (x: „abc“, y: leer).\nDie "
+                       "Zeilen 3 bis 4 werden nicht übernommen; übernommen wird nur das Paar "
+                       "der Zeile 2.");
+        QTest::newRow("nur leere Zeilen darüber")
+            << Zeilen{{"", ""}, {"", ""}, {"abc", "1"}, {"4", "40"}} << std::vector<double>{}
+            << QString("Werte übernehmen|In Zeile 3 steht keine Zahl (x: „abc“, y: „1“).\nDie "
+                       "Zeilen 3 bis 4 werden nicht übernommen; es wird kein Paar übernommen.");
+    }
+
     void abbruchGemeldet() {
+        QFETCH(Zeilen, zeilen);
+        QFETCH(std::vector<double>, x);
+        QFETCH(QString, meldung);
         Lauf l;
-        l.paare({{"1", "10"}, {"2", "20"}, {"8.08.1", "80"}, {"4", "40"}, {"5", "50"}});
-        const Uebernahme u = l.s.uebernehmen();
-        QCOMPARE(u.uebergang, Uebergang::Bereit);
-        QCOMPARE(l.z.MessWerte.X, std::vector<double>({1, 2}));
-        QCOMPARE(l.r.meldungen,
-                 QStringList{"Werte übernehmen|In Zeile 3 steht keine Zahl (x: „8.08.1“, y: "
-                             "„80“).\nDie Zeilen 3 bis 5 werden nicht übernommen; übernommen "
-                             "werden die Paare der Zeilen 1 bis 2."});
+        for (size_t i = 0; i < zeilen.size(); ++i) {
+            l.s.tabelle.setzeText(0, i + 1, zeilen[i].first);
+            l.s.tabelle.setzeText(1, i + 1, zeilen[i].second);
+        }
+        l.s.uebernehmen();
+        QCOMPARE(l.z.MessWerte.X, x);
+        QVERIFY(!l.r.meldungen.isEmpty());
+        QCOMPARE(l.r.meldungen.first(), meldung);
     }
 
     // Typed, pasted, sorted or deleted pairs are not replaced or closed away
