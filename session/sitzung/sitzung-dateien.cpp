@@ -229,15 +229,25 @@ bool Sitzung::aenderungenSichern() {
     return gespeichert;
 }
 
+namespace {
+
+// A cancelled load or import leaves the table and the state as they were.
+Uebernahme abgebrochen() {
+    Uebernahme u;
+    u.abgebrochen = true;
+    return u;
+}
+
+} // namespace
+
 Uebernahme Sitzung::laden() {
     const Eingabeart& art = eingabeartVon(&Sitzung::laden);
     const auto name = oeffnenWaehlen(art);
-    if (name) {
-        messdateiEintragen(*name);
-        ladeWarnungen();
-    }
+    if (!name) return abgebrochen();
+    messdateiEintragen(*name);
+    ladeWarnungen();
     const Uebernahme u = uebernehmen();
-    if (name) ordnerMerken(art.ordner, OpenDialog1);
+    ordnerMerken(art.ordner, OpenDialog1);
     return u;
 }
 
@@ -300,17 +310,6 @@ void Sitzung::ladeWarnungen() {
                                 .arg(m_restBytes));
     }
 }
-
-namespace {
-
-// A cancelled import leaves the table and the state as they were.
-Uebernahme abgebrochen() {
-    Uebernahme u;
-    u.abgebrochen = true;
-    return u;
-}
-
-} // namespace
 
 Uebernahme Sitzung::casioImportieren() {
     const Eingabeart& art = eingabeartVon(&Sitzung::casioImportieren);

@@ -543,14 +543,21 @@ private slots:
                  QString("nach tavek_conf.ini kann nicht geschrieben werden."));
     }
 
+    // A cancelled load changes nothing and says nothing: no "Datenfehler"
+    // about an empty table, no take-over of pairs typed meanwhile.
     void ladenAbgebrochen() {
         Fenster w;
-        w.r.erwarteMeldung("Sie haben entweder keine Werte");
         w.r.dateien = {std::nullopt};
         w.t.Datenladen1->trigger();
-        QCOMPARE(w.r.meldungen.size(), size_t(1));
-        QCOMPARE(w.r.meldungen[0].titel, QString("Datenfehler"));
+        QVERIFY(w.r.meldungen.empty());
         QVERIFY(!QFile::exists(w.pfad("kurvalo/tavek_conf.ini")));
+
+        w.s->tabelle.setzeText(0, 1, "1");
+        w.s->tabelle.setzeText(1, 1, "2");
+        w.r.dateien = {std::nullopt};
+        w.t.Datenladen1->trigger();
+        QVERIFY(w.r.meldungen.empty());
+        QVERIFY(w.z.MessWerte.X.empty());
     }
 
     void ladenVielePaare() {
