@@ -217,6 +217,8 @@ public:
     // A caption or title: one line without control characters.
     std::string zeile(const char* name) {
         std::string t = text(name);
+        if (hatXmlFremdes(t))
+            falsch(name, "ein Text mit U+FFFE, U+FFFF oder einem einzelnen Surrogat");
         if (hatSteuerzeichen(t)) falsch(name, "ein Text mit Steuerzeichen");
         return t;
     }

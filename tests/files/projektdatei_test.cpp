@@ -249,9 +249,11 @@ private slots:
         zeile("Steuerzeichen", geaendert("t in s", "t\\u001b[31m"),
               "„diagramm.x_beschriftung“ ist ein Text mit Steuerzeichen");
         zeile("U+FFFF in einer Beschriftung", geaendert("t in s", "t\\uffff in s"),
-              "„diagramm.x_beschriftung“ ist ein Text mit Steuerzeichen");
+              "„diagramm.x_beschriftung“ ist ein Text mit U+FFFE, U+FFFF oder einem einzelnen "
+              "Surrogat");
         zeile("U+FFFE", geaendert("t in s", "t \\ufffe"),
-              "„diagramm.x_beschriftung“ ist ein Text mit Steuerzeichen");
+              "„diagramm.x_beschriftung“ ist ein Text mit U+FFFE, U+FFFF oder einem einzelnen "
+              "Surrogat");
         zeile("Schriftgröße 0", geaendert("\"punkte\":11", "\"punkte\":0"),
               "„diagramm.schrift.punkte“ ist keine ganze Zahl von 1 bis 100");
         zeile("Farbe", geaendert("\"FF0010\"", "\"FF00G0\""), "keine Farbe RRGGBB");
