@@ -9,6 +9,8 @@
 #include "regression/unsicherheitsfit.h"
 #include "sitzung/sitzung.h"
 
+#include "kindprozess.h"
+
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -94,24 +96,6 @@ bool speicherBegrenzen(size_t zusatz) {
     const rlim_t jetzt = rlim_t(seiten) * rlim_t(sysconf(_SC_PAGESIZE));
     const rlimit grenze{jetzt + zusatz, jetzt + zusatz};
     return seiten > 0 && setrlimit(RLIMIT_AS, &grenze) == 0;
-}
-
-// Runs `lauf` in a child process, stopped after a minute: its exit code, or
-// minus the signal that ended it.
-int imKind(const std::function<int()>& lauf) {
-    const pid_t kind = fork();
-    if (kind == 0) {
-        alarm(60);
-        int code = 99;
-        try {
-            code = lauf();
-        } catch (...) {
-        }
-        _exit(code);
-    }
-    int status = 0;
-    waitpid(kind, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
 }
 
 } // namespace

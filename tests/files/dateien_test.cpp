@@ -9,6 +9,8 @@
 #include "files/listenimport.h"
 #include "files/messdatei.h"
 
+#include "kindprozess.h"
+
 #include <QDir>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -168,24 +170,16 @@ void sonderdateiZeilen() {
 // Runs `lauf` in a child process with at most 1 GiB of memory (where no
 // sanitizer needs more), stopped after `sekunden`: its exit code, or minus
 // the signal that ended it.
-int imKind(const std::function<int()>& lauf, unsigned sekunden = 10) {
-    const pid_t kind = fork();
-    if (kind == 0) {
+int imKindBegrenzt(const std::function<int()>& lauf, unsigned sekunden = 10) {
+    return imKind(
+        [&] {
 #ifndef __SANITIZE_ADDRESS__
-        const rlimit grenze{rlim_t(1) << 30, rlim_t(1) << 30};
-        setrlimit(RLIMIT_AS, &grenze);
+            const rlimit grenze{rlim_t(1) << 30, rlim_t(1) << 30};
+            setrlimit(RLIMIT_AS, &grenze);
 #endif
-        alarm(sekunden);
-        int code = 99;
-        try {
-            code = lauf();
-        } catch (...) {
-        }
-        _exit(code);
-    }
-    int status = 0;
-    waitpid(kind, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+            return lauf();
+        },
+        sekunden);
 }
 
 // Kills the process at the step of a save named in `toeteBei`.
@@ -606,7 +600,7 @@ private slots:
         if (!sonderdatei(art, ziel)) QSKIP("this user cannot make such a file here");
         const std::string name = link ? dir.filePath("name.mew").toStdString() : ziel;
         if (link) QVERIFY(symlink("sonder.csv", name.c_str()) == 0);
-        const int code = imKind(
+        const int code = imKindBegrenzt(
             [&] {
                 std::string inhalt;
                 if (dateiLesen(name, inhalt)) return 1;
@@ -665,7 +659,7 @@ private slots:
 #ifdef __SANITIZE_ADDRESS__
         QSKIP("the sanitizer needs more address space than the limit");
 #endif
-        QCOMPARE(imKind(lesen), 0);
+        QCOMPARE(imKindBegrenzt(lesen), 0);
     }
 
     // A save killed at any step leaves the old file in place, under its name;
@@ -687,7 +681,7 @@ private slots:
         const TMessWerte alt = vielePaare(1000, 0), neu = vielePaare(2000, 7);
         messdateiSpeichern(pfad, alt);
         const std::string schrittName = schritt.toStdString();
-        const int code = imKind([&] {
+        const int code = imKindBegrenzt([&] {
             speicherProbe.unbenannt = unbenannt;
             toeteBei = schrittName.c_str();
             speicherProbe.schritt = toeten;
@@ -922,7 +916,7 @@ private slots:
         const std::string ini = ordner + "/tavek_conf.ini";
         const int sperre = open(ordner.c_str(), O_RDONLY | O_DIRECTORY);
         QVERIFY(sperre >= 0 && flock(sperre, LOCK_EX) == 0);
-        const int code = imKind([&] {
+        const int code = imKindBegrenzt([&] {
             einstellungsSperreWarten = std::chrono::milliseconds(300);
             const QString fehler = schreibeMit(Schreiber::Einstellungen, ini);
             return fehler == "nach tavek_conf.ini kann nicht geschrieben werden (der Ordner "

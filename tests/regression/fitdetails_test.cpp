@@ -87,18 +87,6 @@ std::vector<std::pair<QString, DetailsSatz>> liesDetails(const QString& datei) {
     return saetze;
 }
 
-// Compares the printed texts with the exact ones; a text marked '~' lies at
-// a rounding boundary and may be either neighbour.
-QString vergleiche(const QString& was, const QStringList& texte, const QStringList& soll) {
-    if (texte.size() != soll.size()) return was + ": Anzahl";
-    for (qsizetype i = 0; i < soll.size(); ++i) {
-        if (soll[i].startsWith('~')) continue;
-        if (texte[i] != soll[i])
-            return QString("%1 %2: %3 statt %4").arg(was).arg(i).arg(texte[i], soll[i]);
-    }
-    return {};
-}
-
 } // namespace
 
 Q_DECLARE_METATYPE(DetailsSatz)

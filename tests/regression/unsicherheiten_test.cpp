@@ -11,6 +11,8 @@
 #include "regression/tquantil.h"
 #include "regression/unsicherheitsfit.h"
 
+#include "datensatz.h"
+
 #include <QFile>
 #include <QtTest>
 #include <cmath>
@@ -196,18 +198,6 @@ std::vector<std::pair<QString, TexteSatz>> liesTexte() {
         }
     }
     return saetze;
-}
-
-// The printed texts against the exact ones; a text marked '~' lies at a
-// rounding boundary and may be either neighbour.
-QString vergleiche(const QString& was, const QStringList& texte, const QStringList& soll) {
-    if (texte.size() != soll.size()) return was + ": Anzahl";
-    for (qsizetype i = 0; i < soll.size(); ++i) {
-        if (soll[i].startsWith('~')) continue;
-        if (texte[i] != soll[i])
-            return QString("%1 %2: %3 statt %4").arg(was).arg(i).arg(texte[i], soll[i]);
-    }
-    return {};
 }
 
 // The message of a fit that must fail.
