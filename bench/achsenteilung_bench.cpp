@@ -2,7 +2,7 @@
 // ranges of a lab report, the ends of the number range, and ranges so
 // narrow that every label needs all digits, where most candidates overlap.
 
-#include "diagram/achsenteilung.h"
+#include "kern/diagramm/achsenteilung.h"
 
 #include <benchmark/benchmark.h>
 #include <cfloat>

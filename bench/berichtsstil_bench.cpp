@@ -1,7 +1,7 @@
 // The report-style drawing over n pairs: the layout, the symbols (one per
 // quarter pixel) and the curve with its legend.
 
-#include "diagram/berichtsstil.h"
+#include "kern/diagramm/berichtsstil.h"
 
 #include <benchmark/benchmark.h>
 #include <random>

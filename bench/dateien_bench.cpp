@@ -2,14 +2,14 @@
 // list file, and the picture exports, through the window's own commands;
 // the text import, and for comparison the measurement file, in the core.
 
-#include "base/zahltexte.h"
-#include "fenster/programm.h"
+#include "fenster/hauptfenster/programm.h"
 #include "fensterbench.h"
-#include "files/dateien.h"
-#include "files/messdatei.h"
-#include "files/textimport.h"
-#include "table/tabellentexte.h"
-#include "table/uebernahme.h"
+#include "kern/basis/zahltexte.h"
+#include "kern/dateien/dateien.h"
+#include "kern/dateien/messdatei.h"
+#include "kern/dateien/textimport.h"
+#include "kern/tabelle/tabellentexte.h"
+#include "kern/tabelle/uebernahme.h"
 
 #include <QTemporaryDir>
 #include <cmath>

@@ -1,7 +1,7 @@
 // The value plot and the fit curve through the window's own commands, on
 // the offscreen platform.
 
-#include "fenster/programm.h"
+#include "fenster/hauptfenster/programm.h"
 #include "fensterbench.h"
 
 #include <random>

@@ -5,7 +5,7 @@
 //
 //   ende_zu_ende DATEI.mew|DATEI.csv [BILD.jpg]
 
-#include "fenster/programm.h"
+#include "fenster/hauptfenster/programm.h"
 #include "fensterbench.h"
 
 #include <QElapsedTimer>

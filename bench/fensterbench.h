@@ -3,7 +3,7 @@
 // with a prepared file name and fail loudly on anything else, and a main()
 // that brings up the application on the offscreen platform.
 
-#include "fenster/fensterrueckfragen.h"
+#include "fenster/hauptfenster/fensterrueckfragen.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -1,8 +1,8 @@
 // The three least-squares kernels and the fit details over n pairs.
 
-#include "regression/fitdetails.h"
-#include "regression/kernels.h"
-#include "regression/modelle.h"
+#include "kern/regression/fitdetails.h"
+#include "kern/regression/kernels.h"
+#include "kern/regression/modelle.h"
 
 #include <benchmark/benchmark.h>
 #include <cmath>

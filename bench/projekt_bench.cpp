@@ -1,7 +1,7 @@
 // Reading a project file: with many pairs, and with an object of many keys
 // that this version does not know. Both should grow with the file.
 
-#include "files/projektdatei.h"
+#include "kern/dateien/projektdatei.h"
 
 #include <benchmark/benchmark.h>
 #include <string>

@@ -5,8 +5,8 @@
 //
 //   textimport_lauf DATEI.csv|DATEI.mew
 
-#include "files/messdatei.h"
-#include "files/textimport.h"
+#include "kern/dateien/messdatei.h"
+#include "kern/dateien/textimport.h"
 
 #include <chrono>
 #include <cstdio>

@@ -1,7 +1,7 @@
 // The take-over of a table written by a load: texts as ZahlFest(v, 8, 3).
 
-#include "base/zahltexte.h"
-#include "table/uebernahme.h"
+#include "kern/basis/zahltexte.h"
+#include "kern/tabelle/uebernahme.h"
 
 #include <benchmark/benchmark.h>
 #include <random>

@@ -1,7 +1,7 @@
 // Fits with measurement uncertainties over n pairs: the weighted line, the
 // effective variance on logarithms and the direct fit in y.
 
-#include "regression/unsicherheitsfit.h"
+#include "kern/regression/unsicherheitsfit.h"
 
 #include <benchmark/benchmark.h>
 #include <cmath>

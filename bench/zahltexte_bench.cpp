@@ -1,7 +1,7 @@
 // Number texts per value, beside the standard library's conversions as the
 // floor: formatting a table text, formatting a report number, reading a text.
 
-#include "base/zahltexte.h"
+#include "kern/basis/zahltexte.h"
 
 #include <benchmark/benchmark.h>
 #include <charconv>

@@ -2,8 +2,8 @@
 // the written value reads back, writing again changes only that value, and
 // every line of the old file stays, in order, but the replaced one.
 
-#include "files/einstellungen.h"
 #include "fuzzhilfe.h"
+#include "kern/dateien/einstellungen.h"
 
 #include <cstdint>
 #include <string>

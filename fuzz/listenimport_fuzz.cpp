@@ -1,9 +1,9 @@
 // The list reader on any bytes: it ends, writes only into the two columns
 // from row 1 on, each block's rows one after another, and only numbers.
 
-#include "base/fehler.h"
-#include "files/listenimport.h"
 #include "fuzzhilfe.h"
+#include "kern/basis/fehler.h"
+#include "kern/dateien/listenimport.h"
 
 #include <cmath>
 #include <cstdint>

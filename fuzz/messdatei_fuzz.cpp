@@ -3,9 +3,9 @@
 // both ways, written back byte for byte, and every finite value's table text
 // is a number again.
 
-#include "base/zahltexte.h"
-#include "files/messdatei.h"
 #include "fuzzhilfe.h"
+#include "kern/basis/zahltexte.h"
+#include "kern/dateien/messdatei.h"
 
 #include <cmath>
 #include <cstdint>

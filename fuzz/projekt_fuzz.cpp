@@ -3,10 +3,10 @@
 // reader takes in full and that writes back to the same bytes, every number
 // bit for bit; the fields it left out make a message of bounded size.
 
-#include "base/fehler.h"
-#include "files/diagrammeinstellungen.h"
-#include "files/projektdatei.h"
 #include "fuzzhilfe.h"
+#include "kern/basis/fehler.h"
+#include "kern/dateien/diagrammeinstellungen.h"
+#include "kern/dateien/projektdatei.h"
 
 #include <cstdint>
 #include <cstring>

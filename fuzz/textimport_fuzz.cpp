@@ -10,14 +10,14 @@
 // hold no control characters. Read a few bytes at a time, the bytes give
 // what they give read whole.
 
-#include "base/fehler.h"
-#include "base/zahltexte.h"
-#include "files/csvexport.h"
-#include "files/textimport.h"
-#include "files/textzerleger.h"
-#include "files/zitat.h"
 #include "fuzzhilfe.h"
-#include "table/einfuegeblock.h"
+#include "kern/basis/fehler.h"
+#include "kern/basis/zahltexte.h"
+#include "kern/dateien/csvexport.h"
+#include "kern/dateien/textimport.h"
+#include "kern/dateien/textzerleger.h"
+#include "kern/dateien/zitat.h"
+#include "kern/tabelle/einfuegeblock.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,10 +1,10 @@
 // The take-over on any table texts: the pairs, values and enabled models
 // follow from the cells alone, row by row, and a failure leaves the old set.
 
-#include "base/fehler.h"
-#include "base/zahltexte.h"
 #include "fuzzhilfe.h"
-#include "table/uebernahme.h"
+#include "kern/basis/fehler.h"
+#include "kern/basis/zahltexte.h"
+#include "kern/tabelle/uebernahme.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,10 +2,10 @@
 // survive formatting and reading back, and the fixed format's shortcut
 // gives the exact rule's text.
 
-#include "base/fehler.h"
-#include "base/zahltexte.h"
-#include "files/zitat.h"
 #include "fuzzhilfe.h"
+#include "kern/basis/fehler.h"
+#include "kern/basis/zahltexte.h"
+#include "kern/dateien/zitat.h"
 
 #include <cmath>
 #include <cstdint>

@@ -5,6 +5,6 @@ cd "$(dirname "$0")/.."
 bash scripts/einrichten.sh
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     echo "Kein Bildschirm gefunden: das Programm läuft unter xvfb-run ohne sichtbares Fenster." >&2
-    exec xvfb-run -a ./build/app/kurvalo
+    exec xvfb-run -a ./build/programm/kurvalo
 fi
-exec ./build/app/kurvalo
+exec ./build/programm/kurvalo

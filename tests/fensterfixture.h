@@ -1,10 +1,10 @@
 #pragma once
 // A fresh main window over a fresh working state, with scripted dialogs.
 
-#include "fenster/programm.h"
+#include "fenster/hauptfenster/programm.h"
+#include "fenster/tabelle/wertetabelle.h"
 #include "fensterteile.h"
 #include "skriptrueckfragen.h"
-#include "table/wertetabelle.h"
 
 #include <QLabel>
 #include <QMenu>

@@ -2,9 +2,9 @@
 // The main window's controls, found by their object names, for tests that
 // click them and read them as a user would.
 
-#include "diagram/bildflaeche.h"
-#include "fenster/hauptfenster.h"
-#include "table/wertetabelle.h"
+#include "fenster/diagramm/bildflaeche.h"
+#include "fenster/hauptfenster/hauptfenster.h"
+#include "fenster/tabelle/wertetabelle.h"
 
 #include <QAction>
 #include <QLabel>

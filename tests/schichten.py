@@ -1,34 +1,42 @@
 #!/usr/bin/env python3
 """Fails when a source file includes a header of a higher layer.
 
-The libraries, from the bottom up: core, session, cli, gui, app. Each folder
-is an include root; a quoted include must resolve in the file's own root or
-in a lower one. The build's include paths already forbid most of this; the
-test keeps the rule when the roots are ever flattened.
+The libraries, from the bottom up: kern, sitzung, bild, kommandozeile and
+fenster (side by side), programm. A quoted include names its library
+("kern/basis/zustand.h") and must name the file's own library or one it
+stands on. The build's include roots already forbid this; the test keeps the
+rule when the roots are ever flattened.
 """
 import pathlib
 import re
 import sys
 
-SCHICHTEN = ["core", "session", "cli", "gui", "app"]
+# Each library with the libraries it may include.
+SCHICHTEN = {
+    "kern": {"kern"},
+    "sitzung": {"kern", "sitzung"},
+    "bild": {"kern", "sitzung", "bild"},
+    "kommandozeile": {"kern", "sitzung", "bild", "kommandozeile"},
+    "fenster": {"kern", "sitzung", "bild", "fenster"},
+    "programm": {"kern", "sitzung", "bild", "kommandozeile", "fenster", "programm"},
+}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 
 
 def main(wurzel: pathlib.Path) -> int:
     fehler = []
-    for stufe, schicht in enumerate(SCHICHTEN):
+    for schicht, erlaubt in SCHICHTEN.items():
         for datei in sorted((wurzel / schicht).rglob("*")):
             if datei.suffix not in (".h", ".cpp"):
                 continue
             for name in INCLUDE.findall(datei.read_text(encoding="utf-8")):
-                if (datei.parent / name).exists():
-                    continue  # beside the file itself
-                orte = [s for s in SCHICHTEN if (wurzel / s / name).is_file()]
-                if not orte:
-                    fehler.append(f"{datei.relative_to(wurzel)}: \"{name}\" in keiner Schicht")
-                elif all(SCHICHTEN.index(s) > stufe for s in orte):
+                bibliothek = name.split("/")[0]
+                if not (wurzel / name).is_file():
+                    fehler.append(f"{datei.relative_to(wurzel)}: \"{name}\" nennt keine "
+                                  "Datei einer Bibliothek")
+                elif bibliothek not in erlaubt:
                     fehler.append(f"{datei.relative_to(wurzel)} ({schicht}) bindet "
-                                  f"{orte[0]}/{name} aus einer höheren Schicht ein")
+                                  f"{name} aus einer höheren Schicht ein")
     for f in fehler:
         print(f)
     return 1 if fehler else 0

@@ -4,7 +4,7 @@
 // the test fails instead of hanging on a dialog. A message box is expected
 // only when the test said so before, with erwarteMeldung().
 
-#include "fenster/fensterrueckfragen.h"
+#include "fenster/hauptfenster/fensterrueckfragen.h"
 
 #include <QDialog>
 #include <QStringList>

@@ -1,11 +1,11 @@
-#include "diagram/berichtsmaler.h"
-#include "diagram/berichtsstil.h"
-#include "diagram/diagrammmalen.h"
+#include "bild/berichtsmaler.h"
+#include "bild/diagrammmalen.h"
+#include "fenster/regression/detailsdialog.h"
+#include "fenster/regression/residuenbild.h"
 #include "fensterfixture.h"
-#include "regression/detailsdialog.h"
-#include "regression/fitdetailstext.h"
-#include "regression/modelle.h"
-#include "regression/residuenbild.h"
+#include "kern/diagramm/berichtsstil.h"
+#include "kern/regression/fitdetailstext.h"
+#include "kern/regression/modelle.h"
 
 #include <QClipboard>
 #include <QFormLayout>

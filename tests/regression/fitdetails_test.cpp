@@ -1,9 +1,9 @@
-#include "base/fehler.h"
-#include "base/zahltexte.h"
-#include "regression/fitdetails.h"
-#include "regression/fitdetailstext.h"
-#include "regression/modelle.h"
-#include "regression/tquantil.h"
+#include "kern/basis/fehler.h"
+#include "kern/basis/zahltexte.h"
+#include "kern/regression/fitdetails.h"
+#include "kern/regression/fitdetailstext.h"
+#include "kern/regression/modelle.h"
+#include "kern/regression/tquantil.h"
 
 #include "datensatz.h"
 #include <QFile>

@@ -1,14 +1,14 @@
 // Steps over millions of pairs report how far they are and stop when the
 // one who waits says so, leaving the pairs, the fit and the table as they were.
 
-#include "base/fehler.h"
-#include "base/fortschritt.h"
-#include "diagram/berichtsstil.h"
-#include "diagram/plotgeometrie.h"
-#include "diagram/zeichnung.h"
-#include "regression/modelle.h"
-#include "regression/unsicherheitsfit.h"
-#include "table/uebernahme.h"
+#include "kern/basis/fehler.h"
+#include "kern/basis/fortschritt.h"
+#include "kern/diagramm/berichtsstil.h"
+#include "kern/diagramm/plotgeometrie.h"
+#include "kern/diagramm/zeichnung.h"
+#include "kern/regression/modelle.h"
+#include "kern/regression/unsicherheitsfit.h"
+#include "kern/tabelle/uebernahme.h"
 
 #include <QtTest>
 #include <cmath>

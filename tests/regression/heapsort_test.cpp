@@ -1,4 +1,4 @@
-#include "regression/heapsort.h"
+#include "kern/regression/heapsort.h"
 
 #include <QtTest>
 

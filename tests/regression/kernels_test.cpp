@@ -1,7 +1,7 @@
-#include "base/fehler.h"
-#include "base/zahltexte.h"
-#include "regression/exakt.h"
-#include "regression/kernels.h"
+#include "kern/basis/fehler.h"
+#include "kern/basis/zahltexte.h"
+#include "kern/regression/exakt.h"
+#include "kern/regression/kernels.h"
 
 #include "datensatz.h"
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "regression/konfidenzband.h"
-#include "regression/modelle.h"
-#include "regression/unsicherheitsfit.h"
+#include "kern/regression/konfidenzband.h"
+#include "kern/regression/modelle.h"
+#include "kern/regression/unsicherheitsfit.h"
 
 #include <QtTest>
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "base/fehler.h"
-#include "regression/exakt.h"
-#include "regression/modelle.h"
+#include "kern/basis/fehler.h"
+#include "kern/regression/exakt.h"
+#include "kern/regression/modelle.h"
 
 #include <QtTest>
 #include <cmath>

@@ -1,0 +1,391 @@
+#include "fenster/diagramm/diagrammdialog.h"
+
+#include "bild/schrift.h"
+#include "kern/basis/fehler.h"
+#include "kern/basis/zahltexte.h"
+#include "kern/dateien/diagrammeinstellungen.h"
+#include "kern/diagramm/beschriftung.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShowEvent>
+#include <QSpinBox>
+
+namespace {
+
+QLabel* beschriftung(const QString& text, QWidget* eltern, int links, int oben, bool fett = false) {
+    auto* l = new QLabel(text, eltern);
+    if (fett) {
+        QFont f = l->font();
+        f.setBold(true);
+        l->setFont(f);
+    }
+    l->move(links, oben);
+    l->adjustSize();
+    return l;
+}
+
+QLineEdit* eingabe(const QString& text, QWidget* eltern, int links, int oben, int breite) {
+    auto* e = new QLineEdit(text, eltern);
+    e->setGeometry(links, oben, breite, 21);
+    return e;
+}
+
+QPlainTextEdit* farbfeld(QWidget* eltern, int links, int oben) {
+    auto* m = new QPlainTextEdit(eltern);
+    m->setGeometry(links, oben, 73, 17);
+    m->setFocusPolicy(Qt::ClickFocus);
+    m->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m->setAutoFillBackground(true);
+    return m;
+}
+
+void hintergrund(QPlainTextEdit* feld, Farbe farbe) {
+    QPalette p = feld->palette();
+    p.setColor(QPalette::Base, alsQColor(farbe));
+    feld->setPalette(p);
+}
+
+} // namespace
+
+TForm2::TForm2(DiagrammEinstellungen& einstellungen, FensterRueckfragen& r, QWidget* parent)
+    : QDialog(parent), e(einstellungen), rueckfragen(r), ColorDialog1Farbe(Qt::black) {
+    setWindowTitle("Diagrammeinstellungen");
+    QFont schrift = font();
+    schrift.setPointSize(8);
+    setFont(schrift);
+    move(239, 103);
+    FontDialog1Schrift = schrift;
+
+    Label1 = beschriftung("Achsenbeschriftungen", this, 8, 8, true);
+    Label2 = beschriftung("x-Achse", this, 24, 36);
+    EditXBeschriftung = eingabe("x", this, 72, 32, 121);
+    Label3 = beschriftung("y-Achse", this, 24, 68);
+    EditYBeschriftung = eingabe("y", this, 72, 64, 121);
+    Label8 = beschriftung("Skalierung", this, 8, 96, true);
+    CheckBoxSkal = new QCheckBox("automatisch", this);
+    CheckBoxSkal->setGeometry(104, 96, 100, 17);
+    CheckBoxSkal->setChecked(e.SkalAutomatisch);
+    // The plot reads the switch as it stands, however the dialog was closed.
+    connect(CheckBoxSkal, &QCheckBox::toggled, this, [this](bool an) { e.SkalAutomatisch = an; });
+    Label9 = beschriftung("x-Achse", this, 24, 124);
+    EditxSkal = eingabe("1", this, 72, 120, 121);
+    Label10 = beschriftung("y-Achse", this, 24, 156);
+    EditySkal = eingabe("1", this, 72, 152, 121);
+    Label4 = beschriftung("Schriftart", this, 8, 184, true);
+    EditSchriftart = eingabe("", this, 24, 208, 169);
+    Label5 = beschriftung("Farben", this, 8, 240, true);
+    Label6 = beschriftung("Datenpunkte", this, 24, 256);
+    MemoFarbeDP = farbfeld(this, 24, 272);
+    Label7 = beschriftung("Kurve", this, 120, 256);
+    MemoFarbeK = farbfeld(this, 120, 272);
+    ButtonOK = new QPushButton("OK", this);
+    ButtonOK->setGeometry(8, 304, 89, 25);
+    Button1 = new QPushButton("Abbrechen", this);
+    Button1->setGeometry(104, 304, 89, 25);
+    for (QPushButton* b : {ButtonOK, Button1}) b->setAutoDefault(false);
+    createStil();
+    setFixedSize(std::max(207, GroupStil->geometry().right() + 9),
+                 std::max(342, GroupStil->geometry().bottom() + 9));
+
+    setTabOrder(ButtonOK, EditXBeschriftung);
+    setTabOrder(EditXBeschriftung, EditYBeschriftung);
+    setTabOrder(EditYBeschriftung, Button1);
+    setTabOrder(Button1, EditSchriftart);
+    setTabOrder(EditSchriftart, EditxSkal);
+    setTabOrder(EditxSkal, EditySkal);
+    setTabOrder(EditySkal, CheckBoxSkal);
+
+    auto geschuetzt = [this](void (TForm2::*handler)()) {
+        return [this, handler] {
+            mitFehlerbericht(rueckfragen, [this, handler] { (this->*handler)(); });
+        };
+    };
+    connect(ButtonOK, &QPushButton::clicked, this, geschuetzt(&TForm2::ButtonOKClick));
+    connect(Button1, &QPushButton::clicked, this, geschuetzt(&TForm2::Button1Click));
+    for (QWidget* feld :
+         {static_cast<QWidget*>(EditSchriftart), MemoFarbeDP->viewport(), MemoFarbeK->viewport()}) {
+        feld->installEventFilter(this);
+    }
+    FormCreate();
+}
+
+void TForm2::FormCreate() {
+    MemoFarbeDP->clear();
+    MemoFarbeK->clear();
+}
+
+void TForm2::FormShow() {
+    EditXBeschriftung->setText(QString::fromStdString(e.XBeschriftung));
+    EditYBeschriftung->setText(QString::fromStdString(e.YBeschriftung));
+    EditxSkal->setText(QString::fromStdString(ZahlAllgemein(e.XSkal, 15)));
+    EditySkal->setText(QString::fromStdString(ZahlAllgemein(e.YSkal, 15)));
+    zeigeSchrift();
+    hintergrund(MemoFarbeDP, e.FarbeDP);
+    hintergrund(MemoFarbeK, e.FarbeK);
+    zeigeStil();
+}
+
+void TForm2::zeigeSchrift() {
+    EditSchriftart->setText(
+        QString::fromStdString(e.Schrift.name + " " + GanzzahlText(e.Schrift.punkte)));
+}
+
+void TForm2::ButtonOKClick() {
+    // A pasted line break or escape has no place in a caption: dropped.
+    e.XBeschriftung = ohneSteuerzeichen(EditXBeschriftung->text().toStdString());
+    e.YBeschriftung = ohneSteuerzeichen(EditYBeschriftung->text().toStdString());
+    if (!CheckBoxSkal->isChecked()) {
+        try {
+            e.XSkal = alsDouble(TextZahl(EditxSkal->text().toStdString()));
+            e.YSkal = alsDouble(TextZahl(EditySkal->text().toStdString()));
+        } catch (const Datenfehler&) {
+            rueckfragen.meldung(Rueckfragen::Symbol::Warnung, "Ungültiges Zeichen",
+                                "Sie haben als Zahl ein ungültiges Zeichen eingegeben! \r\n"
+                                "Korrigieren Sie den Fehler!");
+            return;
+        }
+    }
+    if (!stilUebernehmen()) return;
+    accept();
+}
+
+namespace {
+
+template <class E> void wahlenFuellen(QComboBox* box, std::span<const Wahl<E>> wahlen) {
+    for (const Wahl<E>& w : wahlen)
+        box->addItem(QString::fromUtf8(w.anzeige), QVariant::fromValue(static_cast<int>(w.wert)));
+}
+
+template <class E> void wahlZeigen(QComboBox* box, E wert) {
+    box->setCurrentIndex(box->findData(QVariant::fromValue(static_cast<int>(wert))));
+}
+
+template <class E> E gewaehlt(QComboBox* box) {
+    return static_cast<E>(box->currentData().toInt());
+}
+
+QString grenzeText(const AchsenBereich& b, double wert) {
+    return b.fest ? QString::fromStdString(ZahlAllgemein(wert, 15)) : QString();
+}
+
+} // namespace
+
+void TForm2::createStil() {
+    using namespace berichtGrenzen;
+    GroupStil = new QGroupBox("Stil", this);
+    auto* raster = new QGridLayout(GroupStil);
+    raster->setVerticalSpacing(3);
+    int zeile = 0;
+    const auto neben = [&](QWidget* links, QWidget* rechts, int spalte = 0) {
+        raster->addWidget(links, zeile, spalte);
+        if (rechts) raster->addWidget(rechts, zeile, spalte + 1);
+    };
+    const auto ganz = [&](QWidget* w) { raster->addWidget(w, zeile++, 0, 1, 4); };
+
+    RadioKlassisch = new QRadioButton("&Klassisch", GroupStil);
+    RadioBericht = new QRadioButton("&Bericht", GroupStil);
+    neben(RadioKlassisch, RadioBericht);
+    ++zeile;
+    CheckBoxNullpunkt = new QCheckBox("Nullpunkt einschließen", GroupStil);
+    ganz(CheckBoxNullpunkt);
+    const auto bereich = [&](const char* achse, QLineEdit*& von, QLineEdit*& bis) {
+        von = new QLineEdit(GroupStil);
+        bis = new QLineEdit(GroupStil);
+        for (QLineEdit* feld : {von, bis}) {
+            feld->setPlaceholderText("automatisch");
+            feld->setMaximumWidth(90);
+        }
+        neben(new QLabel(QString("%1 von").arg(achse), GroupStil), von);
+        neben(new QLabel("bis", GroupStil), bis, 2);
+        ++zeile;
+    };
+    bereich("x-Achse", EditXVon, EditXBis);
+    bereich("y-Achse", EditYVon, EditYBis);
+    CheckBoxDezimalkomma = new QCheckBox("Dezimalkomma", GroupStil);
+    ganz(CheckBoxDezimalkomma);
+    EditTitel = new QLineEdit(GroupStil);
+    neben(new QLabel("Titel", GroupStil), nullptr);
+    raster->addWidget(EditTitel, zeile++, 1, 1, 3);
+    CheckBoxGitter = new QCheckBox("Gitter", GroupStil);
+    ganz(CheckBoxGitter);
+    CheckBoxLegende = new QCheckBox("Legende", GroupStil);
+    ComboLegende = new QComboBox(GroupStil);
+    wahlenFuellen(ComboLegende, legendenWahlen());
+    neben(CheckBoxLegende, nullptr);
+    raster->addWidget(ComboLegende, zeile++, 1, 1, 3);
+    ComboSymbol = new QComboBox(GroupStil);
+    wahlenFuellen(ComboSymbol, symbolWahlen());
+    SpinSymbolGroesse = new QDoubleSpinBox(GroupStil);
+    SpinSymbolGroesse->setRange(symbolMin, symbolMax);
+    SpinSymbolGroesse->setDecimals(1);
+    SpinSymbolGroesse->setSuffix(" px");
+    neben(new QLabel("Symbol", GroupStil), ComboSymbol);
+    neben(new QLabel("Größe", GroupStil), SpinSymbolGroesse, 2);
+    ++zeile;
+    SpinKurvenBreite = new QDoubleSpinBox(GroupStil);
+    SpinKurvenBreite->setRange(linieMin, linieMax);
+    SpinKurvenBreite->setDecimals(2);
+    SpinKurvenBreite->setSingleStep(0.25);
+    SpinKurvenBreite->setSuffix(" px");
+    neben(new QLabel("Kurvenbreite", GroupStil), SpinKurvenBreite);
+    ++zeile;
+    CheckBoxBand = new QCheckBox("95-%-Vertrauensband", GroupStil);
+    ganz(CheckBoxBand);
+    SpinBreite = new QSpinBox(GroupStil);
+    SpinHoehe = new QSpinBox(GroupStil);
+    for (QSpinBox* seite : {SpinBreite, SpinHoehe}) {
+        seite->setRange(seiteMin, seiteMax);
+        seite->setSuffix(" px");
+    }
+    neben(new QLabel("Bildbreite", GroupStil), SpinBreite);
+    neben(new QLabel("Höhe", GroupStil), SpinHoehe, 2);
+    ++zeile;
+    SpinDpi = new QSpinBox(GroupStil);
+    SpinDpi->setRange(dpiMin, dpiMax);
+    SpinDpi->setSuffix(" dpi");
+    neben(new QLabel("Auflösung", GroupStil), SpinDpi);
+    ++zeile;
+
+    GroupStil->move(215, 8);
+    GroupStil->resize(GroupStil->sizeHint());
+    for (QSpinBox* seite : {SpinBreite, SpinHoehe})
+        connect(seite, &QSpinBox::valueChanged, this, [this] {
+            if (!m_seitenFolgen) m_groesseGesetzt = true;
+        });
+    connect(SpinDpi, &QSpinBox::valueChanged, this, &TForm2::dpiGeaendert);
+    connect(RadioBericht, &QRadioButton::toggled, this, [this] { stilFreigeben(); });
+    connect(CheckBoxLegende, &QCheckBox::toggled, this, [this] { stilFreigeben(); });
+}
+
+void TForm2::stilFreigeben() {
+    const bool bericht = RadioBericht->isChecked();
+    for (QWidget* w : GroupStil->findChildren<QWidget*>())
+        if (w != RadioKlassisch && w != RadioBericht && w != SpinDpi) w->setEnabled(bericht);
+    ComboLegende->setEnabled(bericht && CheckBoxLegende->isChecked());
+}
+
+void TForm2::zeigeStil() {
+    (e.Stil == DiagrammStil::Bericht ? RadioBericht : RadioKlassisch)->setChecked(true);
+    CheckBoxNullpunkt->setChecked(e.NullpunktEinschliessen);
+    EditXVon->setText(grenzeText(e.XBereich, e.XBereich.von));
+    EditXBis->setText(grenzeText(e.XBereich, e.XBereich.bis));
+    EditYVon->setText(grenzeText(e.YBereich, e.YBereich.von));
+    EditYBis->setText(grenzeText(e.YBereich, e.YBereich.bis));
+    CheckBoxDezimalkomma->setChecked(e.Dezimalkomma);
+    EditTitel->setText(QString::fromStdString(e.Titel));
+    CheckBoxGitter->setChecked(e.Gitter);
+    CheckBoxLegende->setChecked(e.Legende);
+    wahlZeigen(ComboLegende, e.LegendenPosition);
+    wahlZeigen(ComboSymbol, e.Symbol);
+    SpinSymbolGroesse->setValue(e.SymbolGroesse);
+    SpinKurvenBreite->setValue(e.KurvenBreite);
+    CheckBoxBand->setChecked(e.Band);
+    m_seitenFolgen = true;
+    SpinBreite->setValue(e.Breite);
+    SpinHoehe->setValue(e.Hoehe);
+    SpinDpi->setValue(e.Dpi);
+    m_seitenFolgen = false;
+    m_seitenBeimZeigen = {e.Breite, e.Hoehe};
+    m_dpiBeimZeigen = e.Dpi;
+    m_groesseGesetzt = false;
+    stilFreigeben();
+}
+
+void TForm2::dpiGeaendert(int dpi) {
+    if (m_seitenFolgen || m_groesseGesetzt) return;
+    const Seiten s = seitenBeiDpi(m_seitenBeimZeigen, m_dpiBeimZeigen, dpi);
+    m_seitenFolgen = true;
+    SpinBreite->setValue(s.breite);
+    SpinHoehe->setValue(s.hoehe);
+    m_seitenFolgen = false;
+}
+
+bool TForm2::stilUebernehmen() {
+    AchsenBereich x, y;
+    for (const auto& [achse, von, bis, ziel] :
+         {std::tuple{"x-Achse", EditXVon, EditXBis, &x}, {"y-Achse", EditYVon, EditYBis, &y}}) {
+        try {
+            *ziel = achsenBereichAus(von->text().toStdString(), bis->text().toStdString());
+        } catch (const Datenfehler& f) {
+            rueckfragen.meldung(
+                Rueckfragen::Symbol::Warnung, "Ungültiger Bereich",
+                QString("Bereich der %1: %2").arg(achse, QString::fromStdString(f.what())));
+            (von->text().trimmed().isEmpty() ? von : bis)->setFocus();
+            return false;
+        }
+    }
+    e.Stil = RadioBericht->isChecked() ? DiagrammStil::Bericht : DiagrammStil::Klassisch;
+    e.NullpunktEinschliessen = CheckBoxNullpunkt->isChecked();
+    e.XBereich = x;
+    e.YBereich = y;
+    e.Dezimalkomma = CheckBoxDezimalkomma->isChecked();
+    e.Titel = ohneSteuerzeichen(EditTitel->text().toStdString());
+    e.Gitter = CheckBoxGitter->isChecked();
+    e.Legende = CheckBoxLegende->isChecked();
+    e.LegendenPosition = gewaehlt<LegendenOrt>(ComboLegende);
+    e.Symbol = gewaehlt<Symbolart>(ComboSymbol);
+    e.SymbolGroesse = SpinSymbolGroesse->value();
+    e.KurvenBreite = SpinKurvenBreite->value();
+    e.Band = CheckBoxBand->isChecked();
+    e.Breite = SpinBreite->value();
+    e.Hoehe = SpinHoehe->value();
+    e.Dpi = SpinDpi->value();
+    return true;
+}
+
+void TForm2::Button1Click() {
+    reject();
+}
+
+void TForm2::EditSchriftartClick() {
+    const std::optional<QFont> wahl = rueckfragen.schriftWaehlen(FontDialog1Schrift);
+    if (!wahl) return;
+    FontDialog1Schrift = *wahl;
+    e.Schrift = alsSchriftInfo(*wahl, e.Schrift.farbe);
+    zeigeSchrift();
+}
+
+void TForm2::farbeWaehlen(QPlainTextEdit* feld, Farbe& farbe) {
+    if (const std::optional<QColor> wahl = rueckfragen.farbeWaehlen(ColorDialog1Farbe)) {
+        ColorDialog1Farbe = *wahl;
+        farbe = alsFarbe(*wahl);
+        hintergrund(feld, farbe);
+    }
+    feld->clear();
+}
+
+void TForm2::MemoFarbeDPClick() {
+    farbeWaehlen(MemoFarbeDP, e.FarbeDP);
+}
+void TForm2::MemoFarbeKClick() {
+    farbeWaehlen(MemoFarbeK, e.FarbeK);
+}
+
+void TForm2::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!event->spontaneous()) FormShow();
+}
+
+bool TForm2::eventFilter(QObject* objekt, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonPress) {
+        if (objekt == EditSchriftart)
+            EditSchriftartClick();
+        else if (objekt == MemoFarbeDP->viewport())
+            MemoFarbeDPClick();
+        else if (objekt == MemoFarbeK->viewport())
+            MemoFarbeKClick();
+    }
+    return QDialog::eventFilter(objekt, event);
+}
