@@ -2,7 +2,9 @@
 # Builds the Debian package with scripts/paket.sh and checks it and the
 # desktop metadata it carries: the validators of the desktop entry, the
 # AppStream file, the file types and the manual pages, the versions in the
-# changelog and the release list, the package's files and fields, lintian.
+# changelog and the release list, the package's files, that the packaged
+# program opens every file type the desktop entry claims, the package's
+# fields, lintian.
 # Usage: paket_pruefen.sh QUELLORDNER BAUORDNER
 set -uo pipefail
 quelle=$(realpath "$1")
@@ -94,6 +96,40 @@ for seite in man1 de/man1; do
 done
 file -b "$arbeit/inhalt/usr/bin/kurvalo" | grep -q ', stripped' ||
     fehlschlag "das Programm im Paket ist nicht gestrippt"
+
+echo "== Dateitypen des Menüeintrags"
+# The file manager offers the program for each type the desktop entry names
+# and, as a fallback, for each type derived from one, and starts it with the
+# file alone. The program knows its files by the extension; a file it does
+# not know ends the program before any window shows. So every one of these
+# types must be known by extensions, each one the packaged program takes
+# (asked for a missing file, it says that the file is missing, not that its
+# kind is unknown).
+typen=$(sed -n 's/^MimeType=//p' "$paket_daten/$id.desktop" | tr ';' ' ')
+angeboten=""
+while [ -n "${typen// /}" ]; do
+    angeboten="$angeboten $typen"
+    typen=$(for typ in $typen; do
+        awk -v oben="$typ" '$2 == oben {print $1}' "$arbeit/mime/subclasses"
+    done)
+done
+for typ in $(printf '%s\n' $angeboten | sort -u); do
+    muster=$(awk -F: -v typ="$typ" '$2 == typ {print $3}' "$arbeit/mime/globs2")
+    [ -n "$muster" ] || fehlschlag "$typ hat keine Endung, an der kurvalo die Datei erkennt"
+    while IFS= read -r m; do
+        [ -n "$m" ] || continue
+        if [[ ! $m =~ ^\*\.[^][*?]+$ ]]; then
+            fehlschlag "$typ: kurvalo erkennt Dateien nach »$m« nicht an der Endung"
+            continue
+        fi
+        env -u DISPLAY -u WAYLAND_DISPLAY timeout 30 "$arbeit/inhalt/usr/bin/kurvalo" \
+            --modell 1 "$arbeit/fehlt.${m#*.}" >/dev/null 2>"$arbeit/dateiart"
+        if [ $? -eq 2 ]; then
+            fehlschlag "$typ: $(head -n 1 "$arbeit/dateiart")"
+            break
+        fi
+    done <<<"$muster"
+done
 
 echo "== Felder des Pakets"
 feld() { dpkg-deb -f "$deb" "$1"; }
