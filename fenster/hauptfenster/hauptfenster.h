@@ -58,8 +58,8 @@ struct Menuebefehl {
     const char* text = nullptr;
     QKeySequence::StandardKey taste = QKeySequence::UnknownKey;
     void (Hauptfenster::*handler)() = nullptr;
-    // An open entry: the session's command of its input kind, which the
-    // entry's handler runs (eingabearten.h).
+    // An open entry: the input kind it opens, named by the kind's session
+    // command (eingabearten.h); a file of the kind named at the start runs it.
     Uebernahme (Sitzung::*eingabe)() = nullptr;
     // A picture export: the format it writes; it needs no handler of its own.
     std::optional<Bildformat> bild = std::nullopt;
