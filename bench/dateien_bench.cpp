@@ -48,7 +48,7 @@ void BM_MessdateiLaden(benchmark::State& state) {
     dateiErsetzen(datei, messdateiBytes(zufallsPaare(static_cast<size_t>(state.range(0)), genau)));
     state.SetLabel(genau ? "17 Stellen" : "3 Nachkommastellen");
     a.r.datei = QString::fromStdString(datei);
-    for (auto _ : state) ausloesen(a.p.Form1, "Datenladen1");
+    for (auto _ : state) ausloesen(a.p.hauptfenster, "DatenLaden");
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_MessdateiLaden)
@@ -70,7 +70,7 @@ void BM_ListenImport(benchmark::State& state) {
     const std::string datei = a.pfad("listen.cat");
     dateiErsetzen(datei, text);
     a.r.datei = QString::fromStdString(datei);
-    for (auto _ : state) ausloesen(a.p.Form1, "ImportCasio1");
+    for (auto _ : state) ausloesen(a.p.hauptfenster, "CasioImportieren");
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_ListenImport)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
@@ -144,7 +144,7 @@ void BM_TextImportBefehl(benchmark::State& state) {
     dateiErsetzen(datei, aufzeichnung(static_cast<size_t>(state.range(0)), komma));
     state.SetLabel(komma ? "Semikolon, Dezimalkomma" : "Komma, Dezimalpunkt");
     a.r.datei = QString::fromStdString(datei);
-    for (auto _ : state) ausloesen(a.p.Form1, "ImportText1");
+    for (auto _ : state) ausloesen(a.p.hauptfenster, "TextImportieren");
     if (a.z.MessWerte.X.size() != static_cast<size_t>(state.range(0)))
         state.SkipWithError("Zeilen verloren");
     state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -177,14 +177,14 @@ void BM_Export(benchmark::State& state) {
     Aufbau a;
     a.z.MessWerte = zufallsPaare(1000);
     a.z.MessWerte.Zusatz = a.z.MessWerte.XReg = a.z.MessWerte.YReg = a.z.MessWerte.X;
-    ausloesen(a.p.Form1, "ButtonWerte");
+    ausloesen(a.p.hauptfenster, "ButtonWerte");
     const bool jpeg = state.range(0) == 0;
     a.r.datei = QString::fromStdString(a.pfad(jpeg ? "bild.jpg" : "bild.bmp"));
     for (auto _ : state) {
         if (jpeg)
-            ausloesen(a.p.Form1, "Speichern1");
+            ausloesen(a.p.hauptfenster, "AlsJpegSpeichern");
         else
-            ausloesen(a.p.Form1, "AlsBMPSpeichern1");
+            ausloesen(a.p.hauptfenster, "AlsBmpSpeichern");
     }
     state.SetLabel(jpeg ? "JPEG" : "BMP");
 }

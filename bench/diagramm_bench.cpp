@@ -21,13 +21,13 @@ struct Aufbau {
             z.MessWerte.Y.push_back(3 + 0.4 * xi + rauschen(zufall));
         }
         z.MessWerte.Zusatz = z.MessWerte.XReg = z.MessWerte.YReg = z.MessWerte.X;
-        ausloesen(p.Form1, "yaxb1");
+        ausloesen(p.hauptfenster, "yaxb1");
     }
 };
 
 void BM_WertePlotten(benchmark::State& state) {
     Aufbau a(static_cast<size_t>(state.range(0)));
-    for (auto _ : state) ausloesen(a.p.Form1, "ButtonWerte");
+    for (auto _ : state) ausloesen(a.p.hauptfenster, "ButtonWerte");
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_WertePlotten)
@@ -37,7 +37,7 @@ BENCHMARK(BM_WertePlotten)
 
 void BM_Ausgleichskurve(benchmark::State& state) {
     Aufbau a(static_cast<size_t>(state.range(0)));
-    for (auto _ : state) ausloesen(a.p.Form1, "ButtonAusgleichskurve");
+    for (auto _ : state) ausloesen(a.p.hauptfenster, "ButtonAusgleichskurve");
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_Ausgleichskurve)->Arg(10'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);

@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
     Arbeitszustand z;
     BenchRueckfragen r;
     Programm p(z, r);
-    TForm1& f = p.Form1;
+    Hauptfenster& f = p.hauptfenster;
     const QString bild =
         argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString("/tmp/kurvalo_e2e.jpg");
     p.sitzung.einstellungsDatei = (bild + ".ini").toStdString();
@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
     r.datei = QString::fromLocal8Bit(argv[1]);
     const bool text = !r.datei.endsWith(".mew", Qt::CaseInsensitive);
     stufe(text ? "Import und Übernahme" : "Laden und Übernahme",
-          [&] { ausloesen(f, text ? "ImportText1" : "Datenladen1"); });
+          [&] { ausloesen(f, text ? "TextImportieren" : "DatenLaden"); });
     if (z.MessWerte.X.empty()) {
         std::fprintf(stderr, "keine Paare übernommen\n");
         return 1;
@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
     stufe("Werte darstellen", [&] { ausloesen(f, "ButtonWerte"); });
     stufe("Ausgleichskurve (mit Plot)", [&] { ausloesen(f, "ButtonAusgleichskurve"); });
     r.datei = bild;
-    stufe("JPEG", [&] { ausloesen(f, "Speichern1"); });
+    stufe("JPEG", [&] { ausloesen(f, "AlsJpegSpeichern"); });
     rusage nutzung{};
     getrusage(RUSAGE_SELF, &nutzung);
     std::printf("%-28s %9zu\n", "Paare", z.MessWerte.X.size());

@@ -14,7 +14,6 @@
 #include "kern/regression/modelle.h"
 #include "sitzung/eingabearten.h"
 
-#include <QAction>
 #include <QCommandLineParser>
 #include <QFileInfo>
 #include <QFont>
@@ -294,11 +293,6 @@ QString stilLesen(const QCommandLineParser& p, Aufruf& a) {
 }
 
 } // namespace
-
-QAction* startBefehl(QObject& fenster, const QString& datei) {
-    const Eingabeart* art = eingabeart(datei.toStdString());
-    return art ? fenster.findChild<QAction*>(art->menuePunkt) : nullptr;
-}
 
 Aufruf aufrufLesen(const QStringList& argumente) {
     QCommandLineParser p;

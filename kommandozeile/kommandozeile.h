@@ -13,8 +13,6 @@
 #include <QStringList>
 #include <optional>
 
-class QAction;
-class QObject;
 class QTextStream;
 
 struct Aufruf {
@@ -54,9 +52,6 @@ Aufruf aufrufLesen(const QStringList& argumente);
 
 // The usage, in German.
 QString hilfeText();
-
-// The main window's menu item that opens `datei`, or nothing.
-QAction* startBefehl(QObject& fenster, const QString& datei);
 
 // The run without a window for an Aufruf of Art::Stapel. Needs a
 // QGuiApplication; returns the exit status: 0 done, 1 an error in the data,

@@ -1,7 +1,7 @@
 #include "fenster/hauptfenster/programm.h"
 #include "kommandozeile/kommandozeile.h"
+#include "sitzung/eingabearten.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QFileInfo>
 #include <QLibraryInfo>
@@ -39,14 +39,16 @@ int main(int argc, char* argv[]) {
     Arbeitszustand zustand;
     QtRueckfragen rueckfragen;
     Programm programm(zustand, rueckfragen);
-    programm.Form1.einstellungenLesen();
-    rueckfragen.setzeEltern(&programm.Form1);
-    programm.Form1.show();
+    programm.hauptfenster.einstellungenLesen();
+    rueckfragen.setzeEltern(&programm.hauptfenster);
+    programm.hauptfenster.show();
     // A file named on the command line is opened by its menu command once
     // the window shows, with the command's messages and take-over.
-    if (QAction* befehl = startBefehl(programm.Form1, aufruf.eingabe)) {
+    if (eingabeart(aufruf.eingabe.toStdString())) {
         rueckfragen.naechsteDatei = QFileInfo(aufruf.eingabe).absoluteFilePath();
-        QTimer::singleShot(0, befehl, &QAction::trigger);
+        QTimer::singleShot(0, &programm.hauptfenster, [&programm, datei = aufruf.eingabe] {
+            programm.hauptfenster.dateiOeffnen(datei);
+        });
     }
     return app.exec();
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The picture formats the diagram is written in, one row each: the
-// extensions, the save dialog and, for the formats the core encodes from
-// pixels, the core's writer. The writers of the other formats, and the
-// clipboard's forms, are the command line library's (files/bildformate.h).
+// extensions, the save dialog, the main window's menu text and, for the
+// formats the core encodes from pixels, the core's writer. The writers of the other formats, and
+// the clipboard's forms, are the command line library's (files/bildformate.h).
 
 #include <cstdint>
 #include <string>
@@ -19,6 +19,8 @@ struct BildformatEintrag {
     const char* filter;
     const char* titel;
     const char* ordner;
+    // The text of the main window's menu item that exports the picture.
+    const char* menueText;
     // Writes the picture from packed 24-bit RGB rows; nullptr where the
     // file's bytes come whole.
     void (*rasterSchreiber)(const std::string& pfad, const std::uint8_t* rgb, int breite,

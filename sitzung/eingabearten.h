@@ -22,8 +22,7 @@ struct Eingabeart {
     // (dropped on the window or named on the command line).
     Uebernahme (Sitzung::*befehl)();
     Uebernahme (Sitzung::*befehlAus)(const std::string& pfad);
-    // The main window's menu item that runs `befehl`, and its text.
-    const char* menuePunkt;
+    // The text of the main window's menu item that runs `befehl`.
     const char* menueText;
     // For the command line's help: what the window does with the file
     // ("geladen", "importiert"), and the label before the extensions.

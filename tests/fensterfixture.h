@@ -18,7 +18,7 @@ struct Fenster {
     Arbeitszustand z;
     SkriptRueckfragen r;
     std::unique_ptr<Programm> p = std::make_unique<Programm>(z, r);
-    TForm1* f = &p->Form1;
+    Hauptfenster* f = &p->hauptfenster;
     Sitzung* s = &p->sitzung;
     FensterTeile t{*f};
 

@@ -23,87 +23,91 @@ struct FensterTeile {
     explicit FensterTeile(QObject& f)
         : GridDaten(fensterTeil<WerteTabelle>(f, "GridDaten")),
           ButtonOK(fensterTeil<QPushButton>(f, "ButtonOK")),
-          Label1(fensterTeil<QLabel>(f, "Label1")),
+          LabelFunktion(fensterTeil<QLabel>(f, "LabelFunktion")),
           EditFunktion(fensterTeil<QLineEdit>(f, "EditFunktion")),
-          Label2(fensterTeil<QLabel>(f, "Label2")),
+          LabelInfobox(fensterTeil<QLabel>(f, "LabelInfobox")),
           MemoReg(fensterTeil<QPlainTextEdit>(f, "MemoReg")),
           Bild(fensterTeil<BildFlaeche>(f, "Bild")),
           ButtonWerte(fensterTeil<QPushButton>(f, "ButtonWerte")),
           ButtonAusgleichskurve(fensterTeil<QPushButton>(f, "ButtonAusgleichskurve")),
           ButtonImageClear(fensterTeil<QPushButton>(f, "ButtonImageClear")),
-          FussLeiste(fensterTeil<QLabel>(f, "FussLeiste")), File1(fensterTeil<QMenu>(f, "File1")),
-          Datenspeichern1(fensterTeil<QAction>(f, "Datenspeichern1")),
-          Datenladen1(fensterTeil<QAction>(f, "Datenladen1")),
-          ImportCasio1(fensterTeil<QAction>(f, "ImportCasio1")),
-          ImportText1(fensterTeil<QAction>(f, "ImportText1")),
-          DatenExportieren1(fensterTeil<QAction>(f, "DatenExportieren1")),
-          Programmbeenden1(fensterTeil<QAction>(f, "Programmbeenden1")),
-          Tabelle1(fensterTeil<QMenu>(f, "Tabelle1")), Lschen1(fensterTeil<QAction>(f, "Lschen1")),
-          Sortieren1(fensterTeil<QAction>(f, "Sortieren1")),
-          Unsicherheiten1(fensterTeil<QAction>(f, "Unsicherheiten1")),
-          Formatieren1(fensterTeil<QAction>(f, "Formatieren1")),
-          Kopieren1(fensterTeil<QAction>(f, "Kopieren1")),
-          Einfuegen1(fensterTeil<QAction>(f, "Einfuegen1")),
-          Regression1(fensterTeil<QMenu>(f, "Regression1")),
+          FussLeiste(fensterTeil<QLabel>(f, "FussLeiste")),
+          MenueDatei(fensterTeil<QMenu>(f, "MenueDatei")),
+          DatenSpeichern(fensterTeil<QAction>(f, "DatenSpeichern")),
+          DatenLaden(fensterTeil<QAction>(f, "DatenLaden")),
+          CasioImportieren(fensterTeil<QAction>(f, "CasioImportieren")),
+          TextImportieren(fensterTeil<QAction>(f, "TextImportieren")),
+          DatenExportieren(fensterTeil<QAction>(f, "DatenExportieren")),
+          ProgrammBeenden(fensterTeil<QAction>(f, "ProgrammBeenden")),
+          MenueTabelle(fensterTeil<QMenu>(f, "MenueTabelle")),
+          AllesLoeschen(fensterTeil<QAction>(f, "AllesLoeschen")),
+          Sortieren(fensterTeil<QAction>(f, "Sortieren")),
+          Unsicherheiten(fensterTeil<QAction>(f, "Unsicherheiten")),
+          Formatieren(fensterTeil<QAction>(f, "Formatieren")),
+          Kopieren(fensterTeil<QAction>(f, "Kopieren")),
+          Einfuegen(fensterTeil<QAction>(f, "Einfuegen")),
+          MenueRegression(fensterTeil<QMenu>(f, "MenueRegression")),
           yaxb1(fensterTeil<QAction>(f, "yaxb1")), yax1(fensterTeil<QAction>(f, "yax1")),
           yaxb2(fensterTeil<QAction>(f, "yaxb2")), yabx1(fensterTeil<QAction>(f, "yabx1")),
           yablnx1(fensterTeil<QAction>(f, "yablnx1")),
           yax2bxc1(fensterTeil<QAction>(f, "yax2bxc1")),
-          Details1(fensterTeil<QAction>(f, "Details1")), Bild1(fensterTeil<QMenu>(f, "Bild1")),
-          Speichern1(fensterTeil<QAction>(f, "Speichern1")),
-          AlsBMPSpeichern1(fensterTeil<QAction>(f, "AlsBMPSpeichern1")),
-          InZwischenablagekopieren1(fensterTeil<QAction>(f, "InZwischenablagekopieren1")),
-          AlsPNGSpeichern1(fensterTeil<QAction>(f, "AlsPNGSpeichern1")),
-          AlsSVGSpeichern1(fensterTeil<QAction>(f, "AlsSVGSpeichern1")),
-          AlsPDFSpeichern1(fensterTeil<QAction>(f, "AlsPDFSpeichern1")),
-          Drucken1(fensterTeil<QAction>(f, "Drucken1")), Setup(fensterTeil<QMenu>(f, "Setup")),
-          SetuoDiagramm(fensterTeil<QAction>(f, "SetuoDiagramm")),
-          PopupMenu1(fensterTeil<QMenu>(f, "PopupMenu1")),
-          ZeileLschen1(fensterTeil<QAction>(f, "ZeileLschen1")) {}
+          Details(fensterTeil<QAction>(f, "Details")),
+          MenueBild(fensterTeil<QMenu>(f, "MenueBild")),
+          AlsJpegSpeichern(fensterTeil<QAction>(f, "AlsJpegSpeichern")),
+          AlsBmpSpeichern(fensterTeil<QAction>(f, "AlsBmpSpeichern")),
+          InZwischenablageKopieren(fensterTeil<QAction>(f, "InZwischenablageKopieren")),
+          AlsPngSpeichern(fensterTeil<QAction>(f, "AlsPngSpeichern")),
+          AlsSvgSpeichern(fensterTeil<QAction>(f, "AlsSvgSpeichern")),
+          AlsPdfSpeichern(fensterTeil<QAction>(f, "AlsPdfSpeichern")),
+          Drucken(fensterTeil<QAction>(f, "Drucken")),
+          MenueEinstellungen(fensterTeil<QMenu>(f, "MenueEinstellungen")),
+          DiagrammEinstellen(fensterTeil<QAction>(f, "DiagrammEinstellen")),
+          Kontextmenue(fensterTeil<QMenu>(f, "Kontextmenue")),
+          ZeileLoeschen(fensterTeil<QAction>(f, "ZeileLoeschen")) {}
 
     WerteTabelle* GridDaten;
     QPushButton* ButtonOK;
-    QLabel* Label1;
+    QLabel* LabelFunktion;
     QLineEdit* EditFunktion;
-    QLabel* Label2;
+    QLabel* LabelInfobox;
     QPlainTextEdit* MemoReg;
     BildFlaeche* Bild;
     QPushButton* ButtonWerte;
     QPushButton* ButtonAusgleichskurve;
     QPushButton* ButtonImageClear;
     QLabel* FussLeiste;
-    QMenu* File1;
-    QAction* Datenspeichern1;
-    QAction* Datenladen1;
-    QAction* ImportCasio1;
-    QAction* ImportText1;
-    QAction* DatenExportieren1;
-    QAction* Programmbeenden1;
-    QMenu* Tabelle1;
-    QAction* Lschen1;
-    QAction* Sortieren1;
-    QAction* Unsicherheiten1;
-    QAction* Formatieren1;
-    QAction* Kopieren1;
-    QAction* Einfuegen1;
-    QMenu* Regression1;
+    QMenu* MenueDatei;
+    QAction* DatenSpeichern;
+    QAction* DatenLaden;
+    QAction* CasioImportieren;
+    QAction* TextImportieren;
+    QAction* DatenExportieren;
+    QAction* ProgrammBeenden;
+    QMenu* MenueTabelle;
+    QAction* AllesLoeschen;
+    QAction* Sortieren;
+    QAction* Unsicherheiten;
+    QAction* Formatieren;
+    QAction* Kopieren;
+    QAction* Einfuegen;
+    QMenu* MenueRegression;
     QAction* yaxb1;
     QAction* yax1;
     QAction* yaxb2;
     QAction* yabx1;
     QAction* yablnx1;
     QAction* yax2bxc1;
-    QAction* Details1;
-    QMenu* Bild1;
-    QAction* Speichern1;
-    QAction* AlsBMPSpeichern1;
-    QAction* InZwischenablagekopieren1;
-    QAction* AlsPNGSpeichern1;
-    QAction* AlsSVGSpeichern1;
-    QAction* AlsPDFSpeichern1;
-    QAction* Drucken1;
-    QMenu* Setup;
-    QAction* SetuoDiagramm;
-    QMenu* PopupMenu1;
-    QAction* ZeileLschen1;
+    QAction* Details;
+    QMenu* MenueBild;
+    QAction* AlsJpegSpeichern;
+    QAction* AlsBmpSpeichern;
+    QAction* InZwischenablageKopieren;
+    QAction* AlsPngSpeichern;
+    QAction* AlsSvgSpeichern;
+    QAction* AlsPdfSpeichern;
+    QAction* Drucken;
+    QMenu* MenueEinstellungen;
+    QAction* DiagrammEinstellen;
+    QMenu* Kontextmenue;
+    QAction* ZeileLoeschen;
 };

@@ -59,90 +59,91 @@ void hintergrund(QPlainTextEdit* feld, Farbe farbe) {
 
 } // namespace
 
-TForm2::TForm2(DiagrammEinstellungen& einstellungen, FensterRueckfragen& r, QWidget* parent)
-    : QDialog(parent), e(einstellungen), rueckfragen(r), ColorDialog1Farbe(Qt::black) {
+Diagrammdialog::Diagrammdialog(DiagrammEinstellungen& einstellungen, FensterRueckfragen& r,
+                               QWidget* parent)
+    : QDialog(parent), e(einstellungen), rueckfragen(r), farbdialogStart(Qt::black) {
     setWindowTitle("Diagrammeinstellungen");
     QFont schrift = font();
     schrift.setPointSize(8);
     setFont(schrift);
     move(239, 103);
-    FontDialog1Schrift = schrift;
+    schriftdialogStart = schrift;
 
-    Label1 = beschriftung("Achsenbeschriftungen", this, 8, 8, true);
-    Label2 = beschriftung("x-Achse", this, 24, 36);
+    LabelAchsenbeschriftungen = beschriftung("Achsenbeschriftungen", this, 8, 8, true);
+    LabelXBeschriftung = beschriftung("x-Achse", this, 24, 36);
     EditXBeschriftung = eingabe("x", this, 72, 32, 121);
-    Label3 = beschriftung("y-Achse", this, 24, 68);
+    LabelYBeschriftung = beschriftung("y-Achse", this, 24, 68);
     EditYBeschriftung = eingabe("y", this, 72, 64, 121);
-    Label8 = beschriftung("Skalierung", this, 8, 96, true);
+    LabelSkalierung = beschriftung("Skalierung", this, 8, 96, true);
     CheckBoxSkal = new QCheckBox("automatisch", this);
     CheckBoxSkal->setGeometry(104, 96, 100, 17);
     CheckBoxSkal->setChecked(e.SkalAutomatisch);
     // The plot reads the switch as it stands, however the dialog was closed.
     connect(CheckBoxSkal, &QCheckBox::toggled, this, [this](bool an) { e.SkalAutomatisch = an; });
-    Label9 = beschriftung("x-Achse", this, 24, 124);
+    LabelXSkal = beschriftung("x-Achse", this, 24, 124);
     EditxSkal = eingabe("1", this, 72, 120, 121);
-    Label10 = beschriftung("y-Achse", this, 24, 156);
+    LabelYSkal = beschriftung("y-Achse", this, 24, 156);
     EditySkal = eingabe("1", this, 72, 152, 121);
-    Label4 = beschriftung("Schriftart", this, 8, 184, true);
+    LabelSchriftart = beschriftung("Schriftart", this, 8, 184, true);
     EditSchriftart = eingabe("", this, 24, 208, 169);
-    Label5 = beschriftung("Farben", this, 8, 240, true);
-    Label6 = beschriftung("Datenpunkte", this, 24, 256);
-    MemoFarbeDP = farbfeld(this, 24, 272);
-    Label7 = beschriftung("Kurve", this, 120, 256);
-    MemoFarbeK = farbfeld(this, 120, 272);
+    LabelFarben = beschriftung("Farben", this, 8, 240, true);
+    LabelFarbeDatenpunkte = beschriftung("Datenpunkte", this, 24, 256);
+    FeldFarbeDatenpunkte = farbfeld(this, 24, 272);
+    LabelFarbeKurve = beschriftung("Kurve", this, 120, 256);
+    FeldFarbeKurve = farbfeld(this, 120, 272);
     ButtonOK = new QPushButton("OK", this);
     ButtonOK->setGeometry(8, 304, 89, 25);
-    Button1 = new QPushButton("Abbrechen", this);
-    Button1->setGeometry(104, 304, 89, 25);
-    for (QPushButton* b : {ButtonOK, Button1}) b->setAutoDefault(false);
+    ButtonAbbrechen = new QPushButton("Abbrechen", this);
+    ButtonAbbrechen->setGeometry(104, 304, 89, 25);
+    for (QPushButton* b : {ButtonOK, ButtonAbbrechen}) b->setAutoDefault(false);
     createStil();
     setFixedSize(std::max(207, GroupStil->geometry().right() + 9),
                  std::max(342, GroupStil->geometry().bottom() + 9));
 
     setTabOrder(ButtonOK, EditXBeschriftung);
     setTabOrder(EditXBeschriftung, EditYBeschriftung);
-    setTabOrder(EditYBeschriftung, Button1);
-    setTabOrder(Button1, EditSchriftart);
+    setTabOrder(EditYBeschriftung, ButtonAbbrechen);
+    setTabOrder(ButtonAbbrechen, EditSchriftart);
     setTabOrder(EditSchriftart, EditxSkal);
     setTabOrder(EditxSkal, EditySkal);
     setTabOrder(EditySkal, CheckBoxSkal);
 
-    auto geschuetzt = [this](void (TForm2::*handler)()) {
+    auto geschuetzt = [this](void (Diagrammdialog::*handler)()) {
         return [this, handler] {
             mitFehlerbericht(rueckfragen, [this, handler] { (this->*handler)(); });
         };
     };
-    connect(ButtonOK, &QPushButton::clicked, this, geschuetzt(&TForm2::ButtonOKClick));
-    connect(Button1, &QPushButton::clicked, this, geschuetzt(&TForm2::Button1Click));
-    for (QWidget* feld :
-         {static_cast<QWidget*>(EditSchriftart), MemoFarbeDP->viewport(), MemoFarbeK->viewport()}) {
+    connect(ButtonOK, &QPushButton::clicked, this, geschuetzt(&Diagrammdialog::uebernehmen));
+    connect(ButtonAbbrechen, &QPushButton::clicked, this, geschuetzt(&Diagrammdialog::abbrechen));
+    for (QWidget* feld : {static_cast<QWidget*>(EditSchriftart), FeldFarbeDatenpunkte->viewport(),
+                          FeldFarbeKurve->viewport()}) {
         feld->installEventFilter(this);
     }
-    FormCreate();
+    farbfelderLeeren();
 }
 
-void TForm2::FormCreate() {
-    MemoFarbeDP->clear();
-    MemoFarbeK->clear();
+void Diagrammdialog::farbfelderLeeren() {
+    FeldFarbeDatenpunkte->clear();
+    FeldFarbeKurve->clear();
 }
 
-void TForm2::FormShow() {
+void Diagrammdialog::einstellungenZeigen() {
     EditXBeschriftung->setText(QString::fromStdString(e.XBeschriftung));
     EditYBeschriftung->setText(QString::fromStdString(e.YBeschriftung));
     EditxSkal->setText(QString::fromStdString(ZahlAllgemein(e.XSkal, 15)));
     EditySkal->setText(QString::fromStdString(ZahlAllgemein(e.YSkal, 15)));
     zeigeSchrift();
-    hintergrund(MemoFarbeDP, e.FarbeDP);
-    hintergrund(MemoFarbeK, e.FarbeK);
+    hintergrund(FeldFarbeDatenpunkte, e.FarbeDP);
+    hintergrund(FeldFarbeKurve, e.FarbeK);
     zeigeStil();
 }
 
-void TForm2::zeigeSchrift() {
+void Diagrammdialog::zeigeSchrift() {
     EditSchriftart->setText(
         QString::fromStdString(e.Schrift.name + " " + GanzzahlText(e.Schrift.punkte)));
 }
 
-void TForm2::ButtonOKClick() {
+void Diagrammdialog::uebernehmen() {
     // A pasted line break or escape has no place in a caption: dropped.
     e.XBeschriftung = ohneSteuerzeichen(EditXBeschriftung->text().toStdString());
     e.YBeschriftung = ohneSteuerzeichen(EditYBeschriftung->text().toStdString());
@@ -182,7 +183,7 @@ QString grenzeText(const AchsenBereich& b, double wert) {
 
 } // namespace
 
-void TForm2::createStil() {
+void Diagrammdialog::createStil() {
     using namespace berichtGrenzen;
     GroupStil = new QGroupBox("Stil", this);
     auto* raster = new QGridLayout(GroupStil);
@@ -264,19 +265,19 @@ void TForm2::createStil() {
         connect(seite, &QSpinBox::valueChanged, this, [this] {
             if (!m_seitenFolgen) m_groesseGesetzt = true;
         });
-    connect(SpinDpi, &QSpinBox::valueChanged, this, &TForm2::dpiGeaendert);
+    connect(SpinDpi, &QSpinBox::valueChanged, this, &Diagrammdialog::dpiGeaendert);
     connect(RadioBericht, &QRadioButton::toggled, this, [this] { stilFreigeben(); });
     connect(CheckBoxLegende, &QCheckBox::toggled, this, [this] { stilFreigeben(); });
 }
 
-void TForm2::stilFreigeben() {
+void Diagrammdialog::stilFreigeben() {
     const bool bericht = RadioBericht->isChecked();
     for (QWidget* w : GroupStil->findChildren<QWidget*>())
         if (w != RadioKlassisch && w != RadioBericht && w != SpinDpi) w->setEnabled(bericht);
     ComboLegende->setEnabled(bericht && CheckBoxLegende->isChecked());
 }
 
-void TForm2::zeigeStil() {
+void Diagrammdialog::zeigeStil() {
     (e.Stil == DiagrammStil::Bericht ? RadioBericht : RadioKlassisch)->setChecked(true);
     CheckBoxNullpunkt->setChecked(e.NullpunktEinschliessen);
     EditXVon->setText(grenzeText(e.XBereich, e.XBereich.von));
@@ -303,7 +304,7 @@ void TForm2::zeigeStil() {
     stilFreigeben();
 }
 
-void TForm2::dpiGeaendert(int dpi) {
+void Diagrammdialog::dpiGeaendert(int dpi) {
     if (m_seitenFolgen || m_groesseGesetzt) return;
     const Seiten s = seitenBeiDpi(m_seitenBeimZeigen, m_dpiBeimZeigen, dpi);
     m_seitenFolgen = true;
@@ -312,7 +313,7 @@ void TForm2::dpiGeaendert(int dpi) {
     m_seitenFolgen = false;
 }
 
-bool TForm2::stilUebernehmen() {
+bool Diagrammdialog::stilUebernehmen() {
     AchsenBereich x, y;
     for (const auto& [achse, von, bis, ziel] :
          {std::tuple{"x-Achse", EditXVon, EditXBis, &x}, {"y-Achse", EditYVon, EditYBis, &y}}) {
@@ -345,47 +346,47 @@ bool TForm2::stilUebernehmen() {
     return true;
 }
 
-void TForm2::Button1Click() {
+void Diagrammdialog::abbrechen() {
     reject();
 }
 
-void TForm2::EditSchriftartClick() {
-    const std::optional<QFont> wahl = rueckfragen.schriftWaehlen(FontDialog1Schrift);
+void Diagrammdialog::schriftWaehlen() {
+    const std::optional<QFont> wahl = rueckfragen.schriftWaehlen(schriftdialogStart);
     if (!wahl) return;
-    FontDialog1Schrift = *wahl;
+    schriftdialogStart = *wahl;
     e.Schrift = alsSchriftInfo(*wahl, e.Schrift.farbe);
     zeigeSchrift();
 }
 
-void TForm2::farbeWaehlen(QPlainTextEdit* feld, Farbe& farbe) {
-    if (const std::optional<QColor> wahl = rueckfragen.farbeWaehlen(ColorDialog1Farbe)) {
-        ColorDialog1Farbe = *wahl;
+void Diagrammdialog::farbeWaehlen(QPlainTextEdit* feld, Farbe& farbe) {
+    if (const std::optional<QColor> wahl = rueckfragen.farbeWaehlen(farbdialogStart)) {
+        farbdialogStart = *wahl;
         farbe = alsFarbe(*wahl);
         hintergrund(feld, farbe);
     }
     feld->clear();
 }
 
-void TForm2::MemoFarbeDPClick() {
-    farbeWaehlen(MemoFarbeDP, e.FarbeDP);
+void Diagrammdialog::datenpunktFarbeWaehlen() {
+    farbeWaehlen(FeldFarbeDatenpunkte, e.FarbeDP);
 }
-void TForm2::MemoFarbeKClick() {
-    farbeWaehlen(MemoFarbeK, e.FarbeK);
+void Diagrammdialog::kurvenFarbeWaehlen() {
+    farbeWaehlen(FeldFarbeKurve, e.FarbeK);
 }
 
-void TForm2::showEvent(QShowEvent* event) {
+void Diagrammdialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (!event->spontaneous()) FormShow();
+    if (!event->spontaneous()) einstellungenZeigen();
 }
 
-bool TForm2::eventFilter(QObject* objekt, QEvent* event) {
+bool Diagrammdialog::eventFilter(QObject* objekt, QEvent* event) {
     if (event->type() == QEvent::MouseButtonPress) {
         if (objekt == EditSchriftart)
-            EditSchriftartClick();
-        else if (objekt == MemoFarbeDP->viewport())
-            MemoFarbeDPClick();
-        else if (objekt == MemoFarbeK->viewport())
-            MemoFarbeKClick();
+            schriftWaehlen();
+        else if (objekt == FeldFarbeDatenpunkte->viewport())
+            datenpunktFarbeWaehlen();
+        else if (objekt == FeldFarbeKurve->viewport())
+            kurvenFarbeWaehlen();
     }
     return QDialog::eventFilter(objekt, event);
 }

@@ -21,32 +21,32 @@ class QPushButton;
 class QRadioButton;
 class QSpinBox;
 
-class TForm2 : public QDialog {
+class Diagrammdialog : public QDialog {
     Q_OBJECT
 public:
-    TForm2(DiagrammEinstellungen& einstellungen, FensterRueckfragen& rueckfragen,
-           QWidget* parent = nullptr);
+    Diagrammdialog(DiagrammEinstellungen& einstellungen, FensterRueckfragen& rueckfragen,
+                   QWidget* parent = nullptr);
 
-    QLabel* Label1;
-    QLabel* Label2;
+    QLabel* LabelAchsenbeschriftungen;
+    QLabel* LabelXBeschriftung;
     QLineEdit* EditXBeschriftung;
-    QLabel* Label3;
+    QLabel* LabelYBeschriftung;
     QLineEdit* EditYBeschriftung;
-    QLabel* Label8;
+    QLabel* LabelSkalierung;
     QCheckBox* CheckBoxSkal;
-    QLabel* Label9;
+    QLabel* LabelXSkal;
     QLineEdit* EditxSkal;
-    QLabel* Label10;
+    QLabel* LabelYSkal;
     QLineEdit* EditySkal;
-    QLabel* Label4;
+    QLabel* LabelSchriftart;
     QLineEdit* EditSchriftart;
-    QLabel* Label5;
-    QLabel* Label6;
-    QPlainTextEdit* MemoFarbeDP;
-    QLabel* Label7;
-    QPlainTextEdit* MemoFarbeK;
+    QLabel* LabelFarben;
+    QLabel* LabelFarbeDatenpunkte;
+    QPlainTextEdit* FeldFarbeDatenpunkte;
+    QLabel* LabelFarbeKurve;
+    QPlainTextEdit* FeldFarbeKurve;
     QPushButton* ButtonOK;
-    QPushButton* Button1;
+    QPushButton* ButtonAbbrechen;
 
     // The style and the report style's settings.
     QGroupBox* GroupStil;
@@ -70,13 +70,13 @@ public:
     QSpinBox* SpinHoehe;
     QSpinBox* SpinDpi;
 
-    void FormCreate();
-    void FormShow();
-    void ButtonOKClick();
-    void Button1Click();
-    void EditSchriftartClick();
-    void MemoFarbeDPClick();
-    void MemoFarbeKClick();
+    void farbfelderLeeren();
+    void einstellungenZeigen();
+    void uebernehmen();
+    void abbrechen();
+    void schriftWaehlen();
+    void datenpunktFarbeWaehlen();
+    void kurvenFarbeWaehlen();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -103,6 +103,6 @@ private:
 
     DiagrammEinstellungen& e;
     FensterRueckfragen& rueckfragen;
-    QFont FontDialog1Schrift; // the font dialog's own font: the last one confirmed in it
-    QColor ColorDialog1Farbe; // the colour dialog's colour: the last one confirmed in it
+    QFont schriftdialogStart; // the font dialog's own font: the last one confirmed in it
+    QColor farbdialogStart;   // the colour dialog's colour: the last one confirmed in it
 };

@@ -35,10 +35,10 @@
 #include <QScopeGuard>
 #include <climits>
 
-void TForm1::zeigeUebernahme(const Uebernahme& u) {
+void Hauptfenster::zeigeUebernahme(const Uebernahme& u) {
     if (u.abgebrochen) return;
     if (u.freigabe) {
-        for (QAction* punkt : Regression1->actions())
+        for (QAction* punkt : menue(Menue::Regression)->actions())
             if (const std::optional<Modell> m = modellAusTag(punkt->data().toInt()))
                 punkt->setEnabled(modellErlaubt(*m, *u.freigabe));
     }
@@ -48,45 +48,49 @@ void TForm1::zeigeUebernahme(const Uebernahme& u) {
 
 // --- The value table ---
 
-void TForm1::ButtonOKClick() {
+void Hauptfenster::werteUebernehmen() {
     zeigeUebernahme(mitFortschritt(this, "Werte übernehmen …",
                                    "Die Übernahme wurde abgebrochen; die Werte sind unverändert",
                                    [this] { return sitzung.uebernehmen(); }));
 }
 
-void TForm1::Lschen1Click() {
+void Hauptfenster::allesLoeschen() {
     if (const auto u = sitzung.allesLoeschen()) anwenden(*u);
 }
 
-void TForm1::ZeileLschen1Click() {
+void Hauptfenster::zeileLoeschen() {
     if (const auto u = sitzung.zeileLoeschen(GridDaten->aktuelleZeile())) zeigeUebernahme(*u);
 }
 
-void TForm1::Sortieren1Click() {
+void Hauptfenster::sortieren() {
     sitzung.sortieren();
 }
 
-void TForm1::Formatieren1Click() {
-    rueckfragen.zeigeModal(*Form3);
+void Hauptfenster::formatieren() {
+    rueckfragen.zeigeModal(*formatdialog);
     sitzung.formatieren(z.Tabelle.KommastellenX, z.Tabelle.KommastellenY);
 }
 
-void TForm1::Ablesegenauigkeit1Click() {
+void Hauptfenster::unsicherheitenZeigen() {
+    GridDaten->unsicherheitenZeigen(Unsicherheiten->isChecked());
+}
+
+void Hauptfenster::ablesegenauigkeitWaehlen() {
     AbleseDialog dialog(ablesewahl, rueckfragen, this);
     rueckfragen.zeigeModal(dialog);
     if (dialog.result() != QDialog::Accepted) return;
     if (const auto u = sitzung.ablesegenauigkeit(ablesewahl)) {
-        Unsicherheiten1->setChecked(true);
+        Unsicherheiten->setChecked(true);
         anwenden(*u);
     }
 }
 
 // --- Regression ---
 
-void TForm1::RegressionsAufruf(QAction* Sender) {
+void Hauptfenster::regressionRechnen(int tag) {
     const ModellTexte texte = mitFortschritt(
         this, "Regression …", "Die Regression wurde abgebrochen; das Ergebnis ist unverändert",
-        [&] { return sitzung.rechnen(Sender->data().toInt()); });
+        [&] { return sitzung.rechnen(tag); });
     EditFunktion->setText(QString::fromStdString(texte.gleichung));
     EditFunktion->setCursorPosition(0); // show the equation from its start
     MemoReg->setPlainText(QString::fromStdString(texte.bericht).replace("\r\n", "\n"));
@@ -94,43 +98,44 @@ void TForm1::RegressionsAufruf(QAction* Sender) {
 }
 
 // The choices hold for the next fit and the details, and for the next start.
-void TForm1::MethodeClick() {
-    sitzung.fitMethode = MethodeDirekt1->isChecked() ? FitMethode::Direkt : FitMethode::Logarithmen;
+void Hauptfenster::methodeWaehlen() {
+    sitzung.fitMethode = MethodeDirekt->isChecked() ? FitMethode::Direkt : FitMethode::Logarithmen;
     sitzung.fitWahlMerken();
 }
 
-void TForm1::Skalieren1Click() {
-    sitzung.unsicherheitenSkalieren = Skalieren1->isChecked();
+void Hauptfenster::skalierenWaehlen() {
+    sitzung.unsicherheitenSkalieren = Skalieren->isChecked();
     sitzung.fitWahlMerken();
 }
 
-void TForm1::fitWahlZeigen() {
-    (sitzung.fitMethode == FitMethode::Direkt ? MethodeDirekt1 : MethodeLog1)->setChecked(true);
-    Skalieren1->setChecked(sitzung.unsicherheitenSkalieren);
+void Hauptfenster::fitWahlZeigen() {
+    (sitzung.fitMethode == FitMethode::Direkt ? MethodeDirekt : MethodeLogarithmen)
+        ->setChecked(true);
+    Skalieren->setChecked(sitzung.unsicherheitenSkalieren);
 }
 
-void TForm1::Details1Click() {
+void Hauptfenster::detailsZeigen() {
     DetailsDialog dialog(sitzung.Details(), rueckfragen, this, z.Diagramm);
     rueckfragen.zeigeModal(dialog);
 }
 
 // --- The diagram ---
 
-void TForm1::ButtonImageClearClick() {
+void Hauptfenster::darstellungLoeschen() {
     Bild->loeschen();
     sitzung.bildInhalt = {};
 }
 
-void TForm1::ButtonWerteClick() {
+void Hauptfenster::werteDarstellen() {
     diagrammZeichnen(false);
 }
 
-void TForm1::ButtonAusgleichskurveClick() {
+void Hauptfenster::ausgleichskurveZeichnen() {
     diagrammZeichnen(true);
 }
 
 // The whole diagram anew, on a picture of the size in force.
-void TForm1::diagrammZeichnen(bool mitKurve) {
+void Hauptfenster::diagrammZeichnen(bool mitKurve) {
     const Sitzung::Bildgroesse g = sitzung.DiagrammGroesse();
     // Drawn first, so that a stopped plot leaves the picture as it was.
     Zeichnung zeichnung = mitFortschritt(
@@ -142,23 +147,23 @@ void TForm1::diagrammZeichnen(bool mitKurve) {
     anwenden(Uebergang::Geplottet);
 }
 
-void TForm1::SetupClick() {
-    if (!Form2) return;
-    Form2->setResult(QDialog::Rejected);
-    rueckfragen.zeigeModal(*Form2);
+void Hauptfenster::diagrammEinstellen() {
+    if (!diagrammdialog) return;
+    diagrammdialog->setResult(QDialog::Rejected);
+    rueckfragen.zeigeModal(*diagrammdialog);
     // The next start draws with the settings confirmed.
-    if (Form2->result() == QDialog::Accepted) sitzung.diagrammEinstellungenMerken();
+    if (diagrammdialog->result() == QDialog::Accepted) sitzung.diagrammEinstellungenMerken();
 }
 
 // --- Files ---
 
-bool TForm1::aenderungenSichern() {
+bool Hauptfenster::aenderungenSichern() {
     bool weiter = false;
     befehl([this, &weiter] { weiter = sitzung.aenderungenSichern(); });
     return weiter;
 }
 
-void TForm1::closeEvent(QCloseEvent* event) {
+void Hauptfenster::closeEvent(QCloseEvent* event) {
     if (!aenderungenSichern()) {
         event->ignore();
         return;
@@ -166,7 +171,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
     QMainWindow::closeEvent(event);
 }
 
-void TForm1::Datenspeichern1Click() {
+void Hauptfenster::datenSpeichern() {
     if (const auto u = sitzung.speichern()) zeigeUebernahme(*u);
 }
 
@@ -201,26 +206,26 @@ Uebernahme mitLadeFortschritt(Sitzung& sitzung, QWidget* eltern, const QString& 
 
 } // namespace
 
-void TForm1::Datenladen1Click() {
+void Hauptfenster::datenLaden() {
     if (!aenderungenSichern()) return;
     zeigeUebernahme(mitLadeFortschritt(sitzung, this, "Daten laden", "ladeFortschritt",
                                        "Das Laden wurde abgebrochen; die Tabelle ist unverändert",
                                        [this] { return sitzung.laden(); }));
 }
 
-void TForm1::ImportCasio1Click() {
+void Hauptfenster::casioImportieren() {
     if (!aenderungenSichern()) return;
     zeigeUebernahme(sitzung.casioImportieren());
 }
 
-void TForm1::ImportText1Click() {
+void Hauptfenster::textImportieren() {
     if (!aenderungenSichern()) return;
     zeigeUebernahme(mitLadeFortschritt(sitzung, this, "Import Text/CSV", "importFortschritt",
                                        "Der Import wurde abgebrochen; die Tabelle ist unverändert",
                                        [this] { return sitzung.textImportieren(); }));
 }
 
-void TForm1::DatenExportieren1Click() {
+void Hauptfenster::datenExportieren() {
     sitzung.exportieren();
 }
 
@@ -237,11 +242,11 @@ QStringList lokaleDateien(const QMimeData* daten) {
 
 } // namespace
 
-void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+void Hauptfenster::dragEnterEvent(QDragEnterEvent* event) {
     if (!lokaleDateien(event->mimeData()).isEmpty()) event->acceptProposedAction();
 }
 
-void TForm1::dropEvent(QDropEvent* event) {
+void Hauptfenster::dropEvent(QDropEvent* event) {
     const QStringList dateien = lokaleDateien(event->mimeData());
     if (dateien.isEmpty()) return;
     event->acceptProposedAction();
@@ -256,7 +261,7 @@ void TForm1::dropEvent(QDropEvent* event) {
     });
 }
 
-void TForm1::Kopieren1Click() {
+void Hauptfenster::kopieren() {
     // The shortcut serves the whole window: in the equation or the report
     // box it copies what is selected there, not the table's cells.
     QWidget* fokus = QApplication::focusWidget();
@@ -292,7 +297,7 @@ void TForm1::Kopieren1Click() {
     QGuiApplication::clipboard()->setText(QString::fromStdString(text));
 }
 
-void TForm1::Einfuegen1Click() {
+void Hauptfenster::einfuegen() {
     const QString text = QGuiApplication::clipboard()->text();
     const QModelIndex i = GridDaten->currentIndex();
     const auto u = sitzung.einfuegen(i.isValid() ? static_cast<size_t>(i.row()) + 1 : 1,
@@ -303,36 +308,16 @@ void TForm1::Einfuegen1Click() {
 // An export shows the fit whose equation the window shows: a curve of an
 // earlier fit is drawn anew first, as "Ausgleichskurve zeichnen" draws it.
 // A picture whose curve is current is exported as plot and curve left it.
-void TForm1::bildAktualisieren() {
+void Hauptfenster::bildAktualisieren() {
     if (sitzung.kurveVeraltet()) diagrammZeichnen(true);
 }
 
-void TForm1::bildSpeichern(Bildformat format) {
+void Hauptfenster::bildSpeichern(Bildformat format) {
     bildAktualisieren();
     ::bildSpeichern(sitzung, format, Bild->bild());
 }
 
-void TForm1::Speichern1Click() {
-    bildSpeichern(Bildformat::Jpeg);
-}
-
-void TForm1::AlsBMPSpeichern1Click() {
-    bildSpeichern(Bildformat::Bmp);
-}
-
-void TForm1::AlsPNGSpeichern1Click() {
-    bildSpeichern(Bildformat::Png);
-}
-
-void TForm1::AlsSVGSpeichern1Click() {
-    bildSpeichern(Bildformat::Svg);
-}
-
-void TForm1::AlsPDFSpeichern1Click() {
-    bildSpeichern(Bildformat::Pdf);
-}
-
-void TForm1::Drucken1Click() {
+void Hauptfenster::drucken() {
     QPrinter drucker(QPrinter::HighResolution);
     drucker.setDocName("Kurvalo");
     if (!rueckfragen.druckerWaehlen(drucker)) return;
@@ -340,7 +325,7 @@ void TForm1::Drucken1Click() {
     druckseiteMalen(drucker, Bild->bild(), sitzung.fitTexte);
 }
 
-void TForm1::InZwischenablagekopieren1Click() {
+void Hauptfenster::inZwischenablageKopieren() {
     QClipboard* ablage = QGuiApplication::clipboard();
     if (!ablage) throw Dateifehler::keineZwischenablage();
     bildAktualisieren();
@@ -350,28 +335,28 @@ void TForm1::InZwischenablagekopieren1Click() {
     ablage->setMimeData(ablageDaten(Bild->bild()));
 }
 
-void TForm1::Programmbeenden1Click() {
+void Hauptfenster::programmBeenden() {
     close();
 }
 
 // --- The project file ---
 
-void TForm1::ProjektOeffnen1Click() {
+void Hauptfenster::projektOeffnen() {
     if (!aenderungenSichern()) return;
     if (const auto u = sitzung.projektWaehlen()) zeigeUebernahme(*u);
 }
 
-void TForm1::ProjektSpeichern1Click() {
+void Hauptfenster::projektSpeichern() {
     sitzung.projektSpeichern();
 }
 
-void TForm1::ProjektSpeichernUnter1Click() {
+void Hauptfenster::projektSpeichernUnter() {
     sitzung.projektSpeichernUnter();
 }
 
 // After an opened project: its fit in the result fields, its picture drawn
 // anew as it was saved.
-void TForm1::zeigeProjekt() {
+void Hauptfenster::zeigeProjekt() {
     Bild->loeschen();
     fitWahlZeigen();
     if (sitzung.fitTexte) {
@@ -383,13 +368,13 @@ void TForm1::zeigeProjekt() {
     }
     const Sitzung::BildInhalt bild = sitzung.bildInhalt;
     if (bild.kurve)
-        ButtonAusgleichskurveClick();
+        ausgleichskurveZeichnen();
     else if (bild.werte)
-        ButtonWerteClick();
+        werteDarstellen();
     sitzung.bildInhalt = bild;
 }
 
-void TForm1::titelZeigen() {
+void Hauptfenster::titelZeigen() {
     const QString titel = "Messwertdarstellung und Regression";
     if (sitzung.projektDatei.empty()) {
         setWindowTitle(titel);
@@ -402,15 +387,16 @@ void TForm1::titelZeigen() {
     setWindowModified(sitzung.projektUngesichert());
 }
 
-void TForm1::zuletztAufbauen() {
-    Zuletzt1->clear();
+void Hauptfenster::zuletztAufbauen() {
+    QMenu* liste = Zuletzt->menu();
+    liste->clear();
     const std::vector<std::string> dateien = sitzung.zuletztGeoeffnet();
-    if (dateien.empty()) Zuletzt1->addAction("(keine)")->setEnabled(false);
+    if (dateien.empty()) liste->addAction("(keine)")->setEnabled(false);
     int nummer = 0;
     for (const std::string& d : dateien) {
         const QString datei = QString::fromStdString(d);
         const QFileInfo info(datei);
-        QAction* a = Zuletzt1->addAction(
+        QAction* a = liste->addAction(
             QString("&%1 %2 (%3)")
                 .arg(++nummer)
                 .arg(info.fileName().replace('&', "&&"), info.path().replace('&', "&&")));
@@ -421,7 +407,7 @@ void TForm1::zuletztAufbauen() {
     }
 }
 
-void TForm1::zuletztOeffnen(const QString& datei) {
+void Hauptfenster::zuletztOeffnen(const QString& datei) {
     // A folder or FIFO under the name stays on the list; opening it says why
     // it cannot be read.
     if (gibtEsNicht(datei.toStdString())) {

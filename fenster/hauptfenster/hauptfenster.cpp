@@ -6,6 +6,7 @@
 #include "kern/basis/ablauf.h"
 #include "kern/basis/fehler.h"
 #include "kern/regression/modelle.h"
+#include "sitzung/eingabearten.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -61,7 +62,7 @@ QFont berichtSchrift(QFont schrift, int breite) {
 
 } // namespace
 
-TForm1::TForm1(Sitzung& s, FensterRueckfragen& r, QWidget* parent)
+Hauptfenster::Hauptfenster(Sitzung& s, FensterRueckfragen& r, QWidget* parent)
     : QMainWindow(parent), sitzung(s), z(s.z), rueckfragen(r) {
     titelZeigen();
     if (sitzung.einstellungsDatei.empty()) sitzung.einstellungsDatei = standardEinstellungsDatei();
@@ -80,7 +81,7 @@ TForm1::TForm1(Sitzung& s, FensterRueckfragen& r, QWidget* parent)
     // Uncertainties a paste, an import or a sort wrote are shown.
     sitzung.tabelleNeu = [this] {
         GridDaten->modell()->neuAufgebaut();
-        if (sitzung.tabelle.hatUnsicherheiten()) Unsicherheiten1->setChecked(true);
+        if (sitzung.tabelle.hatUnsicherheiten()) Unsicherheiten->setChecked(true);
     };
     sitzung.innereUebernahme = [this](const Uebernahme& u) { zeigeUebernahme(u); };
     sitzung.fortschritt = [this](int prozent) {
@@ -96,10 +97,10 @@ TForm1::TForm1(Sitzung& s, FensterRueckfragen& r, QWidget* parent)
     });
     // Number texts always use the point; they never consult the locale.
     sitzung.start(SchriftInfo{QFontInfo(font()).family().toStdString(), 8});
-    DisableReg();
+    anwenden(Uebergang::Eingabe);
 }
 
-TForm1::~TForm1() {
+Hauptfenster::~Hauptfenster() {
     // A cell editor still open commits while the base classes close the
     // window, when this window is gone: its signals must not reach it.
     GridDaten->disconnect(this);
@@ -109,12 +110,12 @@ TForm1::~TForm1() {
     sitzung.innereUebernahme = nullptr;
 }
 
-void TForm1::setzeDialoge(TForm2* form2, TForm3* form3) {
-    Form2 = form2;
-    Form3 = form3;
+void Hauptfenster::setzeDialoge(Diagrammdialog* diagramm, Formatdialog* format) {
+    diagrammdialog = diagramm;
+    formatdialog = format;
 }
 
-void TForm1::createControls() {
+void Hauptfenster::createControls() {
     auto* flaeche = new QWidget(this);
     flaeche->setFixedSize(737, 513);
     setCentralWidget(flaeche);
@@ -122,7 +123,7 @@ void TForm1::createControls() {
     GridDaten = new WerteTabelle(sitzung.tabelle, flaeche);
     GridDaten->setGeometry(8, 8, 153, 233);
     connect(GridDaten, &WerteTabelle::zelleBetreten, this,
-            [this] { befehl([this] { GridDatenClick(); }); });
+            [this] { befehl([this] { anwenden(Uebergang::Getippt); }); });
     connect(GridDaten->modell(), &WerteTabellenModell::getippt, this, [this] {
         sitzung.getippt();
         titelZeigen();
@@ -130,18 +131,19 @@ void TForm1::createControls() {
 
     ButtonOK = new QPushButton("Werte übernehmen", flaeche);
     ButtonOK->setGeometry(8, 248, 153, 25);
-    connect(ButtonOK, &QPushButton::clicked, this, [this] { befehl([this] { ButtonOKClick(); }); });
+    connect(ButtonOK, &QPushButton::clicked, this,
+            [this] { befehl([this] { werteUebernehmen(); }); });
 
-    Label1 = new QLabel("Ausgleichsfunktion", flaeche);
-    platziereLabel(Label1, 8, 288, 89, 13);
+    LabelFunktion = new QLabel("Ausgleichsfunktion", flaeche);
+    platziereLabel(LabelFunktion, 8, 288, 89, 13);
 
     EditFunktion = new QLineEdit(" ", flaeche);
     EditFunktion->setGeometry(8, 304, 153, 21);
     EditFunktion->setReadOnly(true);
     EditFunktion->setFocusPolicy(Qt::ClickFocus);
 
-    Label2 = new QLabel("Infobox", flaeche);
-    platziereLabel(Label2, 8, 336, 35, 13);
+    LabelInfobox = new QLabel("Infobox", flaeche);
+    platziereLabel(LabelInfobox, 8, 336, 35, 13);
 
     MemoReg = new QPlainTextEdit(flaeche);
     MemoReg->setGeometry(8, 352, 153, 121);
@@ -160,22 +162,22 @@ void TForm1::createControls() {
     ButtonWerte = new QPushButton("Werte darstellen", flaeche);
     ButtonWerte->setGeometry(176, 483, 153, 25);
     connect(ButtonWerte, &QPushButton::clicked, this,
-            [this] { befehl([this] { ButtonWerteClick(); }); });
+            [this] { befehl([this] { werteDarstellen(); }); });
     ButtonAusgleichskurve = new QPushButton("Ausgleichskurve zeichnen", flaeche);
     ButtonAusgleichskurve->setGeometry(336, 483, 153, 25);
     connect(ButtonAusgleichskurve, &QPushButton::clicked, this,
-            [this] { befehl([this] { ButtonAusgleichskurveClick(); }); });
+            [this] { befehl([this] { ausgleichskurveZeichnen(); }); });
     ButtonImageClear = new QPushButton("Darstellung Löschen", flaeche);
     ButtonImageClear->setGeometry(496, 483, 137, 25);
     connect(ButtonImageClear, &QPushButton::clicked, this,
-            [this] { befehl([this] { ButtonImageClearClick(); }); });
+            [this] { befehl([this] { darstellungLoeschen(); }); });
 
     const std::pair<QWidget*, const char*> namen[] = {
         {GridDaten, "GridDaten"},
         {ButtonOK, "ButtonOK"},
-        {Label1, "Label1"},
+        {LabelFunktion, "LabelFunktion"},
         {EditFunktion, "EditFunktion"},
-        {Label2, "Label2"},
+        {LabelInfobox, "LabelInfobox"},
         {MemoReg, "MemoReg"},
         {Bild, "Bild"},
         {ButtonWerte, "ButtonWerte"},
@@ -191,112 +193,191 @@ void TForm1::createControls() {
     GridDaten->setFocus();
 }
 
-QAction* TForm1::menuePunkt(QMenu* menue, const char* name, const QString& text,
-                            void (TForm1::*handler)()) {
-    QAction* a = menue->addAction(text);
-    a->setObjectName(name);
-    if (handler)
-        connect(a, &QAction::triggered, this,
-                [this, handler] { befehl([this, handler] { (this->*handler)(); }); });
-    return a;
+const std::vector<Menuekopf>& menuekoepfe() {
+    static const std::vector<Menuekopf> koepfe = {
+        {Menue::Datei, "MenueDatei", "Datei"},
+        {Menue::Tabelle, "MenueTabelle", "Tabelle"},
+        {Menue::Regression, "MenueRegression", "Regression"},
+        {Menue::Bild, "MenueBild", "Bild"},
+        {Menue::Einstellungen, "MenueEinstellungen", "Einstellungen"},
+        {Menue::Kontext, "Kontextmenue", ""},
+    };
+    return koepfe;
 }
 
-void TForm1::createMenus() {
-    QMenuBar* leiste = menuBar();
-    QMenu* File1 = leiste->addMenu("Datei");
-    File1->setObjectName("File1");
-    menuePunkt(File1, "Datenspeichern1", "Daten speichern", &TForm1::Datenspeichern1Click);
-    menuePunkt(File1, "Datenladen1", "Daten laden", &TForm1::Datenladen1Click);
-    menuePunkt(File1, "ImportCasio1", "Import Casio", &TForm1::ImportCasio1Click);
-    menuePunkt(File1, "ImportText1", "Import Text/CSV", &TForm1::ImportText1Click);
-    menuePunkt(File1, "DatenExportieren1", "Daten exportieren (CSV)",
-               &TForm1::DatenExportieren1Click);
-    File1->addSeparator();
-    menuePunkt(File1, "ProjektOeffnen1", "Projekt öffnen", &TForm1::ProjektOeffnen1Click)
-        ->setShortcut(QKeySequence::Open);
-    menuePunkt(File1, "ProjektSpeichern1", "Projekt speichern", &TForm1::ProjektSpeichern1Click)
-        ->setShortcut(QKeySequence::Save);
-    menuePunkt(File1, "ProjektSpeichernUnter1", "Projekt speichern unter …",
-               &TForm1::ProjektSpeichernUnter1Click)
-        ->setShortcut(QKeySequence::SaveAs);
-    File1->addSeparator();
-    Zuletzt1 = File1->addMenu("Zuletzt geöffnet");
-    Zuletzt1->setObjectName("Zuletzt1");
-    Zuletzt1->setToolTipsVisible(true);
-    connect(Zuletzt1, &QMenu::aboutToShow, this, &TForm1::zuletztAufbauen);
-    File1->addSeparator();
-    menuePunkt(File1, "Programmbeenden1", "Programm beenden", &TForm1::Programmbeenden1Click);
+const std::vector<Menuebefehl>& menuebefehle() {
+    using M = Menue;
+    using A = Menuebefehl::Art;
+    using H = Hauptfenster;
+    using K = QKeySequence;
+    static const std::vector<Menuebefehl> befehle = {
+        {M::Datei, A::Befehl, "DatenSpeichern", "Daten speichern", K::UnknownKey,
+         &H::datenSpeichern},
+        {M::Datei, A::Befehl, "DatenLaden", nullptr, K::UnknownKey, &H::datenLaden,
+         &Sitzung::laden},
+        {M::Datei, A::Befehl, "CasioImportieren", nullptr, K::UnknownKey, &H::casioImportieren,
+         &Sitzung::casioImportieren},
+        {M::Datei, A::Befehl, "TextImportieren", nullptr, K::UnknownKey, &H::textImportieren,
+         &Sitzung::textImportieren},
+        {M::Datei, A::Befehl, "DatenExportieren", "Daten exportieren (CSV)", K::UnknownKey,
+         &H::datenExportieren},
+        {M::Datei, A::Trenner},
+        {M::Datei, A::Befehl, "ProjektOeffnen", nullptr, K::Open, &H::projektOeffnen,
+         &Sitzung::projektOeffnen},
+        {M::Datei, A::Befehl, "ProjektSpeichern", "Projekt speichern", K::Save,
+         &H::projektSpeichern},
+        {M::Datei, A::Befehl, "ProjektSpeichernUnter", "Projekt speichern unter …", K::SaveAs,
+         &H::projektSpeichernUnter},
+        {M::Datei, A::Trenner},
+        {M::Datei, A::Untermenue, "MenueZuletzt", "Zuletzt geöffnet", K::UnknownKey,
+         &H::zuletztAufbauen, nullptr, std::nullopt, false, &H::Zuletzt},
+        {M::Datei, A::Trenner},
+        {M::Datei, A::Befehl, "ProgrammBeenden", "Programm beenden", K::UnknownKey,
+         &H::programmBeenden},
 
-    QMenu* Tabelle1 = leiste->addMenu("Tabelle");
-    Tabelle1->setObjectName("Tabelle1");
-    menuePunkt(Tabelle1, "Lschen1", "Löschen", &TForm1::Lschen1Click);
-    menuePunkt(Tabelle1, "Sortieren1", "Sortieren", &TForm1::Sortieren1Click);
-    menuePunkt(Tabelle1, "Formatieren1", "Formatieren", &TForm1::Formatieren1Click);
-    Unsicherheiten1 = menuePunkt(Tabelle1, "Unsicherheiten1", "Unsicherheiten", nullptr);
-    Unsicherheiten1->setCheckable(true);
-    connect(Unsicherheiten1, &QAction::toggled, GridDaten, &WerteTabelle::unsicherheitenZeigen);
-    menuePunkt(Tabelle1, "Ablesegenauigkeit1", "Ablesegenauigkeit …",
-               &TForm1::Ablesegenauigkeit1Click);
-    Tabelle1->addSeparator();
-    // Ctrl+C and Ctrl+V reach these only while no cell is being edited: an
-    // open editor takes the keys itself (and refuses the paste).
-    QAction* kopieren = menuePunkt(Tabelle1, "Kopieren1", "Kopieren", &TForm1::Kopieren1Click);
-    kopieren->setShortcut(QKeySequence::Copy);
-    QAction* einfuegen = menuePunkt(Tabelle1, "Einfuegen1", "Einfügen", &TForm1::Einfuegen1Click);
-    einfuegen->setShortcut(QKeySequence::Paste);
+        {M::Tabelle, A::Befehl, "AllesLoeschen", "Löschen", K::UnknownKey, &H::allesLoeschen},
+        {M::Tabelle, A::Befehl, "Sortieren", "Sortieren", K::UnknownKey, &H::sortieren},
+        {M::Tabelle, A::Befehl, "Formatieren", "Formatieren", K::UnknownKey, &H::formatieren},
+        {M::Tabelle, A::Schalter, "Unsicherheiten", "Unsicherheiten", K::UnknownKey,
+         &H::unsicherheitenZeigen, nullptr, std::nullopt, false, &H::Unsicherheiten},
+        {M::Tabelle, A::Befehl, "Ablesegenauigkeit", "Ablesegenauigkeit …", K::UnknownKey,
+         &H::ablesegenauigkeitWaehlen},
+        {M::Tabelle, A::Trenner},
+        // Ctrl+C and Ctrl+V reach these only while no cell is being edited:
+        // an open editor takes the keys itself (and refuses the paste).
+        {M::Tabelle, A::Befehl, "Kopieren", "Kopieren", K::Copy, &H::kopieren},
+        {M::Tabelle, A::Befehl, "Einfuegen", "Einfügen", K::Paste, &H::einfuegen},
 
-    Regression1 = leiste->addMenu("Regression");
-    Regression1->setObjectName("Regression1");
-    for (const ModellEintrag& m : modellTabelle()) {
-        QAction* punkt = menuePunkt(Regression1, m.menueName, m.menueText, nullptr);
-        punkt->setData(modellTag(m.modell));
-        connect(punkt, &QAction::triggered, this,
-                [this, punkt] { befehl([this, punkt] { RegressionsAufruf(punkt); }); });
-    }
-    // No Tag in their data: allowing models by the data leaves them alone.
-    Regression1->addSeparator();
-    QActionGroup* methode = new QActionGroup(Regression1);
-    MethodeLog1 = menuePunkt(Regression1, "MethodeLog1", "auf Logarithmen", &TForm1::MethodeClick);
-    MethodeDirekt1 = menuePunkt(Regression1, "MethodeDirekt1", "direkt in y (nichtlinear)",
-                                &TForm1::MethodeClick);
-    for (QAction* a : {MethodeLog1, MethodeDirekt1}) {
-        a->setCheckable(true);
-        methode->addAction(a);
-    }
-    MethodeLog1->setChecked(true);
-    Skalieren1 =
-        menuePunkt(Regression1, "Skalieren1", "Unsicherheiten skalieren", &TForm1::Skalieren1Click);
-    Skalieren1->setCheckable(true);
-    Regression1->addSeparator();
-    Details1 = menuePunkt(Regression1, "Details1", "Details …", &TForm1::Details1Click);
+        {M::Regression, A::Modelle},
+        // No Tag in their data: allowing models by the data leaves them alone.
+        {M::Regression, A::Trenner},
+        {M::Regression, A::Wahl, "MethodeLogarithmen", "auf Logarithmen", K::UnknownKey,
+         &H::methodeWaehlen, nullptr, std::nullopt, true, &H::MethodeLogarithmen},
+        {M::Regression, A::Wahl, "MethodeDirekt", "direkt in y (nichtlinear)", K::UnknownKey,
+         &H::methodeWaehlen, nullptr, std::nullopt, false, &H::MethodeDirekt},
+        {M::Regression, A::Haken, "Skalieren", "Unsicherheiten skalieren", K::UnknownKey,
+         &H::skalierenWaehlen, nullptr, std::nullopt, false, &H::Skalieren},
+        {M::Regression, A::Trenner},
+        {M::Regression, A::Befehl, "Details", "Details …", K::UnknownKey, &H::detailsZeigen,
+         nullptr, std::nullopt, false, &H::Details},
 
-    Bild1 = leiste->addMenu("Bild");
-    Bild1->setObjectName("Bild1");
-    menuePunkt(Bild1, "Speichern1", "Als JPEG Speichern", &TForm1::Speichern1Click);
-    menuePunkt(Bild1, "AlsBMPSpeichern1", "Als BMP Speichern", &TForm1::AlsBMPSpeichern1Click);
-    menuePunkt(Bild1, "InZwischenablagekopieren1", "In Zwischenablage kopieren",
-               &TForm1::InZwischenablagekopieren1Click);
-    Bild1->addSeparator();
-    menuePunkt(Bild1, "AlsPNGSpeichern1", "Als PNG speichern", &TForm1::AlsPNGSpeichern1Click);
-    menuePunkt(Bild1, "AlsSVGSpeichern1", "Als SVG speichern", &TForm1::AlsSVGSpeichern1Click);
-    menuePunkt(Bild1, "AlsPDFSpeichern1", "Als PDF speichern", &TForm1::AlsPDFSpeichern1Click);
-    menuePunkt(Bild1, "Drucken1", "Drucken", &TForm1::Drucken1Click);
+        // The three exports as they always were; after a separator the forms
+        // for documents and printing.
+        {M::Bild, A::Befehl, "AlsJpegSpeichern", nullptr, K::UnknownKey, nullptr, nullptr,
+         Bildformat::Jpeg},
+        {M::Bild, A::Befehl, "AlsBmpSpeichern", nullptr, K::UnknownKey, nullptr, nullptr,
+         Bildformat::Bmp},
+        {M::Bild, A::Befehl, "InZwischenablageKopieren", "In Zwischenablage kopieren",
+         K::UnknownKey, &H::inZwischenablageKopieren},
+        {M::Bild, A::Trenner},
+        {M::Bild, A::Befehl, "AlsPngSpeichern", nullptr, K::UnknownKey, nullptr, nullptr,
+         Bildformat::Png},
+        {M::Bild, A::Befehl, "AlsSvgSpeichern", nullptr, K::UnknownKey, nullptr, nullptr,
+         Bildformat::Svg},
+        {M::Bild, A::Befehl, "AlsPdfSpeichern", nullptr, K::UnknownKey, nullptr, nullptr,
+         Bildformat::Pdf},
+        {M::Bild, A::Befehl, "Drucken", "Drucken", K::UnknownKey, &H::drucken},
 
-    QMenu* Setup = leiste->addMenu("Einstellungen");
-    Setup->setObjectName("Setup");
-    menuePunkt(Setup, "SetuoDiagramm", "Diagramm", &TForm1::SetupClick);
+        {M::Einstellungen, A::Befehl, "DiagrammEinstellen", "Diagramm", K::UnknownKey,
+         &H::diagrammEinstellen},
 
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName("PopupMenu1");
-    menuePunkt(PopupMenu1, "ZeileLschen1", "Zeile Löschen", &TForm1::ZeileLschen1Click);
-    PopupMenu1->addSeparator();
-    PopupMenu1->addAction(kopieren);
-    PopupMenu1->addAction(einfuegen);
-    connect(GridDaten, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& p) { PopupMenu1->popup(GridDaten->viewport()->mapToGlobal(p)); });
+        {M::Kontext, A::Befehl, "ZeileLoeschen", "Zeile Löschen", K::UnknownKey, &H::zeileLoeschen},
+        {M::Kontext, A::Trenner},
+        {M::Kontext, A::Nochmal, "Kopieren"},
+        {M::Kontext, A::Nochmal, "Einfuegen"},
+    };
+    return befehle;
 }
 
-void TForm1::createStatusBar() {
+QString menuetext(const Menuebefehl& befehl) {
+    if (befehl.text) return QString::fromUtf8(befehl.text);
+    if (befehl.eingabe) return QString::fromUtf8(eingabeartVon(befehl.eingabe).menueText);
+    if (befehl.bild) return QString::fromUtf8(bildformatEintrag(*befehl.bild).menueText);
+    return {};
+}
+
+void Hauptfenster::createMenus() {
+    for (const Menuekopf& k : menuekoepfe()) {
+        QMenu* m = k.menue == Menue::Kontext ? new QMenu(this) : menuBar()->addMenu(k.text);
+        m->setObjectName(k.name);
+        menues[static_cast<size_t>(k.menue)] = m;
+    }
+    QActionGroup* wahl = nullptr;
+    for (const Menuebefehl& b : menuebefehle()) {
+        QMenu* m = menue(b.menue);
+        if (b.art != Menuebefehl::Art::Wahl) wahl = nullptr;
+        QAction* punkt = nullptr;
+        switch (b.art) {
+        case Menuebefehl::Art::Trenner:
+            m->addSeparator();
+            continue;
+        case Menuebefehl::Art::Modelle:
+            for (const ModellEintrag& e : modellTabelle()) {
+                QAction* modell = m->addAction(e.menueText);
+                modell->setObjectName(e.menueName);
+                const int tag = modellTag(e.modell);
+                modell->setData(tag);
+                connect(modell, &QAction::triggered, this,
+                        [this, tag] { befehl([this, tag] { regressionRechnen(tag); }); });
+            }
+            continue;
+        case Menuebefehl::Art::Nochmal:
+            m->addAction(findChild<QAction*>(b.name));
+            continue;
+        case Menuebefehl::Art::Untermenue: {
+            QMenu* unter = m->addMenu(menuetext(b));
+            unter->setObjectName(b.name);
+            unter->setToolTipsVisible(true);
+            connect(unter, &QMenu::aboutToShow, this, b.handler);
+            punkt = unter->menuAction();
+            break;
+        }
+        case Menuebefehl::Art::Schalter:
+            punkt = m->addAction(menuetext(b));
+            punkt->setCheckable(true);
+            connect(punkt, &QAction::toggled, this, b.handler);
+            break;
+        case Menuebefehl::Art::Befehl:
+        case Menuebefehl::Art::Haken:
+        case Menuebefehl::Art::Wahl:
+            punkt = m->addAction(menuetext(b));
+            if (b.art != Menuebefehl::Art::Befehl) punkt->setCheckable(true);
+            if (b.art == Menuebefehl::Art::Wahl) {
+                if (!wahl) wahl = new QActionGroup(m);
+                wahl->addAction(punkt);
+            }
+            if (b.bild)
+                connect(punkt, &QAction::triggered, this, [this, format = *b.bild] {
+                    befehl([this, format] { bildSpeichern(format); });
+                });
+            else
+                connect(punkt, &QAction::triggered, this, [this, handler = b.handler] {
+                    befehl([this, handler] { (this->*handler)(); });
+                });
+            break;
+        }
+        if (b.art != Menuebefehl::Art::Untermenue) punkt->setObjectName(b.name);
+        punkt->setShortcut(b.taste);
+        punkt->setChecked(b.angehakt);
+        if (b.ablage) this->*b.ablage = punkt;
+    }
+    connect(GridDaten, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
+        menue(Menue::Kontext)->popup(GridDaten->viewport()->mapToGlobal(p));
+    });
+}
+
+bool Hauptfenster::dateiOeffnen(const QString& pfad) {
+    const Eingabeart* art = eingabeart(pfad.toStdString());
+    if (!art) return false;
+    for (const Menuebefehl& b : menuebefehle())
+        if (b.eingabe == art->befehl) {
+            befehl([this, handler = b.handler] { (this->*handler)(); });
+            return true;
+        }
+    return false;
+}
+
+void Hauptfenster::createStatusBar() {
     QStatusBar* leiste = statusBar();
     leiste->setSizeGripEnabled(false);
     leiste->setFixedHeight(21);
@@ -305,36 +386,28 @@ void TForm1::createStatusBar() {
     leiste->addWidget(FussLeiste, 1);
 }
 
-void TForm1::einstellungenLesen() {
+void Hauptfenster::einstellungenLesen() {
     sitzung.einstellungenPruefen();
     sitzung.diagrammEinstellungenLesen();
     sitzung.fitWahlLesen();
     fitWahlZeigen();
 }
 
-void TForm1::zeigeHinweis(Hinweis hinweis) {
+void Hauptfenster::zeigeHinweis(Hinweis hinweis) {
     FussLeiste->setText(QString::fromStdString(z.Hinweise[hinweis]));
 }
 
-void TForm1::anwenden(Uebergang u) {
+void Hauptfenster::anwenden(Uebergang u) {
     const Steuerzustand s = steuerzustand(u);
-    if (s.regressionMenue) Regression1->menuAction()->setEnabled(*s.regressionMenue);
+    if (s.regressionMenue) menue(Menue::Regression)->menuAction()->setEnabled(*s.regressionMenue);
     if (s.werteSichtbar) ButtonWerte->setVisible(*s.werteSichtbar);
-    if (s.bildMenue) Bild1->menuAction()->setEnabled(*s.bildMenue);
+    if (s.bildMenue) menue(Menue::Bild)->menuAction()->setEnabled(*s.bildMenue);
     if (s.kurveSichtbar) ButtonAusgleichskurve->setVisible(*s.kurveSichtbar);
     if (s.kurveAktiv) ButtonAusgleichskurve->setEnabled(*s.kurveAktiv);
-    if (s.detailsAktiv) Details1->setEnabled(*s.detailsAktiv);
+    if (s.detailsAktiv) Details->setEnabled(*s.detailsAktiv);
     if (s.bildLoeschenSichtbar) ButtonImageClear->setVisible(*s.bildLoeschenSichtbar);
     if (s.bildLoeschenAktiv) ButtonImageClear->setEnabled(*s.bildLoeschenAktiv);
     if (s.hinweis) zeigeHinweis(*s.hinweis);
     if (s.berichtLeeren) MemoReg->clear();
     if (s.gleichungLeeren) EditFunktion->clear();
-}
-
-void TForm1::DisableReg() {
-    anwenden(Uebergang::Eingabe);
-}
-
-void TForm1::GridDatenClick() {
-    anwenden(Uebergang::Getippt);
 }

@@ -11,12 +11,13 @@ void programmStartEinrichten();
 
 struct Programm {
     explicit Programm(Arbeitszustand& zustand, FensterRueckfragen& rueckfragen)
-        : sitzung(zustand, rueckfragen), Form1(sitzung, rueckfragen),
-          Form2(zustand.Diagramm, rueckfragen, &Form1), Form3(zustand.Tabelle, &Form1) {
-        Form1.setzeDialoge(&Form2, &Form3);
+        : sitzung(zustand, rueckfragen), hauptfenster(sitzung, rueckfragen),
+          diagrammdialog(zustand.Diagramm, rueckfragen, &hauptfenster),
+          formatdialog(zustand.Tabelle, &hauptfenster) {
+        hauptfenster.setzeDialoge(&diagrammdialog, &formatdialog);
     }
     Sitzung sitzung;
-    TForm1 Form1;
-    TForm2 Form2;
-    TForm3 Form3;
+    Hauptfenster hauptfenster;
+    Diagrammdialog diagrammdialog;
+    Formatdialog formatdialog;
 };

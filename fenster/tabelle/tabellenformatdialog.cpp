@@ -52,7 +52,7 @@ QLabel* beschriftung(const QString& text, QWidget* eltern, int links, int oben) 
 
 } // namespace
 
-TForm3::TForm3(TabellenFormat& f, QWidget* parent) : QDialog(parent), format(f) {
+Formatdialog::Formatdialog(TabellenFormat& f, QWidget* parent) : QDialog(parent), format(f) {
     setWindowTitle("Tabelle formatieren");
     QFont schrift = font();
     schrift.setPointSize(8);
@@ -60,43 +60,43 @@ TForm3::TForm3(TabellenFormat& f, QWidget* parent) : QDialog(parent), format(f) 
     setFixedSize(211, 98);
     move(383, 225);
 
-    Label1 = beschriftung("Kommastellen", this, 8, 8);
-    QFont fett = Label1->font();
+    LabelKommastellen = beschriftung("Kommastellen", this, 8, 8);
+    QFont fett = LabelKommastellen->font();
     fett.setBold(true);
-    Label1->setFont(fett);
-    Label1->adjustSize();
-    Label2 = beschriftung("x-Werte", this, 8, 37);
-    SpinEdit1 = kommastellenFeld(this, 56, 32);
-    Label3 = beschriftung("y-Werte", this, 112, 37);
-    SpinEdit2 = kommastellenFeld(this, 160, 32);
+    LabelKommastellen->setFont(fett);
+    LabelKommastellen->adjustSize();
+    LabelXWerte = beschriftung("x-Werte", this, 8, 37);
+    SpinKommastellenX = kommastellenFeld(this, 56, 32);
+    LabelYWerte = beschriftung("y-Werte", this, 112, 37);
+    SpinKommastellenY = kommastellenFeld(this, 160, 32);
     ButtonOK = new QPushButton("OK", this);
     ButtonOK->setGeometry(8, 64, 89, 25);
     ButtonOK->setAutoDefault(false);
-    connect(ButtonOK, &QPushButton::clicked, this, &TForm3::ButtonOKClick);
+    connect(ButtonOK, &QPushButton::clicked, this, &Formatdialog::uebernehmen);
 
-    setTabOrder(SpinEdit1, SpinEdit2);
-    setTabOrder(SpinEdit2, ButtonOK);
+    setTabOrder(SpinKommastellenX, SpinKommastellenY);
+    setTabOrder(SpinKommastellenY, ButtonOK);
 }
 
-void TForm3::FormShow() {
-    SpinEdit1->setValue(format.KommastellenX);
-    SpinEdit2->setValue(format.KommastellenY);
-    SpinEdit1->setFocus();
+void Formatdialog::formatZeigen() {
+    SpinKommastellenX->setValue(format.KommastellenX);
+    SpinKommastellenY->setValue(format.KommastellenY);
+    SpinKommastellenX->setFocus();
 }
 
-void TForm3::ButtonOKClick() {
-    format.KommastellenX = SpinEdit1->value();
-    format.KommastellenY = SpinEdit2->value();
+void Formatdialog::uebernehmen() {
+    format.KommastellenX = SpinKommastellenX->value();
+    format.KommastellenY = SpinKommastellenY->value();
     accept();
 }
 
-void TForm3::showEvent(QShowEvent* event) {
+void Formatdialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (!event->spontaneous()) FormShow();
+    if (!event->spontaneous()) formatZeigen();
 }
 
 // However the dialog is closed, its result is OK; the close box stores nothing.
-void TForm3::closeEvent(QCloseEvent* event) {
+void Formatdialog::closeEvent(QCloseEvent* event) {
     setResult(QDialog::Accepted);
     QDialog::closeEvent(event);
 }

@@ -9,20 +9,20 @@ class QLabel;
 class QPushButton;
 class QSpinBox;
 
-class TForm3 : public QDialog {
+class Formatdialog : public QDialog {
     Q_OBJECT
 public:
-    TForm3(TabellenFormat& format, QWidget* parent = nullptr);
+    Formatdialog(TabellenFormat& format, QWidget* parent = nullptr);
 
-    QLabel* Label1;
-    QLabel* Label2;
-    QSpinBox* SpinEdit1;
-    QLabel* Label3;
-    QSpinBox* SpinEdit2;
+    QLabel* LabelKommastellen;
+    QLabel* LabelXWerte;
+    QSpinBox* SpinKommastellenX;
+    QLabel* LabelYWerte;
+    QSpinBox* SpinKommastellenY;
     QPushButton* ButtonOK;
 
-    void FormShow();
-    void ButtonOKClick();
+    void formatZeigen();
+    void uebernehmen();
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -117,15 +117,15 @@ private slots:
         QTest::addColumn<QString>("titel");
         QTest::addColumn<QString>("filter");
         QTest::addColumn<QString>("endung");
-        QTest::newRow("PNG") << "AlsPNGSpeichern1"
+        QTest::newRow("PNG") << "AlsPngSpeichern"
                              << "PNG Datei exportieren"
                              << "PNG-Dateien (*.png)|*.PNG"
                              << "png";
-        QTest::newRow("SVG") << "AlsSVGSpeichern1"
+        QTest::newRow("SVG") << "AlsSvgSpeichern"
                              << "SVG Datei exportieren"
                              << "SVG-Dateien (*.svg)|*.SVG"
                              << "svg";
-        QTest::newRow("PDF") << "AlsPDFSpeichern1"
+        QTest::newRow("PDF") << "AlsPdfSpeichern"
                              << "PDF Datei exportieren"
                              << "PDF-Dateien (*.pdf)|*.PDF"
                              << "pdf";
@@ -162,8 +162,8 @@ private slots:
         Fenster w;
         kurveZeichnen(w);
         w.r.dateien = {w.pfad("bild.png"), w.pfad("bild.bmp")};
-        w.t.AlsPNGSpeichern1->trigger();
-        w.t.AlsBMPSpeichern1->trigger();
+        w.t.AlsPngSpeichern->trigger();
+        w.t.AlsBmpSpeichern->trigger();
         QVERIFY(w.r.meldungen.empty());
         QVERIFY(lies(w.pfad("bild.png")).startsWith("\x89PNG"));
         const QImage png = QImage(w.pfad("bild.png"), "PNG").convertToFormat(QImage::Format_RGB32);
@@ -181,7 +181,7 @@ private slots:
         Fenster w;
         kurveZeichnen(w);
         w.r.dateien = {w.pfad("bild.svg")};
-        w.t.AlsSVGSpeichern1->trigger();
+        w.t.AlsSvgSpeichern->trigger();
         QVERIFY(w.r.meldungen.empty());
         const QByteArray daten = lies(w.pfad("bild.svg"));
         const SvgInhalt s = svgLesen(daten);
@@ -216,7 +216,7 @@ private slots:
         w.z.Diagramm.YBeschriftung = beschriftung.toStdString();
         kurveZeichnen(w);
         w.r.dateien = {w.pfad("bild.svg")};
-        w.t.AlsSVGSpeichern1->trigger();
+        w.t.AlsSvgSpeichern->trigger();
         QVERIFY(w.r.meldungen.empty());
         const SvgInhalt s = svgLesen(lies(w.pfad("bild.svg")));
         QCOMPARE(s.fehler, QString());
@@ -249,7 +249,7 @@ private slots:
         Fenster w;
         kurveZeichnen(w);
         w.r.dateien = {w.pfad("bild.pdf")};
-        w.t.AlsPDFSpeichern1->trigger();
+        w.t.AlsPdfSpeichern->trigger();
         QVERIFY(w.r.meldungen.empty());
         const QString info = poppler("pdfinfo", {w.pfad("bild.pdf")});
         QVERIFY2(info.contains(QRegularExpression("Pages:\\s+1\n")), qPrintable(info));
@@ -285,7 +285,7 @@ private slots:
             d.setPageSize(QPageSize(QPageSize::A4));
             return true;
         });
-        w.t.Drucken1->trigger();
+        w.t.Drucken->trigger();
         QVERIFY(w.r.meldungen.empty());
         const QString info = poppler("pdfinfo", {ziel});
         QVERIFY2(info.contains(QRegularExpression("Pages:\\s+1\n")), qPrintable(info));
@@ -319,7 +319,7 @@ private slots:
         Fenster w;
         kurveZeichnen(w);
         w.r.druckDialoge.push_back([](QPrinter&) { return false; });
-        w.t.Drucken1->trigger();
+        w.t.Drucken->trigger();
         QVERIFY(w.r.meldungen.empty());
     }
 
@@ -332,7 +332,7 @@ private slots:
             return true;
         });
         w.r.erwarteMeldung("Drucker kann nicht geöffnet werden.");
-        w.t.Drucken1->trigger();
+        w.t.Drucken->trigger();
         QCOMPARE(w.r.meldungen.size(), size_t(1));
         QCOMPARE(w.r.meldungen[0].text, QString("Drucker kann nicht geöffnet werden."));
     }
@@ -361,11 +361,11 @@ private slots:
         const QImage raster = w.t.Bild->raster().convertToFormat(QImage::Format_RGB32);
         QCOMPARE(raster.size(), QSize(1114, 936));
         w.r.dateien = {w.pfad("b.png"), w.pfad("b.bmp"), w.pfad("b.svg"), w.pfad("b.pdf")};
-        w.t.AlsPNGSpeichern1->trigger();
-        w.t.AlsBMPSpeichern1->trigger();
-        w.t.AlsSVGSpeichern1->trigger();
-        w.t.AlsPDFSpeichern1->trigger();
-        w.t.InZwischenablagekopieren1->trigger();
+        w.t.AlsPngSpeichern->trigger();
+        w.t.AlsBmpSpeichern->trigger();
+        w.t.AlsSvgSpeichern->trigger();
+        w.t.AlsPdfSpeichern->trigger();
+        w.t.InZwischenablageKopieren->trigger();
         QVERIFY(w.r.meldungen.empty());
 
         const QImage png(w.pfad("b.png"), "PNG");
@@ -383,7 +383,7 @@ private slots:
             drucker.setOutputFileName(druck);
             return true;
         });
-        w.t.Drucken1->trigger();
+        w.t.Drucken->trigger();
         const QString gedruckt = poppler("pdftotext", {druck, "-"});
         for (const char* t : {"Messwerte", "1000", "1020", "Lineare Regression"})
             QVERIFY2(gedruckt.contains(t), qPrintable(gedruckt));
@@ -428,15 +428,15 @@ private slots:
         QTest::addColumn<QString>("endung"); // empty: the clipboard
         QTest::addColumn<bool>("vorherKurve");
         QTest::addColumn<bool>("neuerFit");
-        QTest::newRow("PNG nach neuem Fit") << "AlsPNGSpeichern1"
+        QTest::newRow("PNG nach neuem Fit") << "AlsPngSpeichern"
                                             << "png" << true << true;
-        QTest::newRow("BMP nach neuem Fit") << "AlsBMPSpeichern1"
+        QTest::newRow("BMP nach neuem Fit") << "AlsBmpSpeichern"
                                             << "bmp" << true << true;
-        QTest::newRow("Zwischenablage nach neuem Fit") << "InZwischenablagekopieren1"
+        QTest::newRow("Zwischenablage nach neuem Fit") << "InZwischenablageKopieren"
                                                        << "" << true << true;
-        QTest::newRow("PNG, Kurve des Fits") << "AlsPNGSpeichern1"
+        QTest::newRow("PNG, Kurve des Fits") << "AlsPngSpeichern"
                                              << "png" << true << false;
-        QTest::newRow("PNG, nur Werte") << "AlsPNGSpeichern1"
+        QTest::newRow("PNG, nur Werte") << "AlsPngSpeichern"
                                         << "png" << false << true;
     }
     void aktuelleKurve() {
@@ -485,7 +485,7 @@ private slots:
         Fenster w;
         kurveZeichnen(w);
         QGuiApplication::clipboard()->setText("alt");
-        w.t.InZwischenablagekopieren1->trigger();
+        w.t.InZwischenablageKopieren->trigger();
         QVERIFY(w.r.meldungen.empty());
         const QMimeData* d = QGuiApplication::clipboard()->mimeData();
         QVERIFY(d);

@@ -114,7 +114,7 @@ struct EchtesFenster {
     Arbeitszustand z;
     QtRueckfragen r;
     Programm p{z, r};
-    TForm1* f = &p.Form1;
+    Hauptfenster* f = &p.hauptfenster;
     Sitzung* s = &p.sitzung;
     FensterTeile t{*f};
     EchtesFenster() {
@@ -169,7 +169,7 @@ private slots:
         w.paare({{"0.0004", "1"}, {"12.3456789", "-0.5"}, {"1e300", "3"}});
         w.t.ButtonOK->click();
         w.r.dateien = {w.pfad("werte"), w.pfad("werte.mew")};
-        w.t.Datenspeichern1->trigger();
+        w.t.DatenSpeichern->trigger();
         QCOMPARE(w.r.dateiDialoge[0].titel, QString("Messwertedatei speichern"));
         QCOMPARE(w.r.dateiDialoge[0].filter, QString("Messwerte (*.mew)|*.MEW"));
         QCOMPARE(w.r.dateiDialoge[0].standardEndung, QString("mew"));
@@ -178,7 +178,7 @@ private slots:
         const std::string erste = lies(w.pfad("werte.mew"));
 
         // A second save over the same file works; the backup holds the first.
-        w.t.Datenspeichern1->trigger();
+        w.t.DatenSpeichern->trigger();
         QVERIFY(w.r.meldungen.empty());
         QCOMPARE(lies(w.pfad("werte.BAK")), erste);
         QCOMPARE(w.r.dateiDialoge[1].dateiname, w.pfad("werte.mew")); // offered again
@@ -188,7 +188,7 @@ private slots:
         v.paare({{"9", "9"}, {"9", "9"}, {"9", "9"}, {"4", "40"}, {"5", "50"}});
         v.r.dateien = {w.pfad("werte.mew")};
         v.s->einstellungsDatei = w.s->einstellungsDatei;
-        v.t.Datenladen1->trigger();
+        v.t.DatenLaden->trigger();
         QVERIFY(v.r.meldungen.empty());
         QCOMPARE(v.r.dateiDialoge[0].titel, QString("Messwertedatei öffnen"));
         QVERIFY(v.r.dateiDialoge[0].anfangsordner.isEmpty()); // keys are independent
@@ -202,7 +202,7 @@ private slots:
 
         // The next dialog of that command opens in the remembered folder.
         v.r.dateien = {std::nullopt};
-        v.t.Datenladen1->trigger();
+        v.t.DatenLaden->trigger();
         QCOMPARE(v.r.dateiDialoge[1].anfangsordner,
                  QString::fromStdString(ordnerVon(w.pfad("x").toStdString())));
     }
@@ -233,7 +233,7 @@ private slots:
         // A table that differs: "Nein" saves the pairs last taken over, none.
         if (!paare.isEmpty()) w.r.dreiwegAntworten = {Rueckfragen::Antwort::Nein};
         w.r.erwarteMeldung(keinePaare);
-        w.t.Datenspeichern1->trigger();
+        w.t.DatenSpeichern->trigger();
         QVERIFY(!w.r.meldungen.empty());
         QCOMPARE(w.r.meldungen.back().titel, QString("Daten speichern"));
         QVERIFY(w.r.dateiDialoge.empty());
@@ -271,7 +271,7 @@ private slots:
         else
             w.r.dreiwegAntworten = {Rueckfragen::Antwort::Nein};
         w.r.antworten = {false};
-        w.t.Datenspeichern1->trigger();
+        w.t.DatenSpeichern->trigger();
         QVERIFY(w.r.dateiDialoge.empty());
         QCOMPARE(w.r.fragen.last(),
                  QString("Daten speichern|Eine Messwertedatei (.mew) speichert nur die "
@@ -282,7 +282,7 @@ private slots:
         if (!uebernommen) w.r.dreiwegAntworten = {Rueckfragen::Antwort::Nein};
         w.r.antworten = {true};
         w.r.dateien = {w.pfad("paare.mew")};
-        w.t.Datenspeichern1->trigger();
+        w.t.DatenSpeichern->trigger();
         TMessWerte m;
         m.X = {1, 2};
         m.Y = {10, 20};
@@ -322,7 +322,7 @@ private slots:
         if (!speichern)
             w.r.erwarteMeldung(QFile::exists(w.pfad(eingabe)) ? "Sie haben entweder keine Werte"
                                                               : "Fehler bei Bereichsprüfung.");
-        (speichern ? w.t.Datenspeichern1 : w.t.Datenladen1)->trigger();
+        (speichern ? w.t.DatenSpeichern : w.t.DatenLaden)->trigger();
         QCOMPARE((speichern ? w.s->SaveDialog1 : w.s->OpenDialog1).dateiname, w.pfad(name));
         if (speichern) QVERIFY(QFile::exists(w.pfad(name)));
         QCOMPARE(lies(w.pfad("rohdaten")), std::string()); // never saved over
@@ -336,9 +336,9 @@ private slots:
         m.X = m.Y = {2.5};
         dateiErsetzen(w.pfad("rohdaten").toStdString(), messdateiBytes(m));
         w.r.dateien = {w.pfad("rohdaten"), w.pfad("fehlt")};
-        w.t.Datenladen1->trigger();
+        w.t.DatenLaden->trigger();
         QCOMPARE(w.z.MessWerte.X, std::vector<double>{2.5});
-        w.t.Datenladen1->trigger();
+        w.t.DatenLaden->trigger();
         QCOMPARE(w.r.meldungen.size(), size_t(1));
         QCOMPARE(w.r.meldungen[0].text, QString("Fehler bei Bereichsprüfung."));
         QCOMPARE(w.s->OpenDialog1.dateiname, w.pfad("fehlt.mew"));
@@ -399,7 +399,7 @@ private slots:
         w.r.dateien = {w.pfad("nan.mew")};
         w.r.erwarteMeldung(warnung);
         if (!paare) w.r.erwarteMeldung("Sie haben entweder keine Werte");
-        w.t.Datenladen1->trigger();
+        w.t.DatenLaden->trigger();
         QVERIFY(!w.r.meldungen.empty());
         QCOMPARE(w.r.meldungen[0].symbol, Rueckfragen::Symbol::Warnung);
         QCOMPARE(w.r.meldungen[0].text, warnung);
@@ -448,9 +448,9 @@ private slots:
         if (befehl == 2) w.z.MessWerte = m;
         Bediener b;
         b.eingaben = {eingabe};
-        (befehl == 0   ? w.t.Datenladen1
-         : befehl == 1 ? w.t.ImportCasio1
-                       : w.t.Datenspeichern1)
+        (befehl == 0   ? w.t.DatenLaden
+         : befehl == 1 ? w.t.CasioImportieren
+                       : w.t.DatenSpeichern)
             ->trigger();
         QCOMPARE(b.abgelehnt, QStringList());
         QCOMPARE(b.meldungen, meldungen);
@@ -494,7 +494,7 @@ private slots:
                 QCoreApplication::sendEvent(w.f, &ablage);
             } else {
                 w.r.dateien = {pfad};
-                (name.endsWith(".mew") ? w.t.Datenladen1 : w.t.ImportText1)->trigger();
+                (name.endsWith(".mew") ? w.t.DatenLaden : w.t.TextImportieren)->trigger();
             }
             QVERIFY(!waechter.festgehangen);
         }
@@ -531,9 +531,9 @@ private slots:
         w.r.dateien = {w.pfad(name)};
         if (warnungen) w.r.erwarteMeldung("unvollständigen Datensatz");
         w.r.erwarteMeldung("nach tavek_conf.ini kann nicht geschrieben werden.");
-        (name.endsWith(".mew")   ? w.t.Datenladen1
-         : name.endsWith(".cat") ? w.t.ImportCasio1
-                                 : w.t.ImportText1)
+        (name.endsWith(".mew")   ? w.t.DatenLaden
+         : name.endsWith(".cat") ? w.t.CasioImportieren
+                                 : w.t.TextImportieren)
             ->trigger();
         QCOMPARE(w.z.MessWerte.X, std::vector<double>({1, 2}));
         QCOMPARE(w.z.MessWerte.Y, std::vector<double>({3, 4}));
@@ -548,14 +548,14 @@ private slots:
     void ladenAbgebrochen() {
         Fenster w;
         w.r.dateien = {std::nullopt};
-        w.t.Datenladen1->trigger();
+        w.t.DatenLaden->trigger();
         QVERIFY(w.r.meldungen.empty());
         QVERIFY(!QFile::exists(w.pfad("kurvalo/tavek_conf.ini")));
 
         w.s->tabelle.setzeText(0, 1, "1");
         w.s->tabelle.setzeText(1, 1, "2");
         w.r.dateien = {std::nullopt};
-        w.t.Datenladen1->trigger();
+        w.t.DatenLaden->trigger();
         QVERIFY(w.r.meldungen.empty());
         QVERIFY(w.z.MessWerte.X.empty());
     }
@@ -574,11 +574,11 @@ private slots:
             Fenster s;
             s.z.MessWerte = kopie;
             s.r.dateien = {w.pfad("viele.mew")};
-            s.t.Datenspeichern1->trigger();
+            s.t.DatenSpeichern->trigger();
         }
         QFile(w.pfad("viele.mew")).resize(300 * 16 + 5); // a damaged last record
         w.r.dateien = {w.pfad("viele.mew")};
-        w.t.Datenladen1->trigger();
+        w.t.DatenLaden->trigger();
         QCOMPARE(w.z.MessWerte.X.size(), size_t(300));
         QCOMPARE(w.text(1, 300), QString("150.000"));
         QCOMPARE(w.t.GridDaten->model()->rowCount(), 301);
@@ -596,7 +596,7 @@ private slots:
         }
         dateiErsetzen(w.pfad("gross.mew").toStdString(), messdateiBytes(m));
         w.r.dateien = {w.pfad("gross.mew")};
-        w.t.Datenladen1->trigger();
+        w.t.DatenLaden->trigger();
         QVERIFY(w.r.meldungen.empty());
         QCOMPARE(w.z.MessWerte.X, m.X);
         QCOMPARE(w.z.MessWerte.Y, m.Y);
@@ -614,7 +614,7 @@ private slots:
             "%Data Record\r\n3\r\n4\\EE1\r\n%End\r\n");
         w.paare({{"9", "9"}, {"9", "9"}, {"7", "70"}});
         w.r.dateien = {w.pfad("matrix.cat"), w.pfad("listen.cat")};
-        w.t.ImportCasio1->trigger();
+        w.t.CasioImportieren->trigger();
         QCOMPARE(w.r.dateiDialoge.size(), size_t(2));
         QCOMPARE(w.r.dateiDialoge[0].titel, QString("Import aus einer Casio-Datei"));
         QCOMPARE(w.r.dateiDialoge[0].filter, QString("Casio CAT-Dateien (*.cat)|*.CAT"));
@@ -647,7 +647,7 @@ private slots:
                       "Data Type:LT\r\n%Data Record\r\n5\r\n6\r\n%End\r\n"
                       "%Data Record\r\n1\r\n2\r\n%End\r\n");
         w.r.dateien = {w.pfad("a.cat"), w.pfad("b.cat")};
-        w.t.ImportCasio1->trigger();
+        w.t.CasioImportieren->trigger();
         QCOMPARE(w.r.meldungen.size(), size_t(2)); // the rejection, then the outer run's error
         QCOMPARE(w.r.meldungen[1].text, QString("'' ist kein gültiger Gleitkommawert."));
         QCOMPARE(w.z.MessWerte.X, std::vector<double>({5, 6, 3}));
@@ -662,7 +662,7 @@ private slots:
         dateiErsetzen(w.pfad("kaputt.cat").toStdString(),
                       "Data Type:LT\n%Data Record\n5\nx y\n%End\n");
         w.r.dateien = {w.pfad("kaputt.cat")};
-        w.t.ImportCasio1->trigger();
+        w.t.CasioImportieren->trigger();
         QCOMPARE(w.r.meldungen.size(), size_t(1));
         QCOMPARE(w.r.meldungen[0].text, QString("'' ist kein gültiger Gleitkommawert."));
         QCOMPARE(w.text(0, 1), QString("5.0000"));
@@ -675,21 +675,21 @@ private slots:
     void vorgeschlageneNamen_data() {
         QTest::addColumn<QString>("aktion");
         QTest::addColumn<QString>("vorschlag");
-        QTest::newRow("Projekt speichern unter") << "ProjektSpeichernUnter1"
+        QTest::newRow("Projekt speichern unter") << "ProjektSpeichernUnter"
                                                  << "pendel.kvp";
-        QTest::newRow("Daten speichern") << "Datenspeichern1"
+        QTest::newRow("Daten speichern") << "DatenSpeichern"
                                          << "pendel.mew";
-        QTest::newRow("Daten exportieren") << "DatenExportieren1"
+        QTest::newRow("Daten exportieren") << "DatenExportieren"
                                            << "pendel.csv";
-        QTest::newRow("JPEG") << "Speichern1"
+        QTest::newRow("JPEG") << "AlsJpegSpeichern"
                               << "pendel.jpg";
-        QTest::newRow("BMP") << "AlsBMPSpeichern1"
+        QTest::newRow("BMP") << "AlsBmpSpeichern"
                              << "pendel.bmp";
-        QTest::newRow("PNG") << "AlsPNGSpeichern1"
+        QTest::newRow("PNG") << "AlsPngSpeichern"
                              << "pendel.png";
-        QTest::newRow("PDF") << "AlsPDFSpeichern1"
+        QTest::newRow("PDF") << "AlsPdfSpeichern"
                              << "pendel.pdf";
-        QTest::newRow("SVG wieder") << "AlsSVGSpeichern1"
+        QTest::newRow("SVG wieder") << "AlsSvgSpeichern"
                                     << "pendel.svg";
     }
     void vorgeschlageneNamen() {
@@ -700,7 +700,7 @@ private slots:
         w.t.ButtonOK->click();
         w.t.ButtonWerte->click();
         w.r.dateien = {w.pfad("pendel")};
-        w.t.AlsSVGSpeichern1->trigger();
+        w.t.AlsSvgSpeichern->trigger();
         const std::string svg = lies(w.pfad("pendel.svg"));
         QVERIFY(!svg.empty());
         w.r.dateien = {std::nullopt}; // the dialog is cancelled
@@ -718,15 +718,15 @@ private slots:
         QTest::addColumn<QString>("aktion");
         QTest::addColumn<QString>("datei");
         QTest::addColumn<bool>("ja");
-        QTest::newRow("Daten speichern, Ja") << "Datenspeichern1"
+        QTest::newRow("Daten speichern, Ja") << "DatenSpeichern"
                                              << "alt.mew" << true;
-        QTest::newRow("Daten speichern, Nein") << "Datenspeichern1"
+        QTest::newRow("Daten speichern, Nein") << "DatenSpeichern"
                                                << "alt.mew" << false;
-        QTest::newRow("Projekt, Nein") << "ProjektSpeichernUnter1"
+        QTest::newRow("Projekt, Nein") << "ProjektSpeichernUnter"
                                        << "alt.kvp" << false;
-        QTest::newRow("Projekt, Ja") << "ProjektSpeichernUnter1"
+        QTest::newRow("Projekt, Ja") << "ProjektSpeichernUnter"
                                      << "alt.kvp" << true;
-        QTest::newRow("CSV, Ja") << "DatenExportieren1"
+        QTest::newRow("CSV, Ja") << "DatenExportieren"
                                  << "alt.csv" << true;
     }
     void ersetzenFragt() {
@@ -778,7 +778,7 @@ private slots:
         Bediener b;
         b.eingaben = {w.pfad("druck")};
         b.ersetzen = {ja};
-        w.t.Drucken1->trigger();
+        w.t.Drucken->trigger();
         QCOMPARE(b.meldungen, QStringList());
         QCOMPARE(b.ersetzFragen.size(), qsizetype(vorhanden));
         if (vorhanden)
@@ -799,8 +799,8 @@ private slots:
         const QImage& bild = w.t.Bild->raster();
 
         w.r.dateien = {w.pfad("bild"), w.pfad("bild.bmp")};
-        w.t.Speichern1->trigger();
-        w.t.AlsBMPSpeichern1->trigger();
+        w.t.AlsJpegSpeichern->trigger();
+        w.t.AlsBmpSpeichern->trigger();
         QVERIFY(w.r.meldungen.empty());
         QCOMPARE(w.r.dateiDialoge[0].titel, QString("JPEG Datei exportieren"));
         QCOMPARE(w.r.dateiDialoge[1].filter, QString("BMP-Dateien (*.bmp)|*.BMP"));
@@ -833,13 +833,13 @@ private slots:
         // A picture that cannot be created leaves the old file and no temporary file.
         w.r.dateien = {w.pfad("fehlt/bild.bmp")};
         w.r.erwarteMeldung("Datei " + w.pfad("fehlt/bild.bmp") + " kann nicht erstellt werden.");
-        w.t.AlsBMPSpeichern1->trigger();
+        w.t.AlsBmpSpeichern->trigger();
         QCOMPARE(w.r.meldungen.size(), size_t(1));
         QCOMPARE(w.r.meldungen[0].text,
                  "Datei " + w.pfad("fehlt/bild.bmp") + " kann nicht erstellt werden.");
 
         QGuiApplication::clipboard()->setText("alt");
-        w.t.InZwischenablagekopieren1->trigger();
+        w.t.InZwischenablageKopieren->trigger();
         QCOMPARE(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32),
                  bild.convertToFormat(QImage::Format_RGB32));
         QVERIFY(QGuiApplication::clipboard()->text().isEmpty());

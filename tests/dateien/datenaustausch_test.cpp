@@ -63,7 +63,7 @@ private slots:
         w.paare({{"9", "9"}, {"9", "9"}, {"9", "9"}, {"9", "9"}});
         w.r.dateien = {schreiben(w, "lage.csv", lageDaten)};
         w.r.spalten = {std::pair<size_t, size_t>{0, 2}};
-        w.t.ImportText1->trigger();
+        w.t.TextImportieren->trigger();
         QCOMPARE(w.r.spaltenVorwahl, (std::vector<std::pair<size_t, size_t>>{{0, 1}}));
         QCOMPARE(w.z.MessWerte.X, std::vector<double>({0, 0.5, 1}));
         QCOMPARE(w.z.MessWerte.Y, std::vector<double>({20, 21, 22.25}));
@@ -80,13 +80,13 @@ private slots:
         v.r.dateien = {schreiben(v, "lage.csv", lageDaten)};
         v.r.spalten = {std::nullopt};
         v.r.erwarteMeldung("1 Zeilen ohne Zahlenpaar wurden übersprungen, zuerst Zeile 3:");
-        v.t.ImportText1->trigger(); // cancelled: nothing imported, no folder remembered
+        v.t.TextImportieren->trigger(); // cancelled: nothing imported, no folder remembered
         QVERIFY(v.r.meldungen.empty());
         QVERIFY(v.z.MessWerte.X.empty());
         QVERIFY(!ordnerLesen(v.s->einstellungsDatei, ordnerSchluessel::text));
         v.r.dateien = {v.pfad("lage.csv")};
         v.r.spalten = {std::pair<size_t, size_t>{0, 1}};
-        v.t.ImportText1->trigger();
+        v.t.TextImportieren->trigger();
         QCOMPARE(v.z.MessWerte.Y, std::vector<double>({1.5, 2.5}));
         QCOMPARE(v.r.meldungen.size(), size_t(1));
         QCOMPARE(v.r.meldungen[0].symbol, Rueckfragen::Symbol::Hinweis);
@@ -105,7 +105,7 @@ private slots:
         w.paare({{"9", "8"}});
         w.r.dateien = {schreiben(w, "orte.csv", "t;Ort;x;y\n0;Halle 2;1;2\n1;Halle 3;2;3\n")};
         w.r.spalten = {std::pair<size_t, size_t>{1, 2}};
-        w.t.ImportText1->trigger();
+        w.t.TextImportieren->trigger();
         QCOMPARE(w.r.meldungen.size(), size_t(1));
         QCOMPARE(w.r.meldungen[0].text, QString("Spalte 2 („Ort“) enthält keine Zahlen."));
         QCOMPARE(w.text(0, 1), QString("9"));
@@ -113,7 +113,7 @@ private slots:
         w.r.meldungen.clear();
         w.r.dateien = {
             schreiben(w, "bunt.csv", "x;y\n1;2\n\x1B[31mrot;" + QByteArray(200, 'a') + "\n3;4\n")};
-        w.t.ImportText1->trigger();
+        w.t.TextImportieren->trigger();
         QCOMPARE(w.z.MessWerte.X, std::vector<double>({1, 3}));
         QCOMPARE(w.r.meldungen.size(), size_t(1));
         QCOMPARE(w.r.meldungen[0].text,
@@ -128,12 +128,13 @@ private slots:
         QTest::addColumn<QString>("befehl");
         QTest::addColumn<bool>("spaltenwahl");
         QTest::addColumn<bool>("gerechnet");
-        QTest::newRow("Text, Dateidialog, leere Tabelle") << "ImportText1" << false << false;
-        QTest::newRow("Text, Spaltenwahl, leere Tabelle") << "ImportText1" << true << false;
-        QTest::newRow("Text, Spaltenwahl, nach einer Regression") << "ImportText1" << true << true;
-        QTest::newRow("Casio, Dateidialog, leere Tabelle") << "ImportCasio1" << false << false;
+        QTest::newRow("Text, Dateidialog, leere Tabelle") << "TextImportieren" << false << false;
+        QTest::newRow("Text, Spaltenwahl, leere Tabelle") << "TextImportieren" << true << false;
+        QTest::newRow("Text, Spaltenwahl, nach einer Regression")
+            << "TextImportieren" << true << true;
+        QTest::newRow("Casio, Dateidialog, leere Tabelle") << "CasioImportieren" << false << false;
         QTest::newRow("Casio, Dateidialog, nach einer Regression")
-            << "ImportCasio1" << false << true;
+            << "CasioImportieren" << false << true;
     }
     void importAbbrechen() {
         QFETCH(QString, befehl);
@@ -150,7 +151,7 @@ private slots:
         const QString hinweis = w.hinweis();
         const std::vector<double> x = w.z.MessWerte.X;
         const bool kurve = w.t.ButtonAusgleichskurve->isEnabled();
-        const bool regression = w.t.Regression1->menuAction()->isEnabled();
+        const bool regression = w.t.MenueRegression->menuAction()->isEnabled();
         if (spaltenwahl) {
             w.r.dateien = {schreiben(w, "lage.csv", lageDaten)};
             w.r.spalten = {std::nullopt};
@@ -159,12 +160,12 @@ private slots:
         }
         w.f->findChild<QAction*>(befehl)->trigger();
         QCOMPARE(w.r.meldungen.size(), size_t(0));
-        QCOMPARE(w.t.Regression1->menuAction()->isEnabled(), gerechnet);
+        QCOMPARE(w.t.MenueRegression->menuAction()->isEnabled(), gerechnet);
         QCOMPARE(w.hinweis(), hinweis);
         QCOMPARE(w.z.MessWerte.X, x);
         QCOMPARE(w.t.EditFunktion->text(), gleichung);
         QCOMPARE(w.t.ButtonAusgleichskurve->isEnabled(), kurve);
-        QCOMPARE(w.t.Regression1->menuAction()->isEnabled(), regression);
+        QCOMPARE(w.t.MenueRegression->menuAction()->isEnabled(), regression);
         QVERIFY(!QFile::exists(w.pfad("kurvalo/tavek_conf.ini")));
     }
 
@@ -184,7 +185,7 @@ private slots:
             d->cancel();
             abgebrochen = true;
         });
-        w.t.ImportText1->trigger();
+        w.t.TextImportieren->trigger();
         QVERIFY(abgebrochen);
         QCOMPARE(w.r.meldungen.size(), size_t(1));
         QCOMPARE(w.r.meldungen[0].text,
@@ -209,7 +210,7 @@ private slots:
             d->cancel();
             abgebrochen = true;
         });
-        w.t.Datenladen1->trigger();
+        w.t.DatenLaden->trigger();
         QVERIFY(abgebrochen);
         QCOMPARE(w.r.meldungen.size(), size_t(1));
         QCOMPARE(w.text(0, 1), QString("9"));
@@ -248,12 +249,12 @@ private slots:
         Fenster w;
         w.r.erwarteMeldung("Die Datei enthält keine zwei Spalten mit Zahlen.");
         w.r.dateien = {schreiben(w, "calc.csv", "\xEF\xBB\xBFx;y\r\n\"1,5\";2\r\n3;\"4,25\"\r\n")};
-        w.t.ImportText1->trigger();
+        w.t.TextImportieren->trigger();
         QCOMPARE(w.z.MessWerte.X, std::vector<double>({1.5, 3}));
         QCOMPARE(w.text(1, 2), QString("4.250"));
 
         w.r.dateien = {schreiben(w, "eine.txt", "a\n1\n2\n")};
-        w.t.ImportText1->trigger();
+        w.t.TextImportieren->trigger();
         QCOMPARE(w.r.meldungen.size(), size_t(1));
         QCOMPARE(w.r.meldungen[0].symbol, Rueckfragen::Symbol::Stopp);
         QCOMPARE(w.r.meldungen[0].text,
@@ -279,7 +280,7 @@ private slots:
         w.z.Diagramm.XBeschriftung = "Zeit (s)";
         w.r.dateien = {w.pfad("aus")};
         w.r.filterWahl = filter;
-        w.t.DatenExportieren1->trigger();
+        w.t.DatenExportieren->trigger();
         QCOMPARE(w.r.dateiDialoge.back().filterNummer, 0);
         QVERIFY(w.r.dateiDialoge.back().filter.startsWith("CSV (Semikolon, Dezimalkomma)|*.csv|"));
         const QString inhalt = QString::fromUtf8(lesen(w.pfad("aus.csv")));
@@ -287,7 +288,7 @@ private slots:
 
         Fenster v;
         v.r.dateien = {w.pfad("aus.csv")};
-        v.t.ImportText1->trigger();
+        v.t.TextImportieren->trigger();
         QCOMPARE(v.z.MessWerte.X.size(), size_t(3));
         for (size_t i = 0; i < 3; ++i) {
             QCOMPARE(std::bit_cast<quint64>(v.z.MessWerte.X[i]),
@@ -308,15 +309,15 @@ private slots:
         WerteTabelle* t = w.t.GridDaten;
         t->setCurrentIndex(t->model()->index(1, 0)); // row 2
         QGuiApplication::clipboard()->setText("1,5\t2\r\n3\t4,25\r\n");
-        w.t.Einfuegen1->trigger();
+        w.t.Einfuegen->trigger();
         QCOMPARE(w.text(0, 2), QString("1.500"));
         QCOMPARE(w.text(1, 3), QString("4.250"));
         QCOMPARE(w.text(0, 1), QString("1"));
         QCOMPARE(w.hinweis(), w.hinweisText(HinweisEingabe));
-        QVERIFY(!w.t.Regression1->menuAction()->isEnabled());
+        QVERIFY(!w.t.MenueRegression->menuAction()->isEnabled());
 
         QGuiApplication::clipboard()->setText("7\t8\n9\tx\n");
-        w.t.Einfuegen1->trigger();
+        w.t.Einfuegen->trigger();
         QCOMPARE(w.r.meldungen.size(), size_t(1));
         QCOMPARE(w.r.meldungen[0].text,
                  QString("Es wurde nichts eingefügt. Zeile 2, Spalte 2 ist keine Zahl: 'x'"));
@@ -325,7 +326,7 @@ private slots:
         // One column goes into the column of the current cell.
         t->setCurrentIndex(t->model()->index(0, 1));
         QGuiApplication::clipboard()->setText("5\n6\n");
-        w.t.Einfuegen1->trigger();
+        w.t.Einfuegen->trigger();
         QCOMPARE(w.text(1, 1), QString("5.000"));
         QCOMPARE(w.text(1, 2), QString("6.000"));
         QCOMPARE(w.text(0, 1), QString("1"));
@@ -339,7 +340,7 @@ private slots:
         t->selectionModel()->select(
             QItemSelection(t->model()->index(0, 0), t->model()->index(1, 1)),
             QItemSelectionModel::ClearAndSelect);
-        w.t.Kopieren1->trigger();
+        w.t.Kopieren->trigger();
         QCOMPARE(QGuiApplication::clipboard()->text(), QString("1\t10\n2.5\t20\n"));
 
         // With the report box or the equation in focus, the shortcut copies
@@ -352,12 +353,12 @@ private slots:
         w.t.MemoReg->setFocus();
         w.t.MemoReg->selectAll();
         QTRY_VERIFY(w.t.MemoReg->hasFocus());
-        w.t.Kopieren1->trigger();
+        w.t.Kopieren->trigger();
         QCOMPARE(QGuiApplication::clipboard()->text(), w.t.MemoReg->toPlainText());
         w.t.EditFunktion->setFocus();
         w.t.EditFunktion->selectAll();
         QTRY_VERIFY(w.t.EditFunktion->hasFocus());
-        w.t.Kopieren1->trigger();
+        w.t.Kopieren->trigger();
         QCOMPARE(QGuiApplication::clipboard()->text(), w.t.EditFunktion->text());
     }
 

@@ -79,33 +79,33 @@ private slots:
     // Chosen in the menu, kept for the next start, whose menu shows it.
     void naechsterStart() {
         Fenster w;
-        QVERIFY(punkt(w, "MethodeLog1")->isChecked());
-        punkt(w, "MethodeDirekt1")->trigger();
-        punkt(w, "Skalieren1")->trigger();
+        QVERIFY(punkt(w, "MethodeLogarithmen")->isChecked());
+        punkt(w, "MethodeDirekt")->trigger();
+        punkt(w, "Skalieren")->trigger();
         QCOMPARE(w.s->fitMethode, FitMethode::Direkt);
         const std::string gemerkt = einstellungenLesen(w.s->einstellungsDatei);
         QCOMPARE(gemerkt, iniMitFitWahl("", FitMethode::Direkt, true));
 
         Fenster neu;
         neu.s->einstellungsDatei = w.s->einstellungsDatei;
-        QVERIFY(!punkt(neu, "MethodeDirekt1")->isChecked());
+        QVERIFY(!punkt(neu, "MethodeDirekt")->isChecked());
         neu.f->einstellungenLesen();
         QCOMPARE(neu.s->fitMethode, FitMethode::Direkt);
         QVERIFY(neu.s->unsicherheitenSkalieren);
-        QVERIFY(punkt(neu, "MethodeDirekt1")->isChecked());
-        QVERIFY(!punkt(neu, "MethodeLog1")->isChecked());
-        QVERIFY(punkt(neu, "Skalieren1")->isChecked());
+        QVERIFY(punkt(neu, "MethodeDirekt")->isChecked());
+        QVERIFY(!punkt(neu, "MethodeLogarithmen")->isChecked());
+        QVERIFY(punkt(neu, "Skalieren")->isChecked());
 
         // Back to the default; the next start shows it again.
-        punkt(neu, "MethodeLog1")->trigger();
-        punkt(neu, "Skalieren1")->trigger();
+        punkt(neu, "MethodeLogarithmen")->trigger();
+        punkt(neu, "Skalieren")->trigger();
         Fenster dritter;
         dritter.s->einstellungsDatei = w.s->einstellungsDatei;
         dritter.s->fitMethode = FitMethode::Direkt;
         dritter.f->einstellungenLesen();
         QCOMPARE(dritter.s->fitMethode, FitMethode::Logarithmen);
-        QVERIFY(punkt(dritter, "MethodeLog1")->isChecked());
-        QVERIFY(!punkt(dritter, "Skalieren1")->isChecked());
+        QVERIFY(punkt(dritter, "MethodeLogarithmen")->isChecked());
+        QVERIFY(!punkt(dritter, "Skalieren")->isChecked());
     }
 
     // A settings file that cannot be written is said; the choice holds for
@@ -115,9 +115,9 @@ private slots:
         w.s->einstellungsDatei = w.pfad("ordner").toStdString();
         QVERIFY(QDir().mkpath(w.pfad("ordner")));
         w.r.erwarteMeldung("nach tavek_conf.ini kann nicht geschrieben werden");
-        punkt(w, "MethodeDirekt1")->trigger();
+        punkt(w, "MethodeDirekt")->trigger();
         QCOMPARE(w.s->fitMethode, FitMethode::Direkt);
-        QVERIFY(punkt(w, "MethodeDirekt1")->isChecked());
+        QVERIFY(punkt(w, "MethodeDirekt")->isChecked());
     }
 
     // A settings "file" that is a link to a large data file is said once at
@@ -137,7 +137,7 @@ private slots:
         QCOMPARE(w.s->fitMethode, FitMethode::Logarithmen);
         w.r.erwarteMeldung("nach tavek_conf.ini kann nicht geschrieben werden (größer, als eine "
                            "Einstellungsdatei sein kann)");
-        punkt(w, "MethodeDirekt1")->trigger();
+        punkt(w, "MethodeDirekt")->trigger();
         QCOMPARE(w.s->fitMethode, FitMethode::Direkt);
         std::string danach;
         QVERIFY(dateiLesen(daten, danach));

@@ -39,12 +39,12 @@ void arbeitEinrichten(Fenster& w) {
     w.s->formatieren(2, 1); // the table's decimals, as "Formatieren" sets them
     w.z.Tabelle = {2, 1};
     w.r.dialogSkripte.push_back([&](QDialog&) {
-        TForm2& d = w.p->Form2;
+        Diagrammdialog& d = w.p->diagrammdialog;
         d.EditXBeschriftung->setText("t in s");
         d.EditYBeschriftung->setText("s in m");
         d.ButtonOK->click();
     });
-    w.t.SetuoDiagramm->trigger();
+    w.t.DiagrammEinstellen->trigger();
     w.z.Diagramm.Titel = "Fallversuch";
     w.z.Diagramm.Gitter = true;
     w.z.Diagramm.FarbeK = rgb(200, 0, 0);
@@ -66,7 +66,7 @@ private slots:
         w.zelle(0, 7, "7,5");
         const QString datei = w.pfad("fall.kvp");
         w.r.dateien = {w.pfad("fall")}; // the extension is added
-        aktion(w, "ProjektSpeichern1")->trigger();
+        aktion(w, "ProjektSpeichern")->trigger();
         QCOMPARE(w.r.dateiDialoge.back().titel, QString("Projekt speichern unter"));
         QCOMPARE(w.f->windowTitle(), QString("Messwertdarstellung und Regression – fall.kvp[*]"));
         QVERIFY(!w.f->isWindowModified());
@@ -77,7 +77,7 @@ private slots:
         neu.f->show();
         QVERIFY(QTest::qWaitForWindowExposed(neu.f));
         neu.r.dateien = {datei};
-        aktion(neu, "ProjektOeffnen1")->trigger();
+        aktion(neu, "ProjektOeffnen")->trigger();
         QCOMPARE(neu.r.dateiDialoge.back().titel, QString("Projekt öffnen"));
         QVERIFY(!neu.f->isWindowModified());
         QCOMPARE(neu.f->windowTitle(), w.f->windowTitle());
@@ -94,19 +94,19 @@ private slots:
         QCOMPARE(neu.t.EditFunktion->text(), w.t.EditFunktion->text());
         QCOMPARE(neu.t.MemoReg->toPlainText(), w.t.MemoReg->toPlainText());
         QVERIFY(neu.t.ButtonAusgleichskurve->isVisible());
-        QVERIFY(neu.t.Bild1->menuAction()->isEnabled());
-        QVERIFY(neu.t.Details1->isEnabled());
+        QVERIFY(neu.t.MenueBild->menuAction()->isEnabled());
+        QVERIFY(neu.t.Details->isEnabled());
         QCOMPARE(neu.hinweis(), w.hinweis());
         QCOMPARE(neu.t.Bild->raster(), w.t.Bild->raster());
         // The dialog shows the opened settings.
         neu.r.dialogSkripte.push_back([&](QDialog&) {
-            QCOMPARE(neu.p->Form2.EditXBeschriftung->text(), QString("t in s"));
-            neu.p->Form2.ButtonOK->click();
+            QCOMPARE(neu.p->diagrammdialog.EditXBeschriftung->text(), QString("t in s"));
+            neu.p->diagrammdialog.ButtonOK->click();
         });
-        neu.t.SetuoDiagramm->trigger();
+        neu.t.DiagrammEinstellen->trigger();
 
         // Saved again without a dialog: the same bytes.
-        aktion(neu, "ProjektSpeichern1")->trigger();
+        aktion(neu, "ProjektSpeichern")->trigger();
         QCOMPARE(lies(datei), bytes);
     }
 
@@ -123,20 +123,20 @@ private slots:
         for (size_t r = 0; r < 5; ++r) w.s->tabelle.setzeText(spalteDY, r + 1, dy[r]);
         w.t.ButtonOK->click();
         QCOMPARE(w.z.MessWerte.DY.size(), size_t(5));
-        aktion(w, "MethodeDirekt1")->trigger();
-        w.t.Regression1->actions()[2]->trigger(); // y = a x ^b
+        aktion(w, "MethodeDirekt")->trigger();
+        w.t.MenueRegression->actions()[2]->trigger(); // y = a x ^b
         QVERIFY(w.t.MemoReg->toPlainText().contains("direkt in y"));
         const QString datei = w.pfad("fehler.kvp");
         w.r.dateien = {datei};
-        aktion(w, "ProjektSpeichern1")->trigger();
+        aktion(w, "ProjektSpeichern")->trigger();
 
         Fenster neu;
         neu.r.dateien = {datei};
-        aktion(neu, "ProjektOeffnen1")->trigger();
+        aktion(neu, "ProjektOeffnen")->trigger();
         QCOMPARE(neu.s->tabelle.text(spalteDY, 2), std::string_view("0.3"));
         QCOMPARE(neu.z.MessWerte.DY.size(), size_t(5));
         QCOMPARE(neu.z.MessWerte.DY[4], 1.0);
-        QVERIFY(aktion(neu, "MethodeDirekt1")->isChecked());
+        QVERIFY(aktion(neu, "MethodeDirekt")->isChecked());
         QCOMPARE(neu.t.EditFunktion->text(), w.t.EditFunktion->text());
         QCOMPARE(neu.t.MemoReg->toPlainText(), w.t.MemoReg->toPlainText());
     }
@@ -154,7 +154,7 @@ private slots:
         arbeitEinrichten(w);
         const QString datei = w.pfad("fall.kvp");
         w.r.dateien = {datei};
-        aktion(w, "ProjektSpeichernUnter1")->trigger();
+        aktion(w, "ProjektSpeichernUnter")->trigger();
         QVERIFY(!w.f->isWindowModified());
         switch (aenderung) {
         case 0:
@@ -168,10 +168,10 @@ private slots:
             break;
         case 3:
             w.r.dialogSkripte.push_back([&](QDialog&) {
-                w.p->Form2.EditYBeschriftung->setText("h in m");
-                w.p->Form2.ButtonOK->click();
+                w.p->diagrammdialog.EditYBeschriftung->setText("h in m");
+                w.p->diagrammdialog.ButtonOK->click();
             });
-            w.t.SetuoDiagramm->trigger();
+            w.t.DiagrammEinstellen->trigger();
             break;
         }
         QVERIFY(w.f->isWindowModified());
@@ -179,7 +179,7 @@ private slots:
 
         using A = Rueckfragen::Antwort;
         w.r.dreiwegAntworten = {A::Abbrechen};
-        w.t.Programmbeenden1->trigger();
+        w.t.ProgrammBeenden->trigger();
         QVERIFY(w.f->isVisible());
         QCOMPARE(w.r.fragen, QStringList{"Ungesicherte Änderungen|Das Projekt fall.kvp enthält "
                                          "Änderungen, die noch nicht gespeichert sind.\nSollen "
@@ -188,7 +188,7 @@ private slots:
 
         // Yes saves the project under its name, then the window closes.
         w.r.dreiwegAntworten = {A::Ja};
-        w.t.Programmbeenden1->trigger();
+        w.t.ProgrammBeenden->trigger();
         QVERIFY(!w.f->isVisible());
         QVERIFY(lies(datei) != vorher);
         QCOMPARE(lies(datei), projektText(w.s->projekt()));
@@ -221,15 +221,15 @@ private slots:
         QFETCH(bool, projekt);
         Fenster w;
         w.r.dialogSkripte.push_back([&](QDialog&) {
-            w.p->Form2.EditTitel->setText("Fallversuch");
-            w.p->Form2.ButtonOK->click();
+            w.p->diagrammdialog.EditTitel->setText("Fallversuch");
+            w.p->diagrammdialog.ButtonOK->click();
         });
-        w.t.SetuoDiagramm->trigger();
+        w.t.DiagrammEinstellen->trigger();
         QCOMPARE(w.z.Diagramm.Titel, std::string("Fallversuch"));
         QVERIFY(!iniWert(einstellungenLesen(w.s->einstellungsDatei), "diagramm", "titel"));
         if (projekt) {
             w.r.dateien = {w.pfad("fall.kvp")};
-            aktion(w, "ProjektSpeichern1")->trigger();
+            aktion(w, "ProjektSpeichern")->trigger();
         }
         dateiErsetzen(w.pfad(datei).toStdString(), inhalt.toStdString());
         w.s->dateiOeffnen(w.pfad(datei).toStdString());
@@ -266,7 +266,7 @@ private slots:
         dateiErsetzen(datei.toStdString(), bytes.toStdString());
         w.r.erwarteMeldung("Das Projekt " + datei + " kann nicht geöffnet werden.\n");
         w.r.dateien = {datei};
-        aktion(w, "ProjektOeffnen1")->trigger();
+        aktion(w, "ProjektOeffnen")->trigger();
         QVERIFY2(w.r.meldungen.back().text.contains(meldung),
                  qPrintable(w.r.meldungen.back().text));
         QCOMPARE(w.r.meldungen.back().symbol, Rueckfragen::Symbol::Stopp);
@@ -287,7 +287,7 @@ private slots:
                            "wieder öffnen ließe.\nDie Projektdatei ist beschädigt: das Feld "
                            "„diagramm.breite“ ist keine ganze Zahl von 100 bis 10000.");
         w.r.dateien = {w.pfad("breit.kvp")};
-        aktion(w, "ProjektSpeichernUnter1")->trigger();
+        aktion(w, "ProjektSpeichernUnter")->trigger();
         QVERIFY(!QFile::exists(w.pfad("breit.kvp")));
         QCOMPARE(w.f->windowTitle(), QString("Messwertdarstellung und Regression"));
     }
@@ -309,7 +309,7 @@ private slots:
                              "gespeichert (Format 3, diese Version kennt Format 2).\nNicht "
                              "geöffnet wurde: tabelle.dz.");
         neu.r.dateien = {datei};
-        aktion(neu, "ProjektOeffnen1")->trigger();
+        aktion(neu, "ProjektOeffnen")->trigger();
         QCOMPARE(neu.r.meldungen.back().symbol, Rueckfragen::Symbol::Hinweis);
         QCOMPARE(neu.z.MessWerte.Y, w.z.MessWerte.Y);
         QCOMPARE(neu.t.EditFunktion->text(), w.t.EditFunktion->text());
@@ -320,7 +320,7 @@ private slots:
     // is gone is said and taken off.
     void zuletztGeoeffnet() {
         Fenster w;
-        QMenu* menue = w.f->findChild<QMenu*>("Zuletzt1");
+        QMenu* menue = w.f->findChild<QMenu*>("MenueZuletzt");
         QVERIFY(menue);
         const auto texte = [&] {
             emit menue->aboutToShow();
@@ -333,10 +333,10 @@ private slots:
         arbeitEinrichten(w);
         for (const char* name : {"a.kvp", "b.kvp", "c.kvp", "d.kvp", "e.kvp", "f.kvp"}) {
             w.r.dateien = {w.pfad(name)};
-            aktion(w, "ProjektSpeichernUnter1")->trigger();
+            aktion(w, "ProjektSpeichernUnter")->trigger();
         }
         w.r.dateien = {w.pfad("werte.mew")};
-        w.t.Datenspeichern1->trigger();
+        w.t.DatenSpeichern->trigger();
         const QString ordner = w.ordner.path();
         QCOMPARE(texte(), QStringList({"&1 werte.mew (" + ordner + ")", "&2 f.kvp (" + ordner + ")",
                                        "&3 e.kvp (" + ordner + ")", "&4 d.kvp (" + ordner + ")",
@@ -375,7 +375,7 @@ private slots:
         neu.f->show();
         QVERIFY(QTest::qWaitForWindowExposed(neu.f));
         neu.r.dateien = {datei};
-        aktion(neu, "ProjektOeffnen1")->trigger();
+        aktion(neu, "ProjektOeffnen")->trigger();
         QVERIFY(neu.z.Diagramm.XSkal != 0.7);
         QVERIFY(!neu.f->isWindowModified());
         QVERIFY(!neu.s->projektUngesichert());
@@ -397,13 +397,13 @@ private slots:
         arbeitEinrichten(w);
         const QString datei = w.pfad("fall.kvp");
         w.r.dateien = {datei};
-        aktion(w, "ProjektSpeichernUnter1")->trigger();
+        aktion(w, "ProjektSpeichernUnter")->trigger();
         QVERIFY(QFile::remove(datei));
         if (fifo)
             QVERIFY(mkfifo(datei.toLocal8Bit().constData(), 0600) == 0);
         else
             QVERIFY(QDir(w.ordner.path()).mkdir("fall.kvp"));
-        QMenu* menue = w.f->findChild<QMenu*>("Zuletzt1");
+        QMenu* menue = w.f->findChild<QMenu*>("MenueZuletzt");
         emit menue->aboutToShow();
         w.r.erwarteMeldung("Datei " + datei + " kann nicht gelesen werden (");
         menue->actions().at(0)->trigger();
@@ -430,7 +430,7 @@ private slots:
                                  QString(60, 'k') + "….";
         neu.r.erwarteMeldung(erwartet);
         neu.r.dateien = {datei};
-        aktion(neu, "ProjektOeffnen1")->trigger();
+        aktion(neu, "ProjektOeffnen")->trigger();
         QCOMPARE(neu.r.meldungen.back().text, erwartet);
         QCOMPARE(neu.z.MessWerte.Y, w.z.MessWerte.Y);
     }

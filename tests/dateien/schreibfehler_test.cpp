@@ -67,7 +67,7 @@ private slots:
         w.r.erwarteMeldung("Datei " + pfad + " kann nicht geschrieben werden (Datei zu groß)");
         {
             Dateigrenze g(grenze);
-            w.t.Datenspeichern1->trigger();
+            w.t.DatenSpeichern->trigger();
         }
         QCOMPARE(w.r.meldungen.size(), size_t(1));
         QCOMPARE(w.r.meldungen[0].text,
@@ -77,7 +77,7 @@ private slots:
         QVERIFY(!QFile::exists(w.pfad("kurvalo/tavek_conf.ini")));
         // The program goes on: the same save works without the limit.
         w.r.dateien = {pfad};
-        w.t.Datenspeichern1->trigger();
+        w.t.DatenSpeichern->trigger();
         QCOMPARE(w.r.meldungen.size(), size_t(1));
         QCOMPARE(lies(pfad).size(), size_t(1600));
         QCOMPARE(lies(w.pfad("werte.BAK")), std::string("ALT-DATEN-16BYTE"));
@@ -102,7 +102,7 @@ private slots:
         w.r.erwarteMeldung("Datei " + pfad + " kann nicht geschrieben werden (Datei zu groß)");
         {
             Dateigrenze g(grenze);
-            (jpeg ? w.t.Speichern1 : w.t.AlsBMPSpeichern1)->trigger();
+            (jpeg ? w.t.AlsJpegSpeichern : w.t.AlsBmpSpeichern)->trigger();
         }
         QCOMPARE(w.r.meldungen.size(), size_t(1));
         QCOMPARE(w.r.meldungen[0].text,
@@ -129,7 +129,7 @@ private slots:
         w.r.erwarteMeldung("nach tavek_conf.ini kann nicht geschrieben werden.");
         {
             Dateigrenze g(static_cast<rlim_t>(grenze));
-            w.t.Datenspeichern1->trigger();
+            w.t.DatenSpeichern->trigger();
         }
         QCOMPARE(w.r.meldungen.size(), size_t(1));
         QCOMPARE(w.r.meldungen[0].text,

@@ -133,7 +133,7 @@ private slots:
         QCOMPARE(px(200, 300), weiss);
         QVERIFY(qFuzzyCompare(w.z.Diagramm.XSkal, 1.1));
         QVERIFY(qFuzzyCompare(w.z.Diagramm.YSkal, 2.2));
-        QVERIFY(w.t.Bild1->menuAction()->isEnabled());
+        QVERIFY(w.t.MenueBild->menuAction()->isEnabled());
         QVERIFY(w.t.ButtonImageClear->isEnabled());
 
         w.t.ButtonImageClear->click();
@@ -280,7 +280,7 @@ private slots:
     void einstellungenErsteAnzeige() {
         Fenster w;
         w.r.dialogSkripte.push_back([&](QDialog&) {
-            TForm2& d = w.p->Form2;
+            Diagrammdialog& d = w.p->diagrammdialog;
             QCOMPARE(d.windowTitle(), QString("Diagrammeinstellungen"));
             QCOMPARE(d.EditXBeschriftung->text(), QString("x"));
             QCOMPARE(d.EditYBeschriftung->text(), QString("y"));
@@ -288,12 +288,12 @@ private slots:
             QCOMPARE(d.EditySkal->text(), QString("1"));
             QCOMPARE(d.EditSchriftart->text(),
                      QString::fromStdString(w.z.Diagramm.Schrift.name) + " 8");
-            QCOMPARE(feldFarbe(d.MemoFarbeDP), QColor(0, 128, 0));
-            QCOMPARE(feldFarbe(d.MemoFarbeK), QColor(0, 0, 255));
+            QCOMPARE(feldFarbe(d.FeldFarbeDatenpunkte), QColor(0, 128, 0));
+            QCOMPARE(feldFarbe(d.FeldFarbeKurve), QColor(0, 0, 255));
             QVERIFY(d.CheckBoxSkal->isChecked());
-            d.Button1->click();
+            d.ButtonAbbrechen->click();
         });
-        w.t.SetuoDiagramm->trigger();
+        w.t.DiagrammEinstellen->trigger();
         QVERIFY(w.r.unerwartet.isEmpty());
     }
 
@@ -302,12 +302,12 @@ private slots:
     void beschriftungOhneSteuerzeichen() {
         Fenster w;
         w.r.dialogSkripte.push_back([&](QDialog&) {
-            TForm2& d = w.p->Form2;
+            Diagrammdialog& d = w.p->diagrammdialog;
             d.EditXBeschriftung->setText(QString::fromUtf8("\x1b[31mWeg\ts in m\x7f"));
             d.EditYBeschriftung->setText(QString::fromUtf8("Kraft\u0085 F\x01 in\uFFFE N\uFFFF"));
             d.ButtonOK->click();
         });
-        w.t.SetuoDiagramm->trigger();
+        w.t.DiagrammEinstellen->trigger();
         QCOMPARE(w.z.Diagramm.XBeschriftung, std::string("[31mWegs in m"));
         QCOMPARE(w.z.Diagramm.YBeschriftung, std::string("Kraft F in N"));
     }
@@ -317,7 +317,7 @@ private slots:
         w.r.erwarteMeldung("Sie haben als Zahl ein ungültiges Zeichen eingegeben!");
         w.r.erwarteMeldung("Sie haben als Zahl ein ungültiges Zeichen eingegeben!");
         w.r.dialogSkripte.push_back([&](QDialog& dialog) {
-            TForm2& d = w.p->Form2;
+            Diagrammdialog& d = w.p->diagrammdialog;
             d.CheckBoxSkal->setChecked(false);
             d.EditXBeschriftung->setText("Zeit");
             d.EditxSkal->setText("2");
@@ -339,7 +339,7 @@ private slots:
             d.ButtonOK->click();
             QVERIFY(!dialog.isVisible());
         });
-        w.t.SetuoDiagramm->trigger();
+        w.t.DiagrammEinstellen->trigger();
         QVERIFY(w.r.unerwartet.isEmpty());
     }
 
@@ -349,10 +349,10 @@ private slots:
         w.t.ButtonOK->click();
         w.t.ButtonWerte->click();
         w.r.dialogSkripte.push_back([&](QDialog&) {
-            QCOMPARE(w.p->Form2.EditxSkal->text(), QString("0.06"));
-            w.p->Form2.ButtonOK->click();
+            QCOMPARE(w.p->diagrammdialog.EditxSkal->text(), QString("0.06"));
+            w.p->diagrammdialog.ButtonOK->click();
         });
-        w.t.SetuoDiagramm->trigger();
+        w.t.DiagrammEinstellen->trigger();
         QCOMPARE(w.z.Diagramm.XSkal, 0.06);
     }
 
@@ -406,7 +406,7 @@ private slots:
     void stilImDialog() {
         Fenster w;
         w.r.dialogSkripte.push_back([&](QDialog&) {
-            TForm2& d = w.p->Form2;
+            Diagrammdialog& d = w.p->diagrammdialog;
             QVERIFY(d.RadioKlassisch->isChecked());
             QVERIFY(!d.CheckBoxGitter->isEnabled() && !d.SpinBreite->isEnabled());
             QVERIFY(d.SpinDpi->isEnabled());
@@ -436,7 +436,7 @@ private slots:
             d.SpinDpi->setValue(300);
             d.ButtonOK->click();
         });
-        w.t.SetuoDiagramm->trigger();
+        w.t.DiagrammEinstellen->trigger();
         DiagrammEinstellungen erwartet;
         erwartet.Stil = DiagrammStil::Bericht;
         erwartet.NullpunktEinschliessen = erwartet.Dezimalkomma = erwartet.Gitter = true;
@@ -461,7 +461,7 @@ private slots:
         neu.s->diagrammEinstellungenLesen();
         QCOMPARE(iniMitDiagramm("", neu.z.Diagramm), gemerkt);
         neu.r.dialogSkripte.push_back([&](QDialog&) {
-            TForm2& d = neu.p->Form2;
+            Diagrammdialog& d = neu.p->diagrammdialog;
             QVERIFY(d.RadioBericht->isChecked());
             QCOMPARE(d.EditXVon->text(), QString("1000"));
             QCOMPARE(d.EditXBis->text(), QString("1020.5"));
@@ -475,9 +475,9 @@ private slots:
             // Cancelled, nothing changes, in the state or the file.
             d.RadioKlassisch->setChecked(true);
             d.SpinDpi->setValue(600);
-            d.Button1->click();
+            d.ButtonAbbrechen->click();
         });
-        neu.t.SetuoDiagramm->trigger();
+        neu.t.DiagrammEinstellen->trigger();
         QCOMPARE(iniMitDiagramm("", neu.z.Diagramm), gemerkt);
         QCOMPARE(einstellungenLesen(neu.s->einstellungsDatei), gemerkt);
     }
@@ -504,7 +504,7 @@ private slots:
         QFETCH(int, dpi);
         Fenster w;
         w.r.dialogSkripte.push_back([&](QDialog&) {
-            TForm2& d = w.p->Form2;
+            Diagrammdialog& d = w.p->diagrammdialog;
             d.RadioBericht->setChecked(true);
             for (qsizetype i = 0; i < schritte.size(); ++i) {
                 if (schritte[i] >= 0) {
@@ -517,7 +517,7 @@ private slots:
             QCOMPARE(QSize(d.SpinBreite->value(), d.SpinHoehe->value()), groesse);
             d.ButtonOK->click();
         });
-        w.t.SetuoDiagramm->trigger();
+        w.t.DiagrammEinstellen->trigger();
         QCOMPARE(QSize(w.z.Diagramm.Breite, w.z.Diagramm.Hoehe), groesse);
         QCOMPARE(w.z.Diagramm.Dpi, dpi);
         w.paare({{"1", "1"}, {"10", "20"}});
@@ -552,7 +552,7 @@ private slots:
         Fenster w;
         w.r.erwarteMeldung(meldung);
         w.r.dialogSkripte.push_back([&](QDialog& dialog) {
-            TForm2& d = w.p->Form2;
+            Diagrammdialog& d = w.p->diagrammdialog;
             d.RadioBericht->setChecked(true);
             d.EditXVon->setText(xVon);
             d.EditXBis->setText(xVon.isEmpty() ? "" : "10");
@@ -567,7 +567,7 @@ private slots:
             d.ButtonOK->click();
             QVERIFY(!dialog.isVisible());
         });
-        w.t.SetuoDiagramm->trigger();
+        w.t.DiagrammEinstellen->trigger();
         QCOMPARE(w.z.Diagramm.Stil, DiagrammStil::Bericht);
         QVERIFY(!w.z.Diagramm.XBereich.fest && !w.z.Diagramm.YBereich.fest);
     }
@@ -729,18 +729,18 @@ private slots:
         w.r.schriften = {gewaehlt};
         w.r.farben = {QColor(255, 0, 0), std::nullopt};
         w.r.dialogSkripte.push_back([&](QDialog&) {
-            TForm2& d = w.p->Form2;
+            Diagrammdialog& d = w.p->diagrammdialog;
             QTest::mouseClick(d.EditSchriftart, Qt::LeftButton);
             QCOMPARE(d.EditSchriftart->text(), QString("DejaVu Sans 12"));
-            QTest::mouseClick(d.MemoFarbeDP->viewport(), Qt::LeftButton);
-            QCOMPARE(feldFarbe(d.MemoFarbeDP), QColor(255, 0, 0));
-            d.MemoFarbeK->setPlainText("abc");
-            QTest::mouseClick(d.MemoFarbeK->viewport(), Qt::LeftButton); // cancelled
-            QVERIFY(d.MemoFarbeK->toPlainText().isEmpty());
+            QTest::mouseClick(d.FeldFarbeDatenpunkte->viewport(), Qt::LeftButton);
+            QCOMPARE(feldFarbe(d.FeldFarbeDatenpunkte), QColor(255, 0, 0));
+            d.FeldFarbeKurve->setPlainText("abc");
+            QTest::mouseClick(d.FeldFarbeKurve->viewport(), Qt::LeftButton); // cancelled
+            QVERIFY(d.FeldFarbeKurve->toPlainText().isEmpty());
             d.CheckBoxSkal->setChecked(false);
-            d.Button1->click();
+            d.ButtonAbbrechen->click();
         });
-        w.t.SetuoDiagramm->trigger();
+        w.t.DiagrammEinstellen->trigger();
         QVERIFY(w.r.unerwartet.isEmpty());
         QCOMPARE(w.z.Diagramm.Schrift.punkte, 12);
         QVERIFY(w.z.Diagramm.Schrift.fett);
@@ -754,10 +754,10 @@ private slots:
         QCOMPARE(w.z.Diagramm.XSkal, 1.0);
         QCOMPARE(w.t.Bild->raster().pixel(547, 7), qRgb(255, 0, 0));
         w.r.dialogSkripte.push_back([&](QDialog&) {
-            QCOMPARE(w.p->Form2.EditSchriftart->text(), QString("DejaVu Sans 12"));
-            QVERIFY(!w.p->Form2.CheckBoxSkal->isChecked());
+            QCOMPARE(w.p->diagrammdialog.EditSchriftart->text(), QString("DejaVu Sans 12"));
+            QVERIFY(!w.p->diagrammdialog.CheckBoxSkal->isChecked());
         });
-        w.t.SetuoDiagramm->trigger();
+        w.t.DiagrammEinstellen->trigger();
     }
 };
 

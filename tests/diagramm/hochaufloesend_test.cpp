@@ -94,9 +94,9 @@ private slots:
         w.t.yaxb1->trigger();
         w.t.ButtonAusgleichskurve->click();
         w.r.dateien = {w.pfad("fenster.png")};
-        w.t.AlsPNGSpeichern1->trigger();
+        w.t.AlsPngSpeichern->trigger();
         w.r.dateien = {w.pfad("werte.mew")};
-        w.t.Datenspeichern1->trigger();
+        w.t.DatenSpeichern->trigger();
         QVERIFY(w.r.meldungen.empty());
 
         QProcess kurvalo;

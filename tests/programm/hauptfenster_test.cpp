@@ -1,25 +1,29 @@
 #include "fenster/diagramm/bildflaeche.h"
 #include "fensterfixture.h"
 #include "kern/basis/fehler.h"
+#include "kern/regression/modelle.h"
+#include "sitzung/eingabearten.h"
 
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QtTest>
+#include <algorithm>
+#include <map>
 
 class HauptfensterTest : public QObject {
     Q_OBJECT
 private slots:
     void startzustand() {
         Fenster w;
-        TForm1& f = *w.f;
+        Hauptfenster& f = *w.f;
         QCOMPARE(f.windowTitle(), QString("Messwertdarstellung und Regression"));
-        QVERIFY(!w.t.Regression1->menuAction()->isEnabled());
-        QVERIFY(!w.t.Bild1->menuAction()->isEnabled());
-        QVERIFY(w.t.File1->menuAction()->isEnabled());
-        QVERIFY(w.t.Tabelle1->menuAction()->isEnabled());
-        QVERIFY(w.t.Setup->menuAction()->isEnabled());
+        QVERIFY(!w.t.MenueRegression->menuAction()->isEnabled());
+        QVERIFY(!w.t.MenueBild->menuAction()->isEnabled());
+        QVERIFY(w.t.MenueDatei->menuAction()->isEnabled());
+        QVERIFY(w.t.MenueTabelle->menuAction()->isEnabled());
+        QVERIFY(w.t.MenueEinstellungen->menuAction()->isEnabled());
         f.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f));
         QVERIFY(!w.t.ButtonWerte->isVisible());
@@ -56,9 +60,9 @@ private slots:
         } erwartet[] = {
             {w.t.GridDaten, {8, 8, 153, 233}, ""},
             {w.t.ButtonOK, {8, 248, 153, 25}, "Werte übernehmen"},
-            {w.t.Label1, {8, 288, 89, 13}, "Ausgleichsfunktion"},
+            {w.t.LabelFunktion, {8, 288, 89, 13}, "Ausgleichsfunktion"},
             {w.t.EditFunktion, {8, 304, 153, 21}, ""},
-            {w.t.Label2, {8, 336, 35, 13}, "Infobox"},
+            {w.t.LabelInfobox, {8, 336, 35, 13}, "Infobox"},
             {w.t.MemoReg, {8, 352, 153, 121}, ""},
             {w.t.Bild, {176, 8, 557, 468}, ""},
             {w.t.ButtonWerte, {176, 483, 153, 25}, "Werte darstellen"},
@@ -83,7 +87,7 @@ private slots:
 
     void menues() {
         Fenster w;
-        TForm1& f = *w.f;
+        Hauptfenster& f = *w.f;
         QStringList titel;
         for (QAction* a : f.menuBar()->actions()) titel << a->text();
         QCOMPARE(titel, QStringList({"Datei", "Tabelle", "Regression", "Bild", "Einstellungen"}));
@@ -92,39 +96,98 @@ private slots:
             for (QAction* a : m->actions()) t << a->text();
             return t;
         };
-        QCOMPARE(texte(w.t.File1),
+        QCOMPARE(texte(w.t.MenueDatei),
                  QStringList({"Daten speichern", "Daten laden", "Import Casio", "Import Text/CSV",
                               "Daten exportieren (CSV)", "", "Projekt öffnen", "Projekt speichern",
                               "Projekt speichern unter …", "", "Zuletzt geöffnet", "",
                               "Programm beenden"}));
-        QCOMPARE(texte(w.t.Tabelle1),
+        QCOMPARE(texte(w.t.MenueTabelle),
                  QStringList({"Löschen", "Sortieren", "Formatieren", "Unsicherheiten",
                               "Ablesegenauigkeit …", "", "Kopieren", "Einfügen"}));
         QCOMPARE(
-            texte(w.t.Regression1),
+            texte(w.t.MenueRegression),
             QStringList({"y = a x + b", "y = a x", "y = a x ^b", "y = a b ^x", "y = a + b ln(x)",
                          "y=ax^2+bx+c", "", "auf Logarithmen", "direkt in y (nichtlinear)",
                          "Unsicherheiten skalieren", "", "Details …"}));
-        const QList<QAction*> regression = w.t.Regression1->actions();
+        const QList<QAction*> regression = w.t.MenueRegression->actions();
         for (int i = 0; i < 6; ++i) QCOMPARE(regression[i]->data().toInt(), i + 1);
         // Only the models carry a Tag.
         QVERIFY(regression[6]->isSeparator());
         QVERIFY(!regression[7]->data().isValid());
         // The three exports as they always were; after a separator the forms
         // for documents and printing.
-        QCOMPARE(texte(w.t.Bild1),
+        QCOMPARE(texte(w.t.MenueBild),
                  QStringList({"Als JPEG Speichern", "Als BMP Speichern",
                               "In Zwischenablage kopieren", "", "Als PNG speichern",
                               "Als SVG speichern", "Als PDF speichern", "Drucken"}));
-        QCOMPARE(texte(w.t.Setup), QStringList({"Diagramm"}));
-        QCOMPARE(texte(w.t.PopupMenu1), QStringList({"Zeile Löschen", "", "Kopieren", "Einfügen"}));
+        QCOMPARE(texte(w.t.MenueEinstellungen), QStringList({"Diagramm"}));
+        QCOMPARE(texte(w.t.Kontextmenue),
+                 QStringList({"Zeile Löschen", "", "Kopieren", "Einfügen"}));
+    }
+
+    // Each menu holds the rows of the command table in their order: every
+    // entry under its object name, with its text, shortcut, mark and state
+    // at the start; the models with their Tag.
+    void menuesNachTabelle() {
+        Fenster w;
+        std::map<Menue, QList<QAction*>> folgen; // each menu's entries not yet checked
+        for (const Menuekopf& k : menuekoepfe()) {
+            QMenu* m = fensterTeil<QMenu>(*w.f, k.name);
+            folgen[k.menue] = m->actions();
+            if (k.menue != Menue::Kontext) QCOMPARE(m->title(), QString(k.text));
+        }
+        using A = Menuebefehl::Art;
+        for (const Menuebefehl& b : menuebefehle()) {
+            QList<QAction*>& folge = folgen[b.menue];
+            const auto naechster = [&] {
+                if (folge.isEmpty()) qFatal("Menü endet vor dem Eintrag %s", b.name);
+                return folge.takeFirst();
+            };
+            if (b.art == A::Modelle) {
+                for (const ModellEintrag& e : modellTabelle()) {
+                    QAction* punkt = naechster();
+                    QCOMPARE(punkt->objectName(), QString(e.menueName));
+                    QCOMPARE(punkt->text(), QString(e.menueText));
+                    QCOMPARE(punkt->data().toInt(), modellTag(e.modell));
+                    QVERIFY(punkt->isEnabled());
+                }
+                continue;
+            }
+            QAction* punkt = naechster();
+            if (b.art == A::Trenner) {
+                QVERIFY(punkt->isSeparator());
+                continue;
+            }
+            QAction* eintrag = b.art == A::Untermenue
+                                   ? fensterTeil<QMenu>(*w.f, b.name)->menuAction()
+                                   : fensterTeil<QAction>(*w.f, b.name);
+            QCOMPARE(punkt, eintrag);
+            if (b.art == A::Nochmal) continue;
+            QCOMPARE(punkt->text(), menuetext(b));
+            QVERIFY(!punkt->text().isEmpty());
+            QCOMPARE(punkt->shortcut(), QKeySequence(b.taste));
+            QCOMPARE(punkt->isCheckable(),
+                     b.art == A::Haken || b.art == A::Wahl || b.art == A::Schalter);
+            QCOMPARE(punkt->isChecked(), b.angehakt);
+            QCOMPARE(punkt->isEnabled(), punkt != w.t.Details); // no fit yet
+            QVERIFY(!punkt->data().isValid());                  // only the models carry a Tag
+        }
+        for (const auto& [menue, rest] : folgen) QCOMPARE(rest.size(), 0);
+
+        // Each input kind and each picture format has one entry: a file named
+        // at the start opens by it, and every format can be exported.
+        for (const Eingabeart& a : eingabearten())
+            QCOMPARE(std::ranges::count(menuebefehle(), a.befehl, &Menuebefehl::eingabe), 1);
+        for (const BildformatEintrag& e : bildformate())
+            QCOMPARE(
+                std::ranges::count(menuebefehle(), std::optional(e.format), &Menuebefehl::bild), 1);
     }
 
     // A left click on a data cell and every keyboard move of the current
     // cell lead to the entry state with the input hint; the header does not.
     void tabelleBetreten() {
         Fenster w;
-        TForm1& f = *w.f;
+        Hauptfenster& f = *w.f;
         f.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f));
         WerteTabelle* t = w.t.GridDaten;
@@ -186,18 +249,18 @@ private slots:
 
         using A = Rueckfragen::Antwort;
         w.r.dreiwegAntworten = {A::Abbrechen};
-        w.t.Programmbeenden1->trigger();
+        w.t.ProgrammBeenden->trigger();
         QVERIFY(w.f->isVisible());
         QCOMPARE(w.r.fragen, QStringList{frage});
 
         w.r.dreiwegAntworten = {A::Abbrechen};
-        w.t.Datenladen1->trigger(); // no file dialog
+        w.t.DatenLaden->trigger(); // no file dialog
         QCOMPARE(w.text(0, 1), QString("1"));
 
         // Yes: the save, with its own question about the take-over, then the load.
         w.r.dreiwegAntworten = {A::Ja, A::Ja};
         w.r.dateien = {w.pfad("gesichert.mew"), w.pfad("gesichert.mew")};
-        w.t.Datenladen1->trigger();
+        w.t.DatenLaden->trigger();
         QCOMPARE(w.r.fragen.size(), 4);
         QVERIFY(w.r.fragen[3].startsWith("Daten speichern|"));
         QCOMPARE(w.z.MessWerte.X, std::vector<double>({1}));
@@ -205,7 +268,7 @@ private slots:
         QCOMPARE(w.hinweis(), w.hinweisText(HinweisBereit));
 
         // Loaded pairs are safe: closing asks nothing.
-        w.t.Programmbeenden1->trigger();
+        w.t.ProgrammBeenden->trigger();
         QVERIFY(!w.f->isVisible());
         QCOMPARE(w.r.fragen.size(), 4);
     }
@@ -214,7 +277,7 @@ private slots:
         Fenster w;
         w.f->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.f));
-        w.t.Programmbeenden1->trigger();
+        w.t.ProgrammBeenden->trigger();
         QVERIFY(!w.f->isVisible());
     }
 };

@@ -554,7 +554,7 @@ private slots:
         w.paare({{"0", "0"}, {"2.5", "5"}, {"10", "20"}});
         w.t.ButtonOK->click();
         w.r.dateien = {w.pfad("werte.mew")};
-        w.t.Datenspeichern1->trigger();
+        w.t.DatenSpeichern->trigger();
         if (optionen.contains("bericht")) {
             DiagrammEinstellungen& e = w.z.Diagramm;
             e.Stil = DiagrammStil::Bericht;
@@ -630,7 +630,7 @@ private slots:
         w.t.yax2bxc1->trigger();
         w.t.ButtonAusgleichskurve->click();
         w.r.dateien = {w.pfad("fall.kvp")};
-        w.f->findChild<QAction*>("ProjektSpeichern1")->trigger();
+        w.f->findChild<QAction*>("ProjektSpeichern")->trigger();
         const QString bericht = w.t.EditFunktion->text() + "\n" + w.t.MemoReg->toPlainText() + "\n";
 
         Lauf l = kurvalo({"--bild", "fall.bmp", "fall.kvp"}, w.ordner.path());
@@ -683,24 +683,18 @@ private slots:
     // its dialog, messages and take-over.
     void startdatei_data() {
         QTest::addColumn<QString>("datei");
-        QTest::addColumn<QString>("befehl");
-        QTest::addColumn<QString>("titel"); // of the command's file dialog
+        QTest::addColumn<QString>("titel"); // of the command's file dialog; empty: none opens it
         QTest::newRow("Messdatei") << "werte.mew"
-                                   << "Datenladen1"
                                    << "Messwertedatei öffnen";
         QTest::newRow("Casio-Datei, Endung groß") << "LISTEN.CAT"
-                                                  << "ImportCasio1"
                                                   << "Import aus einer Casio-Datei";
         QTest::newRow("Textdatei") << "werte.txt"
-                                   << "ImportText1"
                                    << "Import aus einer Text- oder CSV-Datei";
         QTest::newRow("unbekannte Datei") << "werte.xls"
-                                          << ""
                                           << "";
     }
     void startdatei() {
         QFETCH(QString, datei);
-        QFETCH(QString, befehl);
         QFETCH(QString, titel);
         Fenster w;
         messdatei(w.pfad("werte.mew"), {{1, 2}, {3, 4}});
@@ -708,11 +702,14 @@ private slots:
                       "Data Type:LT\r\n%Data Record\r\n1\r\n3\r\n%End\r\n"
                       "%Data Record\r\n2\r\n4\r\n%End\r\n");
         dateiErsetzen(w.pfad("werte.txt").toStdString(), "1 2\n3 4\n");
-        QAction* punkt = startBefehl(*w.f, w.pfad(datei));
-        QCOMPARE(punkt ? punkt->objectName() : QString(), befehl);
-        if (!punkt) return;
+        if (titel.isEmpty()) {
+            QVERIFY(!w.f->dateiOeffnen(w.pfad(datei)));
+            QVERIFY(w.r.dateiDialoge.empty());
+            return;
+        }
         w.r.dateien = {w.pfad(datei)};
-        punkt->trigger();
+        QVERIFY(w.f->dateiOeffnen(w.pfad(datei)));
+        QCOMPARE(w.r.dateiDialoge.size(), size_t(1));
         QCOMPARE(w.r.dateiDialoge[0].titel, titel);
         QVERIFY(w.r.meldungen.empty());
         QCOMPARE(w.z.MessWerte.X, std::vector<double>({1, 3}));
@@ -720,8 +717,9 @@ private slots:
     }
 
     // Every extension of the table of input kinds is accepted by the command
-    // line, starts the menu item the window has under that name and text,
-    // is shown by that command's open dialog, and opens when dropped.
+    // line, has its entry in the menu "Datei", is shown by that command's
+    // open dialog, opens by that command when named at the start, and opens
+    // when dropped.
     void jedeDateiart_data() {
         QTest::addColumn<int>("art");
         QTest::addColumn<QString>("endung");
@@ -754,13 +752,18 @@ private slots:
 
         QCOMPARE(::aufrufLesen({"kurvalo", datei}).art, Aufruf::Art::Fenster);
         QCOMPARE(::aufrufLesen({"kurvalo", "--modell", "1", datei}).art, Aufruf::Art::Stapel);
-        QAction* punkt = startBefehl(*w.f, datei);
-        QVERIFY(punkt);
-        QCOMPARE(punkt->objectName(), QString(a.menuePunkt));
-        QCOMPARE(punkt->text(), QString(a.menueText));
+        QStringList texte;
+        for (const QAction* punkt : w.t.MenueDatei->actions()) texte << punkt->text();
+        QVERIFY2(texte.contains(QString(a.menueText)), a.menueText);
         const QString muster = QString(a.filter).section('|', 1);
         QVERIFY2(muster.split(';').contains("*." + endung, Qt::CaseInsensitive), a.filter);
         QVERIFY(::hilfeText().contains(QRegularExpression("[\\s(]\\." + endung.toLower() + "\\b")));
+
+        w.r.dateien = {datei};
+        QVERIFY(w.f->dateiOeffnen(datei));
+        QCOMPARE(w.r.dateiDialoge.back().titel, QString(a.titel));
+        QVERIFY(w.r.meldungen.empty());
+        QCOMPARE(w.z.MessWerte.Y, std::vector<double>({2, 4}));
 
         const auto u = w.s->dateiOeffnen(datei.toStdString());
         QVERIFY(w.r.meldungen.empty());

@@ -29,14 +29,14 @@ void anpassen(Fenster& w, const Paare& paare, int tag) {
         w.zelle(1, zeile++, qPrintable(y));
     }
     w.t.ButtonOK->click();
-    w.t.Regression1->actions().at(tag - 1)->trigger();
+    w.t.MenueRegression->actions().at(tag - 1)->trigger();
     QVERIFY(w.r.meldungen.empty());
 }
 
 // Opens "Details …"; `pruefen` sees the dialog while it is shown.
 void details(Fenster& w, std::function<void(QDialog&)> pruefen) {
     w.r.dialogSkripte.push_back(std::move(pruefen));
-    w.t.Details1->trigger();
+    w.t.Details->trigger();
     QVERIFY(w.r.dialogSkripte.empty());
     QVERIFY(w.r.meldungen.empty());
 }
@@ -79,33 +79,33 @@ private slots:
         Fenster w;
         w.f->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.f));
-        QVERIFY(!w.t.Details1->isEnabled());
+        QVERIFY(!w.t.Details->isEnabled());
         anpassen(w, {{"1", "2"}, {"2", "3"}, {"3", "5"}}, 1);
-        QVERIFY(w.t.Details1->isEnabled());
+        QVERIFY(w.t.Details->isEnabled());
         w.t.ButtonWerte->click();
         w.t.ButtonAusgleichskurve->click();
-        QVERIFY(w.t.Details1->isEnabled());
+        QVERIFY(w.t.Details->isEnabled());
 
         // A take-over that allows every model still withdraws the details.
         w.t.ButtonOK->click();
         QVERIFY(w.t.yaxb2->isEnabled());
         QVERIFY(!w.t.ButtonAusgleichskurve->isEnabled());
-        QVERIFY(!w.t.Details1->isEnabled());
-        w.t.Details1->trigger();
+        QVERIFY(!w.t.Details->isEnabled());
+        w.t.Details->trigger();
 
         w.t.yax1->trigger();
-        QVERIFY(w.t.Details1->isEnabled());
+        QVERIFY(w.t.Details->isEnabled());
         const QRect zelle = w.t.GridDaten->visualRect(w.t.GridDaten->model()->index(4, 0));
         QTest::mouseClick(w.t.GridDaten->viewport(), Qt::LeftButton, {}, zelle.center());
         QVERIFY(!w.t.ButtonAusgleichskurve->isVisible());
-        QVERIFY(!w.t.Details1->isEnabled());
+        QVERIFY(!w.t.Details->isEnabled());
 
         w.t.ButtonOK->click();
         w.t.yax2bxc1->trigger();
-        QVERIFY(w.t.Details1->isEnabled());
+        QVERIFY(w.t.Details->isEnabled());
         w.r.antworten.push_back(true);
-        w.t.Lschen1->trigger();
-        QVERIFY(!w.t.Details1->isEnabled());
+        w.t.AllesLoeschen->trigger();
+        QVERIFY(!w.t.Details->isEnabled());
     }
 
     // The figures as the dialog shows them: the program's number texts with

@@ -14,7 +14,7 @@ class RegressionsbefehlTest : public QObject {
 private slots:
     void modellAusDemMenue() {
         Fenster w;
-        TForm1& f = *w.f;
+        Hauptfenster& f = *w.f;
         w.paare({{"1", "6"}, {"2", "11"}, {"3", "18"}});
         w.t.ButtonOK->click();
         f.show();
@@ -39,7 +39,7 @@ private slots:
     // "Unsicherheiten skalieren" reaches the details.
     void methodeAusDemMenue() {
         Fenster w;
-        TForm1& f = *w.f;
+        Hauptfenster& f = *w.f;
         w.paare({{"1.309", "2.138"},
                  {"1.471", "3.421"},
                  {"1.490", "3.597"},
@@ -48,9 +48,9 @@ private slots:
                  {"1.680", "5.660"}});
         w.t.ButtonOK->click();
         f.show();
-        auto* log = f.findChild<QAction*>("MethodeLog1");
-        auto* direkt = f.findChild<QAction*>("MethodeDirekt1");
-        auto* skalieren = f.findChild<QAction*>("Skalieren1");
+        auto* log = f.findChild<QAction*>("MethodeLogarithmen");
+        auto* direkt = f.findChild<QAction*>("MethodeDirekt");
+        auto* skalieren = f.findChild<QAction*>("Skalieren");
         QVERIFY(log && direkt && skalieren);
         QVERIFY(log->isChecked() && !direkt->isChecked() && !skalieren->isChecked());
         direkt->trigger();
@@ -82,14 +82,14 @@ private slots:
     void berichtPasstInsFeld() {
         QFETCH(int, modell);
         Fenster w;
-        TForm1& f = *w.f;
+        Hauptfenster& f = *w.f;
         w.paare({{"1.000000001", "2.123456789e-300"},
                  {"2.3", "3.9e-300"},
                  {"3.7", "7.1e-300"},
                  {"4.1", "9.7e-300"}});
         w.t.ButtonOK->click();
         f.show();
-        w.t.Regression1->actions().at(modell - 1)->trigger();
+        w.t.MenueRegression->actions().at(modell - 1)->trigger();
         QVERIFY(w.r.meldungen.empty());
         QCoreApplication::processEvents();
         for (QTextBlock b = w.t.MemoReg->document()->begin(); b.isValid(); b = b.next())
@@ -101,7 +101,7 @@ private slots:
     // by keyboard and by the wheel.
     void langerBerichtErreichbar() {
         Fenster w;
-        TForm1& f = *w.f;
+        Hauptfenster& f = *w.f;
         QFont gross = w.t.MemoReg->font();
         gross.setPointSize(16);
         w.t.MemoReg->setFont(gross);

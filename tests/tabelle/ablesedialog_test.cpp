@@ -8,7 +8,7 @@
 namespace {
 
 QAction* ablesegenauigkeit(Fenster& w) {
-    return fensterTeil<QAction>(*w.f, "Ablesegenauigkeit1");
+    return fensterTeil<QAction>(*w.f, "Ablesegenauigkeit");
 }
 
 // The dialog's answer: the column, the kind and the typed value, then OK.
@@ -59,7 +59,7 @@ private slots:
         QFETCH(QList<double>, unsicherheit);
         Fenster w;
         w.paare({{"1", "2"}, {"2", "-4"}, {"3", "abc"}, {"4", "6.25"}});
-        QVERIFY(!w.t.Unsicherheiten1->isChecked());
+        QVERIFY(!w.t.Unsicherheiten->isChecked());
         QVERIFY(!w.s->ungesicherteAenderungen());
         w.r.dialogSkripte.push_back(waehlen(spalte, prozent, text));
         ablesegenauigkeit(w)->trigger();
@@ -68,11 +68,11 @@ private slots:
         // The other Δ column stays empty; the cells keep their exact numbers.
         QVERIFY(w.text(spalte == spalteDY ? spalteDX : spalteDY, 1).isEmpty());
         QCOMPARE(w.s->tabelle.wert(spalte, 4), std::optional<double>(zeile4));
-        QVERIFY(w.t.Unsicherheiten1->isChecked());
+        QVERIFY(w.t.Unsicherheiten->isChecked());
         QVERIFY(!w.t.GridDaten->isColumnHidden(spalte));
         QVERIFY(w.s->ungesicherteAenderungen());
         QCOMPARE(w.hinweis(), w.hinweisText(HinweisEingabe));
-        QVERIFY(!w.t.Regression1->menuAction()->isEnabled());
+        QVERIFY(!w.t.MenueRegression->menuAction()->isEnabled());
 
         // The take-over stops at row 3 and carries the Δ of the pairs above.
         w.r.erwarteMeldung("In Zeile 3 steht keine Zahl");
@@ -92,7 +92,7 @@ private slots:
         w.r.dialogSkripte.push_back(waehlen(spalteDY, false, "0.5"));
         ablesegenauigkeit(w)->trigger();
         QVERIFY(w.t.MemoReg->toPlainText().isEmpty());
-        QVERIFY(!w.t.Regression1->menuAction()->isEnabled());
+        QVERIFY(!w.t.MenueRegression->menuAction()->isEnabled());
         w.t.ButtonOK->click();
         QCOMPARE(w.z.MessWerte.DY, std::vector<double>({0.5, 0.5, 0.5}));
         w.t.yaxb1->trigger();
@@ -134,7 +134,7 @@ private slots:
         ablesegenauigkeit(w)->trigger();
         QCOMPARE(w.r.meldungen.back().text, meldung);
         QVERIFY(w.text(spalteDY, 1).isEmpty());
-        QVERIFY(!w.t.Unsicherheiten1->isChecked());
+        QVERIFY(!w.t.Unsicherheiten->isChecked());
         QVERIFY(!w.s->ungesicherteAenderungen());
     }
 

@@ -66,8 +66,8 @@ private slots:
         w.t.ButtonOK->click();
         QVERIFY(w.r.meldungen.empty());
         QCOMPARE(w.z.MessWerte.X, std::vector<double>({1, 2}));
-        QVERIFY(w.t.Regression1->menuAction()->isEnabled());
-        QVERIFY(!w.t.Bild1->menuAction()->isEnabled());
+        QVERIFY(w.t.MenueRegression->menuAction()->isEnabled());
+        QVERIFY(!w.t.MenueBild->menuAction()->isEnabled());
         QVERIFY(w.t.ButtonWerte->isVisible() && w.t.ButtonWerte->isEnabled());
         QVERIFY(w.t.ButtonAusgleichskurve->isVisible() && !w.t.ButtonAusgleichskurve->isEnabled());
         QVERIFY(w.t.ButtonImageClear->isVisible() && !w.t.ButtonImageClear->isEnabled());
@@ -107,7 +107,7 @@ private slots:
         QCOMPARE(w.r.meldungen[0].titel, QString("Datenfehler"));
         QCOMPARE(w.r.meldungen[0].text, text);
         QVERIFY(w.z.MessWerte.X.empty());
-        QVERIFY(!w.t.Regression1->menuAction()->isEnabled());
+        QVERIFY(!w.t.MenueRegression->menuAction()->isEnabled());
         QCOMPARE(w.hinweis(), w.hinweisText(HinweisStart));
     }
 
@@ -137,7 +137,7 @@ private slots:
         QCOMPARE(w.r.meldungen[0].text, QString("Gleitkommaüberlauf."));
         QCOMPARE(w.z.MessWerte.X, std::vector<double>({1, 2}));
         QCOMPARE(w.hinweis(), w.hinweisText(HinweisBereit));
-        QVERIFY(w.t.Regression1->menuAction()->isEnabled());
+        QVERIFY(w.t.MenueRegression->menuAction()->isEnabled());
     }
 
     void loeschen_data() {
@@ -153,7 +153,7 @@ private slots:
         w.zelle(1, 400, "9");
         w.t.ButtonOK->click();
         w.r.antworten = {ja};
-        w.t.Lschen1->trigger();
+        w.t.AllesLoeschen->trigger();
         QCOMPARE(w.r.fragen, QStringList{"Löschen der Daten|Sollen die Daten wirklich gelöscht "
                                          "werden?\nAlle 3 Wertepaare der Tabelle werden "
                                          "gelöscht."});
@@ -161,7 +161,7 @@ private slots:
         QCOMPARE(w.text(0, 400).isEmpty(), ja);
         QCOMPARE(w.t.GridDaten->model()->rowCount(), ja ? 254 : 401);
         QCOMPARE(w.z.MessWerte.X, std::vector<double>({1, 2, 9})); // the set stays
-        QCOMPARE(w.t.Regression1->menuAction()->isEnabled(), !ja);
+        QCOMPARE(w.t.MenueRegression->menuAction()->isEnabled(), !ja);
         QCOMPARE(w.hinweis(), w.hinweisText(ja ? HinweisStart : HinweisBereit));
     }
 
@@ -175,12 +175,12 @@ private slots:
         w.t.GridDaten->setCurrentIndex(w.t.GridDaten->model()->index(1, 1)); // row 2
 
         w.r.antworten = {false};
-        w.t.ZeileLschen1->trigger();
+        w.t.ZeileLoeschen->trigger();
         QCOMPARE(w.text(0, 2), QString("2"));
         QVERIFY(w.z.MessWerte.X.empty()); // no take-over on No
 
         w.r.antworten = {true};
-        w.t.ZeileLschen1->trigger();
+        w.t.ZeileLoeschen->trigger();
         QCOMPARE(w.r.fragen.last(),
                  QString("Datenpaar löschen|Soll das ausgewählte Datenpaar wirklich gelöscht "
                          "werden?\nZeile 2: x = 2, y = 20"));
@@ -197,7 +197,7 @@ private slots:
         v.paare({{"1", "10"}});
         v.r.antworten = {true};
         v.r.erwarteMeldung("Sie haben entweder keine Werte");
-        v.t.ZeileLschen1->trigger();
+        v.t.ZeileLoeschen->trigger();
         QCOMPARE(v.r.meldungen.size(), size_t(1));
         QCOMPARE(v.r.meldungen[0].titel, QString("Datenfehler"));
     }
@@ -209,7 +209,7 @@ private slots:
         w.zelle(0, 1, "99"); // typed after the take-over: overwritten
         w.zelle(0, 4, "4");  // below the set: kept
         w.z.Tabelle.KommastellenY = 1;
-        w.t.Sortieren1->trigger();
+        w.t.Sortieren->trigger();
         QCOMPARE(w.z.MessWerte.X, std::vector<double>({1, 2.5, 3}));
         QCOMPARE(w.text(0, 1), QString("1.000"));
         QCOMPARE(w.text(0, 2), QString("2.500"));
@@ -219,7 +219,7 @@ private slots:
 
         Fenster leer; // no set yet: nothing is written
         leer.zelle(0, 1, "5");
-        leer.t.Sortieren1->trigger();
+        leer.t.Sortieren->trigger();
         QCOMPARE(leer.text(0, 1), QString("5"));
     }
 
@@ -250,10 +250,10 @@ private slots:
         QCOMPARE(w.z.MessWerte.DY[6], 0.5);
 
         if (sortieren) {
-            w.t.Sortieren1->trigger();
+            w.t.Sortieren->trigger();
         } else {
-            w.r.dialogSkripte.push_back([&](QDialog&) { w.p->Form3.ButtonOK->click(); });
-            w.t.Formatieren1->trigger();
+            w.r.dialogSkripte.push_back([&](QDialog&) { w.p->formatdialog.ButtonOK->click(); });
+            w.t.Formatieren->trigger();
         }
         const std::vector<double> erwartet = sortieren
                                                  ? std::vector<double>({1, 2, 3, 4, 6, 7, 8, 9})
@@ -272,15 +272,15 @@ private slots:
         w.paare({{"2.5", "-1.25"}});
         w.t.ButtonOK->click();
         w.r.dialogSkripte.push_back([&](QDialog&) {
-            TForm3& d = w.p->Form3;
+            Formatdialog& d = w.p->formatdialog;
             QCOMPARE(d.windowTitle(), QString("Tabelle formatieren"));
-            QCOMPARE(d.SpinEdit1->value(), 3);
-            QCOMPARE(d.SpinEdit2->value(), 3);
-            d.SpinEdit1->setValue(0);
-            d.SpinEdit2->setValue(9); // kept within 0..6
+            QCOMPARE(d.SpinKommastellenX->value(), 3);
+            QCOMPARE(d.SpinKommastellenY->value(), 3);
+            d.SpinKommastellenX->setValue(0);
+            d.SpinKommastellenY->setValue(9); // kept within 0..6
             d.ButtonOK->click();
         });
-        w.t.Formatieren1->trigger();
+        w.t.Formatieren->trigger();
         QVERIFY(w.r.unerwartet.isEmpty());
         QCOMPARE(w.z.Tabelle.KommastellenX, 0);
         QCOMPARE(w.z.Tabelle.KommastellenY, 6);
@@ -290,11 +290,11 @@ private slots:
         // Closed with the close box: old decimals, but the table is rewritten.
         w.zelle(0, 1, "77");
         w.r.dialogSkripte.push_back([&](QDialog& d) {
-            QCOMPARE(w.p->Form3.SpinEdit1->value(), 0);
-            w.p->Form3.SpinEdit1->setValue(5);
+            QCOMPARE(w.p->formatdialog.SpinKommastellenX->value(), 0);
+            w.p->formatdialog.SpinKommastellenX->setValue(5);
             d.close();
         });
-        w.t.Formatieren1->trigger();
+        w.t.Formatieren->trigger();
         QCOMPARE(w.z.Tabelle.KommastellenX, 0);
         QCOMPARE(w.text(0, 1), QString("3"));
     }
@@ -320,14 +320,14 @@ private slots:
         w.paare({{"2.5", "1"}});
         w.t.ButtonOK->click();
         w.r.dialogSkripte.push_back([&](QDialog&) {
-            QSpinBox* feld = w.p->Form3.SpinEdit1;
+            QSpinBox* feld = w.p->formatdialog.SpinKommastellenX;
             auto* zeile = feld->findChild<QLineEdit*>();
             zeile->selectAll();
             QTest::keyClick(feld, Qt::Key_Backspace);
             QTest::keyClicks(feld, text);
-            w.p->Form3.ButtonOK->click();
+            w.p->formatdialog.ButtonOK->click();
         });
-        w.t.Formatieren1->trigger();
+        w.t.Formatieren->trigger();
         QCOMPARE(w.z.Tabelle.KommastellenX, kommastellen);
         QCOMPARE(w.z.Tabelle.KommastellenY, 3);
     }
@@ -352,22 +352,22 @@ private slots:
         };
         klick(4);
         w.r.antworten = {true, true};
-        w.t.ZeileLschen1->trigger();
-        w.t.ZeileLschen1->trigger();
+        w.t.ZeileLoeschen->trigger();
+        w.t.ZeileLoeschen->trigger();
         QCOMPARE(xSpalte(4), QString("1 2 3 6"));
 
         // After a sort the ready state stays: setting the cell back is no click.
         w.paare({{"6", "60"}, {"2", "20"}, {"5", "50"}, {"1", "10"}});
         klick(3);
-        w.t.Sortieren1->trigger();
+        w.t.Sortieren->trigger();
         QCOMPARE(w.hinweis(), w.hinweisText(HinweisBereit));
         w.r.antworten = {true};
-        w.t.ZeileLschen1->trigger();
+        w.t.ZeileLoeschen->trigger();
         QCOMPARE(xSpalte(4), QString("1.000 2.000 6.000 "));
 
         // Delete all, then type: the keys go into the cell chosen before.
         w.r.antworten = {true};
-        w.t.Lschen1->trigger();
+        w.t.AllesLoeschen->trigger();
         QTest::keyClicks(QApplication::focusWidget(), "7");
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QCoreApplication::processEvents();
@@ -441,7 +441,7 @@ private slots:
                           t->visualRect(t->model()->index(4, 1)).center());
         QCOMPARE(t->aktuelleZeile(), size_t(5));
         w.r.antworten = {true};
-        w.t.ZeileLschen1->trigger();
+        w.t.ZeileLoeschen->trigger();
         QCOMPARE(w.r.fragen, QStringList{"Datenpaar löschen|Soll das ausgewählte Datenpaar "
                                          "wirklich gelöscht werden?\nZeile 5: x = 4.000, y = "
                                          "40.000"});
@@ -470,7 +470,7 @@ private slots:
             spalte == 0 ? "Zeit t in s\tWeg s in m\n1\t2\n3\t4\n" : "Zeit t in s\n1\n3\n";
         QGuiApplication::clipboard()->setText(block);
         w.t.GridDaten->setCurrentIndex(w.t.GridDaten->model()->index(zeile - 1, spalte));
-        w.t.Einfuegen1->trigger();
+        w.t.Einfuegen->trigger();
         QVERIFY(w.r.meldungen.empty());
         QCOMPARE(w.text(spalte, zeile), QString("1.000"));
         QCOMPARE(w.text(spalte, zeile + 1), QString("3.000"));
@@ -506,7 +506,7 @@ private slots:
         zeigen(w);
         WerteTabelle* t = w.t.GridDaten;
         QVERIFY(t->isColumnHidden(spalteDY) && t->isColumnHidden(spalteDX));
-        w.t.Unsicherheiten1->trigger();
+        w.t.Unsicherheiten->trigger();
         QVERIFY(!t->isColumnHidden(spalteDY) && !t->isColumnHidden(spalteDX));
         QCOMPARE(t->model()->headerData(spalteDY, Qt::Horizontal).toString(), QString("Δy"));
         ::tippen(w, 1, 0, "1");
@@ -523,7 +523,7 @@ private slots:
         QVERIFY(w.z.MessWerte.DX.empty());
 
         // Hidden, the column keeps its values and they are still taken over.
-        w.t.Unsicherheiten1->trigger();
+        w.t.Unsicherheiten->trigger();
         QVERIFY(t->isColumnHidden(spalteDY));
         w.t.ButtonOK->click();
         QCOMPARE(w.z.MessWerte.DY[1], 0.2);
@@ -543,12 +543,12 @@ private slots:
         zeigen(w);
         QGuiApplication::clipboard()->setText(
             "3\t30\t0,3\t0,03\n1\t10\t\t0,01\n2\t20\t0,2\t0,02\n");
-        w.t.Einfuegen1->trigger();
+        w.t.Einfuegen->trigger();
         QVERIFY(w.r.meldungen.empty());
-        QVERIFY(w.t.Unsicherheiten1->isChecked());
+        QVERIFY(w.t.Unsicherheiten->isChecked());
         QVERIFY(!w.t.GridDaten->isColumnHidden(spalteDX));
         w.t.ButtonOK->click();
-        w.t.Sortieren1->trigger();
+        w.t.Sortieren->trigger();
         QCOMPARE(w.z.MessWerte.X, std::vector<double>({1, 2, 3}));
         QVERIFY(std::isnan(w.z.MessWerte.DY[0]));
         QCOMPARE(w.z.MessWerte.DY[1], 0.2);
@@ -562,7 +562,7 @@ private slots:
         t->selectionModel()->select(
             QItemSelection(t->model()->index(1, 0), t->model()->index(2, spalteDX)),
             QItemSelectionModel::ClearAndSelect);
-        w.t.Kopieren1->trigger();
+        w.t.Kopieren->trigger();
         QCOMPARE(QGuiApplication::clipboard()->text(),
                  QString("2\t20\t0.2\t0.02\n3\t30\t0.3\t0.03\n"));
 
@@ -570,15 +570,15 @@ private slots:
         QGuiApplication::clipboard()->setText("1\t2\t3\n");
         t->setCurrentIndex(t->model()->index(0, spalteDY));
         w.r.erwarteMeldung("3 Spalten passen nicht ab dieser Spalte");
-        w.t.Einfuegen1->trigger();
+        w.t.Einfuegen->trigger();
 
         // Deleting a row takes its Δ along; "Löschen" clears them all.
         t->setCurrentIndex(t->model()->index(0, 0));
         w.r.antworten = {true};
-        w.t.ZeileLschen1->trigger();
+        w.t.ZeileLoeschen->trigger();
         QCOMPARE(w.z.MessWerte.DX, std::vector<double>({0.02, 0.03}));
         w.r.antworten = {true};
-        w.t.Lschen1->trigger();
+        w.t.AllesLoeschen->trigger();
         QVERIFY(!w.s->tabelle.hatUnsicherheiten());
     }
 
@@ -626,7 +626,7 @@ private slots:
                 QTest::keyClick(t, Qt::Key_A, Qt::ControlModifier);
             else
                 t->selectAll();
-            w.t.Kopieren1->trigger();
+            w.t.Kopieren->trigger();
             const QString kopie = QGuiApplication::clipboard()->text();
             QVERIFY(kopie.startsWith("1\t0.5\n2\t1\n"));
             QVERIFY2(kopie.endsWith(QString("\n%1\t%2\n\t\n").arg(n).arg(0.5 * n)),
