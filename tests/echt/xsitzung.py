@@ -1,10 +1,13 @@
 """A private X server (Xvfb) with no window manager, and the real program on it,
-driven by real key presses and clicks through xdotool.
+driven by real key presses and clicks through xdotool. The menus are read as
+a screen reader reads them, from the accessibility tree on a session bus of
+the run's own, so that an entry is found by its text.
 
 Without a window manager the windows have no frames and nobody moves them, so
 a position relative to the main window is a position inside it; a new modal
 box takes the input focus from Qt itself. Every wait is for a state (a window
-shown, the focus moved, a file written, a pixel painted), bounded by a timeout.
+shown, the focus moved, a menu entry marked, a file written, a pixel painted),
+bounded by a timeout.
 """
 
 import collections
@@ -39,8 +42,8 @@ BILD_LINKS, BILD_OBEN = 176, 8
 # The table's vertical scroll bar: its middle column and the groove between
 # the arrow buttons, in which the handle moves; the bar ends at row 240.
 ROLLBALKEN_X, RINNE_OBEN, RINNE_UNTEN, TABELLE_UNTEN = 153, 22, 226, 240
-# The colour of the menu entry under the pointer: the Fusion style's
-# highlight, which Qt uses without a desktop theme.
+# The colour of the marked menu entry: the Fusion style's highlight, which Qt
+# uses without a desktop theme.
 HERVORGEHOBEN = (48, 140, 198)
 # The question before unsaved pairs are closed or loaded away.
 UNGESICHERT = "Ungesicherte Änderungen"
