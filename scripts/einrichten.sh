@@ -11,6 +11,8 @@ pakete=(git cmake g++ make pkg-config qt6-base-dev qt6-svg-dev qt6-qpa-plugins l
         nlohmann-json3-dev
         libbenchmark-dev qt6-translations-l10n clang-format xvfb xauth locales fonts-dejavu-core
         fonts-dejavu-extra python3 xdotool xclip x11-utils poppler-utils
+        # the real-window test reads the menus as a screen reader does
+        python3-pyatspi at-spi2-core dbus
         # the Debian package: dpkg-shlibdeps, the validators, the file type
         # and menu databases and the default application lookup
         dpkg-dev file desktop-file-utils appstream lintian shared-mime-info xdg-utils man-db)

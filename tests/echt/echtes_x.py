@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """The whole program in a real X session: pairs typed key by key, the
 take-over, a fit, the plot and the curve, deleting pairs by a right click
 after a click and after a sort, pasting into a cell, formatting and sorting
@@ -41,9 +41,8 @@ import xml.etree.ElementTree as ET
 import zlib
 
 sys.dont_write_bytecode = True  # no cache files in the source tree
-from xsitzung import (HAUPTFENSTER, MENUES_DATEI_ENDE, SPALTENBREITE, TABELLE_LINKS,
-                      TABELLE_UNTEN, ZEILENHOEHE, Fehlschlag, Programm, XServer, warte,
-                      werkzeuge_pruefen)
+from xsitzung import (HAUPTFENSTER, SPALTENBREITE, TABELLE_LINKS, TABELLE_UNTEN, ZEILENHOEHE,
+                      Fehlschlag, Programm, Sitzungsbus, XServer, warte, werkzeuge_pruefen)
 
 WEISS, SCHWARZ, GRUEN, BLAU = (255, 255, 255), (0, 0, 0), (0, 128, 0), (0, 0, 255)
 
@@ -145,7 +144,7 @@ def png_lesen(pfad):
 def png_exportieren(p, pfad):
     """"Als PNG speichern" to pfad; the picture's pixels, width and height,
     which must be the classic 557 x 468."""
-    p.menue("Bild", 3)  # "Als PNG speichern"
+    p.menue("Bild", "Als PNG speichern")
     p.datei_waehlen("PNG Datei exportieren", pfad)
     punkt, breite, hoehe = png_lesen(pfad)
     if (breite, hoehe) != (557, 468):
@@ -194,7 +193,7 @@ def arbeitsablauf(p, ordner):
     melden("  tippe (0, 0), (2,5 mit der Komma-Taste, 5), (10, 20)")
     paare_tippen(p, [("0", "0"), ("2,5", "5"), ("10", "20")])
     p.knopf("Werte übernehmen")
-    p.menue("Regression", 0)  # "y = a x + b"
+    p.menue("Regression", "y = a x + b")
     p.knopf("Werte darstellen")
     p.knopf("Ausgleichskurve zeichnen")
     c, r = KURVENPUNKTE[1]
@@ -203,12 +202,12 @@ def arbeitsablauf(p, ordner):
     p.x.bildschirmfoto(os.path.join(ordner, "bildschirm_nach_fit.png"))
 
     pfad = os.path.join(ordner, "ablauf.mew")
-    p.menue("Datei", 0)  # "Daten speichern"
+    p.menue("Datei", "Daten speichern")
     p.datei_waehlen("Messwertedatei speichern", pfad)
     messdatei_pruefen(pfad, [(0.0, 0.0), (2.5, 5.0), (10.0, 20.0)])
 
     bild = os.path.join(ordner, "ablauf.bmp")
-    p.menue("Bild", 1)  # "Als BMP Speichern"
+    p.menue("Bild", "Als BMP Speichern")
     p.datei_waehlen("BMP Datei exportieren", bild)
     punkt, breite, hoehe = bmp_lesen(bild)
     melden("  prüfe ablauf.bmp: Größe 557 x 468")
@@ -227,7 +226,7 @@ def zeilen_loeschen(p, ordner):
 
     def speichern(name, erwartet):
         pfad = os.path.join(ordner, name)
-        p.menue("Datei", 0)
+        p.menue("Datei", "Daten speichern")
         p.datei_waehlen("Messwertedatei speichern", pfad)
         messdatei_pruefen(pfad, erwartet)
 
@@ -244,7 +243,7 @@ def zeilen_loeschen(p, ordner):
 
     melden("  \u201eSortieren\u201c, dann rechts auf Zeile 3, \u201eZeile Löschen\u201c: "
            "Zeile 3 geht")
-    p.menue("Tabelle", 1)  # "Sortieren"
+    p.menue("Tabelle", "Sortieren")
     loeschen(3)
     speichern("nach_sortieren.mew", [(1.0, 10.0), (2.0, 20.0), (4.0, 40.0)])
 
@@ -265,7 +264,7 @@ def einfuegen(p, ordner):
     p.knopf("Werte übernehmen")
     pfad = os.path.join(ordner, "einfuegen.mew")
     try:
-        p.menue("Datei", 0)
+        p.menue("Datei", "Daten speichern")
     except Fehlschlag as f:
         if "Datenfehler" in str(f):
             raise Fehlschlag("die Übernahme meldet \u201eDatenfehler\u201c: eingefügter Text "
@@ -282,7 +281,7 @@ def block_einfuegen(p, ordner):
     p.tasten("ctrl+v")
     p.knopf("Werte übernehmen")
     pfad = os.path.join(ordner, "block.mew")
-    p.menue("Datei", 0)  # "Daten speichern"
+    p.menue("Datei", "Daten speichern")
     p.datei_waehlen("Messwertedatei speichern", pfad)
     messdatei_pruefen(pfad, [(1.5, 2.0), (3.0, 4.25)])
 
@@ -304,7 +303,7 @@ def formatieren(p, ordner):
     p.knopf("Werte übernehmen")
     melden("  \u201eFormatieren\u201c mit 1 und 0 Kommastellen, \u201eSortieren\u201c, "
            "\u201eWerte übernehmen\u201c")
-    p.menue("Tabelle", 2)  # "Formatieren"
+    p.menue("Tabelle", "Formatieren")
     p.dialog("Tabelle formatieren")
     p.tasten("ctrl+a")
     p.tippen("1")
@@ -313,10 +312,10 @@ def formatieren(p, ordner):
     p.tasten("Tab", "space")  # "OK"
     p.geschlossen("Tabelle formatieren")
     p.knopf("Werte übernehmen")
-    p.menue("Tabelle", 1)  # "Sortieren"
+    p.menue("Tabelle", "Sortieren")
     p.knopf("Werte übernehmen")
     pfad = os.path.join(ordner, "genau.mew")
-    p.menue("Datei", 0)  # "Daten speichern"
+    p.menue("Datei", "Daten speichern")
     p.datei_waehlen("Messwertedatei speichern", pfad)
     zahlen = sorted((float(x.replace(",", ".")), float(y.replace(",", "."))) for x, y in paare)
     messdatei_pruefen(pfad, zahlen)
@@ -329,7 +328,7 @@ def return_eingabe(p, ordner):
         p.tasten("Return")
     p.knopf("Werte übernehmen")
     pfad = os.path.join(ordner, "return.mew")
-    p.menue("Datei", 0)  # "Daten speichern"
+    p.menue("Datei", "Daten speichern")
     p.datei_waehlen("Messwertedatei speichern", pfad)
     messdatei_pruefen(pfad, [(1.0, 10.0), (2.0, 20.0)])
 
@@ -342,7 +341,7 @@ def leere_zeile(p, ordner):
     paare_tippen(p, [("5", "50"), ("6", "60"), ("7", "70"), ("8", "80")])
     p.knopf("Werte übernehmen")
     pfad = os.path.join(ordner, "luecke.mew")
-    p.menue("Datei", 0)  # "Daten speichern"
+    p.menue("Datei", "Daten speichern")
     p.datei_waehlen("Messwertedatei speichern", pfad)
     messdatei_pruefen(pfad, [(float(x), 10.0 * x) for x in (1, 2, 3, 5, 6, 7, 8)])
 
@@ -353,7 +352,7 @@ def dezimalpunkt(p, ordner):
     paare_tippen(p, [("1.1", "2.25"), ("3", "-0.5")])
     p.knopf("Werte übernehmen")
     pfad = os.path.join(ordner, "punkt.mew")
-    p.menue("Datei", 0)  # "Daten speichern"
+    p.menue("Datei", "Daten speichern")
     p.datei_waehlen("Messwertedatei speichern", pfad)
     messdatei_pruefen(pfad, [(1.1, 2.25), (3.0, -0.5)])
 
@@ -361,7 +360,7 @@ def dezimalpunkt(p, ordner):
 def ungesichert(p, ordner):
     melden("  tippe zwei Paare, \u201eProgramm beenden\u201c: die Frage kommt, Abbrechen")
     paare_tippen(p, [("1", "10"), ("2", "20")])
-    p.menue("Datei", MENUES_DATEI_ENDE)  # "Programm beenden"
+    p.menue("Datei", "Programm beenden")
     p.dialog("Ungesicherte Änderungen")
     p.tasten("Escape")
     p.geschlossen("Ungesicherte Änderungen")
@@ -369,7 +368,7 @@ def ungesichert(p, ordner):
     if not p.sichtbar("Messwertdarstellung und Regression"):
         raise Fehlschlag("das Hauptfenster ist nach \u201eAbbrechen\u201c nicht mehr sichtbar")
     melden("  \u201eDaten laden\u201c: die Frage kommt wieder, Abbrechen lädt nichts")
-    p.menue("Datei", 1)  # "Daten laden"
+    p.menue("Datei", "Daten laden")
     p.dialog("Ungesicherte Änderungen")
     p.tasten("Escape")
     p.geschlossen("Ungesicherte Änderungen")
@@ -407,9 +406,9 @@ def details(p, ordner):
            "Return auf \u201eKopieren\u201c")
     paare_tippen(p, [("1", "1"), ("3", "2")])
     p.knopf("Werte übernehmen")
-    p.menue("Regression", 0)  # "y = a x + b"
+    p.menue("Regression", "y = a x + b")
     p.zwischenablage("alt")
-    p.menue("Regression", 9)  # "Details …", after the method and a separator
+    p.menue("Regression", "Details …")
     p.dialog("Details der Regression")
     p.tasten("Return")  # "Kopieren" has the focus
     warte(lambda: p.zwischenablage_text() not in (None, "alt"),
@@ -430,18 +429,18 @@ def text_import(p, ordner):
     with open(quelle, "w", encoding="utf-8") as f:
         f.write('"Zeit (s)";"Weg (m)";"Temperatur (\u00b0C)"\r\n'
                 "0,5;1,25;20\r\n1;2,5;21,5\r\n")
-    p.menue("Datei", 3)  # "Import Text/CSV"
+    p.menue("Datei", "Import Text/CSV")
     p.datei_oeffnen("Import aus einer Text- oder CSV-Datei", quelle, folgt="Spalten wählen")
     p.tasten("Down", "Tab", "Down", "Return")  # x one column on, Tab, y one on, OK
     p.geschlossen("Spalten wählen")
     pfad = os.path.join(ordner, "import.mew")
-    p.menue("Datei", 0)  # "Daten speichern"
+    p.menue("Datei", "Daten speichern")
     p.datei_waehlen("Messwertedatei speichern", pfad)
     messdatei_pruefen(pfad, [(1.25, 20.0), (2.5, 21.5)])
 
     melden("  Daten exportieren (CSV): Semikolon und Dezimalkomma, Kopfzeile aus den Spalten")
     aus = os.path.join(ordner, "export.csv")
-    p.menue("Datei", 4)  # "Daten exportieren (CSV)"
+    p.menue("Datei", "Daten exportieren (CSV)")
     p.datei_waehlen("Daten exportieren (CSV)", aus)
     with open(aus, encoding="utf-8-sig") as f:
         inhalt = f.read()
@@ -476,11 +475,11 @@ def grosser_import(p, ordner):
     zeilen = ["%d.%03d,%d.5" % (i // 1000, i % 1000, i % 997 - 500) for i in range(GROSS)]
     with open(quelle, "w", encoding="utf-8") as f:
         f.write("t in s,U in V\n" + "\n".join(zeilen) + "\n")
-    p.menue("Datei", 3)  # "Import Text/CSV"
+    p.menue("Datei", "Import Text/CSV")
     p.datei_oeffnen("Import aus einer Text- oder CSV-Datei", quelle)
     abwarten(p)
     pfad = os.path.join(ordner, "gross.mew")
-    p.menue("Datei", 0)  # "Daten speichern"
+    p.menue("Datei", "Daten speichern")
     p.datei_waehlen("Messwertedatei speichern", pfad)
     warte(lambda: os.path.exists(pfad) and os.path.getsize(pfad) == 16 * GROSS,
           "gross.mew mit %d Paaren" % GROSS, pruefen=p.laeuft)
@@ -500,7 +499,7 @@ def projekt(p, ordner):
     paare_tippen(p, [("0", "0"), ("2,5", "5"), ("10", "20")])
     p.knopf("Werte übernehmen")
     p.knopf("Werte darstellen")  # the menu "Bild" on the way to "Einstellungen" is enabled now
-    p.menue("Einstellungen", 0)  # "Diagramm"
+    p.menue("Einstellungen", "Diagramm")
     d = p.dialog("Diagrammeinstellungen")
     for (x, y), text in (((100, 40), "t in s"), ((100, 72), "s in m")):
         p.xdotool("mousemove", "--window", d, x, y, "click", "1")
@@ -509,12 +508,12 @@ def projekt(p, ordner):
     p.xdotool("mousemove", "--window", d, 50, 316, "click", "1")  # "OK"
     p.geschlossen("Diagrammeinstellungen")
     # With x = 0 and y = 0 the models with logarithms are disabled.
-    p.menue("Regression", 5)  # "y=ax^2+bx+c"
+    p.menue("Regression", "y=ax^2+bx+c")
     p.knopf("Ausgleichskurve zeichnen")
     warte(lambda: p.bildpunkt_auf_schirm(59, 200) == SCHWARZ,
           "die Werte sind dargestellt", pruefen=p.laeuft)
     pfad = os.path.join(ordner, "fall.kvp")
-    p.menue("Datei", 7)  # "Projekt speichern unter …"
+    p.menue("Datei", "Projekt speichern unter …")
     p.datei_waehlen("Projekt speichern unter", pfad)
     titel = HAUPTFENSTER + " \u2013 fall.kvp"
     warte(lambda: p.xdotool("getwindowname", p.fenster) == titel,
@@ -535,7 +534,7 @@ def projekt(p, ordner):
               pruefen=neu.laeuft)
         neu.x.bildschirmfoto(os.path.join(ordner, "bildschirm_geoeffnet.png"))
         aus = os.path.join(ordner, "geoeffnet.kvp")
-        neu.menue("Datei", 7)
+        neu.menue("Datei", "Projekt speichern unter …")
         neu.datei_waehlen("Projekt speichern unter", aus)
         with open(aus, encoding="utf-8") as f:
             if f.read() != inhalt:
@@ -560,7 +559,7 @@ def dokumente(p, ordner):
     p.knopf("Werte darstellen")
     warte(lambda: p.bildpunkt_auf_schirm(59, 200) == SCHWARZ,
           "die geladenen Werte sind dargestellt", pruefen=p.laeuft)
-    p.menue("Regression", 0)  # "y = a x + b"
+    p.menue("Regression", "y = a x + b")
     p.knopf("Ausgleichskurve zeichnen")
     c, r = KURVENPUNKTE[1]
     warte(lambda: p.bildpunkt_auf_schirm(c + 10, r) == BLAU,
@@ -571,7 +570,7 @@ def dokumente(p, ordner):
     punkt, breite, hoehe = png_exportieren(p, png)
     punkte_pruefen("bild.png", punkt, BILDPUNKTE)
 
-    p.menue("Bild", 4)
+    p.menue("Bild", "Als SVG speichern")
     p.datei_waehlen("SVG Datei exportieren", svg)
     wurzel = ET.parse(svg).getroot()
     ns = "{http://www.w3.org/2000/svg}"
@@ -583,7 +582,7 @@ def dokumente(p, ordner):
     if kreise != 3 or len(kurven) != 1 or "8.8" not in texte:
         raise Fehlschlag("bild.svg: erwartet 3 Kreise, eine Kurve und die Beschriftung 8.8")
 
-    p.menue("Bild", 5)
+    p.menue("Bild", "Als PDF speichern")
     p.datei_waehlen("PDF Datei exportieren", pdf)
     info = poppler("pdfinfo", pdf)
     melden("  prüfe bild.pdf: eine Seite von 418 x 351 Punkten")
@@ -593,7 +592,7 @@ def dokumente(p, ordner):
     # The real print dialog offers printing into a PDF file in the home
     # folder when there is no printer; Return prints.
     vorher = set(os.listdir(ordner))
-    p.menue("Bild", 6)
+    p.menue("Bild", "Drucken")
     p.dialog("Drucken")
     p.tasten("Return")
     p.geschlossen("Drucken")
@@ -623,11 +622,11 @@ def neuer_fit(p, ordner):
     paare_tippen(p, [("1", "1"), ("2", "4"), ("3", "9"), ("4", "16")])
     p.ungesichert = True  # the end answers "Nein"
     p.knopf("Werte übernehmen")
-    p.menue("Regression", 0)  # "y = a x + b"
+    p.menue("Regression", "y = a x + b")
     p.knopf("Ausgleichskurve zeichnen")
     warte(lambda: blau_auf_schirm(p), "die Gerade ist gezeichnet", pruefen=p.laeuft)
     gerade, breite, hoehe = png_exportieren(p, os.path.join(ordner, "gerade.png"))
-    p.menue("Regression", 5)  # "y=ax^2+bx+c"
+    p.menue("Regression", "y=ax^2+bx+c")
     # The equation field shows the parabola; the picture still the line.
     nach_fit, _, _ = png_exportieren(p, os.path.join(ordner, "nach_fit.png"))
     p.knopf("Ausgleichskurve zeichnen")
@@ -666,10 +665,10 @@ def berichtsstil(p, ordner):
     paare_tippen(p, [("1000", "120"), ("1010", "131"), ("1020", "140")])
     p.ungesichert = True
     p.knopf("Werte übernehmen")
-    p.menue("Regression", 0)  # "y = a x + b"
+    p.menue("Regression", "y = a x + b")
     p.knopf("Werte darstellen")
     melden("  wähle im Dialog Diagramm den Stil Bericht")
-    p.menue("Einstellungen", 0)  # "Diagramm"
+    p.menue("Einstellungen", "Diagramm")
     dialog = p.dialog("Diagrammeinstellungen")
     p.tasten("alt+b")
     time.sleep(0.5)  # the mnemonic clicks the button when its press has shown (100 ms)
@@ -850,12 +849,12 @@ def unsicherheiten(p, ordner):
            "dann Δy und Δx mit der Komma-Taste")
     paare_tippen(p, [(x, y) for x, y, _, _ in MESSUNG])
     p.ungesichert = True
-    p.menue("Tabelle", 3)  # "Unsicherheiten"
+    p.menue("Tabelle", "Unsicherheiten")
     p.zelle(1, 1)  # y of the first pair; Tab goes on to its Δy
     p.tasten("Tab")
     p.tippen("".join("%s\t%s\t\t\t" % (dy, dx) for _, _, dy, dx in MESSUNG))
     p.knopf("Werte übernehmen")
-    p.menue("Regression", 0)  # "y = a x + b"
+    p.menue("Regression", "y = a x + b")
     p.knopf("Werte darstellen")
     p.knopf("Ausgleichskurve zeichnen")
     x, y, dy, dx = ([zahl(w[i]) for w in MESSUNG] for i in range(4))
@@ -899,7 +898,7 @@ def unsicherheiten(p, ordner):
 
     melden("  \u201eDetails \u2026\u201c, \u201eKopieren\u201c: χ² und seine Wahrscheinlichkeit")
     p.zwischenablage("alt")
-    p.menue("Regression", 9)  # "Details …", after the method and a separator
+    p.menue("Regression", "Details …")
     p.dialog("Details der Regression")
     p.tasten("Return")  # "Kopieren" has the focus
     warte(lambda: p.zwischenablage_text() not in (None, "", "alt"),
@@ -951,7 +950,7 @@ def kopierte_paare(p, was):
     """Chooses "Kopieren" in the menu "Tabelle" and returns the copied rows
     as pairs of numbers."""
     p.zwischenablage("alt")
-    p.menue("Tabelle", 5)  # "Kopieren"
+    p.menue("Tabelle", "Kopieren")
 
     def kopiert():
         text = p.zwischenablage_text()
@@ -978,7 +977,7 @@ def lange_tabelle(p, ordner):
     melden("  \u201eWerte übernehmen\u201c, \u201eDaten speichern\u201c: alle Paare und das getippte")
     p.knopf("Werte übernehmen")
     pfad = os.path.join(ordner, "gespeichert.mew")
-    p.menue("Datei", 0)  # "Daten speichern"
+    p.menue("Datei", "Daten speichern")
     p.datei_waehlen("Messwertedatei speichern", pfad)
     with open(pfad, "rb") as f:
         daten = f.read()
@@ -993,7 +992,7 @@ def lange_tabelle(p, ordner):
            "Rollbalkens nach unten ziehen, Umschalt+Klick auf das letzte Paar, \u201eKopieren\u201c")
     neu = Programm(p.programm, p.x, ordner)
     try:
-        neu.menue("Datei", 1)  # "Daten laden"
+        neu.menue("Datei", "Daten laden")
         neu.datei_oeffnen("Messwertedatei öffnen", os.path.join(ordner, "lang.mew"))
         neu.zelle(0, 1)
         # When the handle reaches the end, more rows come and it moves up:
@@ -1039,11 +1038,11 @@ def projekt_nach_bild(p, ordner):
     warte(lambda: p.bildpunkt_auf_schirm(59, 200) == SCHWARZ,
           "die Werte sind dargestellt", pruefen=p.laeuft)
     svg = os.path.join(ordner, "federpendel.svg")
-    p.menue("Bild", 4)  # "Als SVG speichern"
+    p.menue("Bild", "Als SVG speichern")
     p.datei_waehlen("SVG Datei exportieren", svg)
     with open(svg, "rb") as f:
         bild = f.read()
-    p.menue("Datei", 7)  # "Projekt speichern unter …"
+    p.menue("Datei", "Projekt speichern unter …")
     vorschlag = vorschlag_lesen(p, "Projekt speichern unter")
     melden("  angeboten: %s" % vorschlag)
     if os.path.basename(vorschlag) != "federpendel.kvp":
@@ -1056,7 +1055,7 @@ def projekt_nach_bild(p, ordner):
     with open(svg, "rb") as f:
         if f.read() != bild:
             raise Fehlschlag("federpendel.svg ist nach dem Speichern des Projekts verändert")
-    p.menue("Datei", 0)  # "Daten speichern"
+    p.menue("Datei", "Daten speichern")
     vorschlag = vorschlag_lesen(p, "Messwertedatei speichern")
     if os.path.basename(vorschlag) != "federpendel.mew":
         raise Fehlschlag("„Daten speichern“ bietet %r an, erwartet federpendel.mew"
@@ -1081,7 +1080,7 @@ def ersetzen_fragt(p, ordner):
         return ids if len(ids) == 2 else None
 
     for antwort in ("Nein", "Ja"):
-        p.menue("Datei", 7)
+        p.menue("Datei", "Projekt speichern unter …")
         d = p.dialog(titel)
         p.tasten("ctrl+a")
         p.tippen(os.path.join(ordner, "fall"))
@@ -1195,8 +1194,10 @@ def main():
                          % (", ".join(unbekannt), ", ".join(SZENARIEN)))
     os.makedirs(ausgabe, exist_ok=True)
     x = XServer(ausgabe)
+    bus = None
     fehlgeschlagen = []
     try:
+        bus = Sitzungsbus(ausgabe, x)
         melden("Xvfb auf %s" % x.display)
         for name in namen:
             ordner = os.path.join(ausgabe, name)
@@ -1221,6 +1222,8 @@ def main():
                 if p:
                     p.abbrechen()
     finally:
+        if bus:
+            bus.beenden()
         x.beenden()
     melden("Szenarien: %d bestanden, %d fehlgeschlagen%s"
            % (len(namen) - len(fehlgeschlagen), len(fehlgeschlagen),

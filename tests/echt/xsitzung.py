@@ -1,10 +1,13 @@
 """A private X server (Xvfb) with no window manager, and the real program on it,
-driven by real key presses and clicks through xdotool.
+driven by real key presses and clicks through xdotool. The menus are read as
+a screen reader reads them, from the accessibility tree on a session bus of
+the run's own, so that an entry is found by its text.
 
 Without a window manager the windows have no frames and nobody moves them, so
 a position relative to the main window is a position inside it; a new modal
 box takes the input focus from Qt itself. Every wait is for a state (a window
-shown, the focus moved, a file written, a pixel painted), bounded by a timeout.
+shown, the focus moved, a menu entry marked, a file written, a pixel painted),
+bounded by a timeout.
 """
 
 import collections
@@ -13,8 +16,15 @@ import shutil
 import signal
 import struct
 import subprocess
+import sys
 import time
 import zlib
+
+try:
+    import pyatspi
+    from gi.repository import Gio, GLib
+except ImportError:
+    pyatspi = None  # werkzeuge_pruefen names what is missing
 
 WARTEZEIT = 30.0  # seconds until a state that does not come counts as a failure
 HAUPTFENSTER = "Messwertdarstellung und Regression"
@@ -32,15 +42,16 @@ BILD_LINKS, BILD_OBEN = 176, 8
 # The table's vertical scroll bar: its middle column and the groove between
 # the arrow buttons, in which the handle moves; the bar ends at row 240.
 ROLLBALKEN_X, RINNE_OBEN, RINNE_UNTEN, TABELLE_UNTEN = 153, 22, 226, 240
-# The colour of the menu entry under the pointer: the Fusion style's
-# highlight, which Qt uses without a desktop theme.
+# The colour of the marked menu entry: the Fusion style's highlight, which Qt
+# uses without a desktop theme.
 HERVORGEHOBEN = (48, 140, 198)
-# Menus in the order of the menu bar; the keyboard walks them from "Datei".
-MENUES = ("Datei", "Tabelle", "Regression", "Bild", "Einstellungen")
 # The question before unsaved pairs are closed or loaded away.
 UNGESICHERT = "Ungesicherte Änderungen"
-# "Programm beenden", the last entry of "Datei" (the keyboard skips separators).
-MENUES_DATEI_ENDE = 9
+
+# A menu of the menu bar and an entry of an open menu as the accessibility
+# tree shows them; lage is the entry's left, top, width and height on the screen.
+Menue = collections.namedtuple("Menue", "titel frei aufklapp")
+Menueeintrag = collections.namedtuple("Menueeintrag", "text frei markiert lage")
 
 
 class Fehlschlag(Exception):
@@ -48,11 +59,18 @@ class Fehlschlag(Exception):
 
 
 def werkzeuge_pruefen():
-    fehlend = [w for w in ("Xvfb", "xdotool", "xclip", "xwininfo", "pdfinfo", "pdftotext")
-               if shutil.which(w) is None]
+    fehlend = [w for w in ("Xvfb", "xdotool", "xclip", "xwininfo", "pdfinfo", "pdftotext",
+                           "dbus-daemon") if shutil.which(w) is None]
+    if pyatspi is None:
+        fehlend.append("pyatspi für %s" % sys.executable)
     if fehlend:
         raise SystemExit(
             "Es fehlt: %s (bash scripts/einrichten.sh installiert es)" % ", ".join(fehlend))
+
+
+def aufzaehlung(texte):
+    """(text, enabled) pairs as a list for a message, disabled ones marked."""
+    return ", ".join("\u201e%s\u201c%s" % (t, "" if frei else " (gesperrt)") for t, frei in texte)
 
 
 def warte(bedingung, was, zeit=WARTEZEIT, pruefen=None):
@@ -147,6 +165,70 @@ class XServer:
                     + block(b"IDAT", zlib.compress(zeilen)) + block(b"IEND", b""))
 
 
+class Sitzungsbus:
+    """A D-Bus session bus of its own with the accessibility bus on it, which
+    the harness and the programs it starts reach through the environment:
+    the harness reads the menus as a screen reader does."""
+
+    def __init__(self, ordner, xserver):
+        self.protokoll = open(os.path.join(ordner, "dbus.log"), "wb")
+        self.prozess = subprocess.Popen(
+            ["dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address=1"],
+            env=dict(os.environ, DISPLAY=xserver.display), stdout=subprocess.PIPE,
+            stderr=self.protokoll)
+        adresse = self.prozess.stdout.readline().decode().strip()
+        if not adresse:
+            self.beenden()
+            raise SystemExit("dbus-daemon ist nicht gestartet, siehe %s" % self.protokoll.name)
+        os.environ["DBUS_SESSION_BUS_ADDRESS"] = adresse
+        os.environ.pop("AT_SPI_BUS_ADDRESS", None)
+        # Qt joins the accessibility bus only when it runs at the program's
+        # start: asking for its address starts it.
+        try:
+            Gio.bus_get_sync(Gio.BusType.SESSION).call_sync(
+                "org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", None,
+                GLib.VariantType("(s)"), Gio.DBusCallFlags.NONE, int(WARTEZEIT * 1000), None)
+        except GLib.Error as f:
+            self.beenden()
+            raise SystemExit("Der Barrierefreiheitsbus startet nicht (at-spi2-core): %s"
+                             % f.message)
+        # Every look is asked afresh: a cached state would show a menu as it was.
+        pyatspi.Registry.getDesktop(0).setCacheMask(pyatspi.cache.NONE)
+
+    def beenden(self):
+        if self.prozess.poll() is None:
+            self.prozess.terminate()
+            self.prozess.wait()
+        self.prozess.stdout.close()
+        self.protokoll.close()
+
+
+def prozessnummer(anwendung):
+    """The process id of a program in the tree, or None for one that has
+    just ended and is still listed."""
+    try:
+        return anwendung.get_process_id()
+    except GLib.Error:
+        return None
+
+
+def offene_eintraege(aufklapp):
+    """The entries of a menu's pop-up top down, separators left out, or None
+    while it is not open."""
+    if not aufklapp.getState().contains(pyatspi.STATE_SHOWING):
+        return None
+    eintraege = []
+    for e in aufklapp:
+        if e is None or e.getRole() == pyatspi.ROLE_SEPARATOR:
+            continue
+        zustand = e.getState()
+        lage = e.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        eintraege.append(Menueeintrag(e.name, zustand.contains(pyatspi.STATE_ENABLED),
+                                      zustand.contains(pyatspi.STATE_FOCUSED),
+                                      (lage.x, lage.y, lage.width, lage.height)))
+    return eintraege
+
+
 class Programm:
     """One run of the program with its own home folder and settings file."""
 
@@ -159,7 +241,8 @@ class Programm:
         umgebung = dict(os.environ)
         umgebung.pop("QT_QPA_PLATFORM", None)  # the real X server, not offscreen
         umgebung.update(DISPLAY=xserver.display, HOME=heim, XDG_RUNTIME_DIR=laufzeit,
-                        XDG_CONFIG_HOME=os.path.join(heim, ".config"))
+                        XDG_CONFIG_HOME=os.path.join(heim, ".config"),
+                        QT_ACCESSIBILITY="1", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
         self.umgebung = umgebung
         self.protokoll = os.path.join(heim, "kurvalo.log")
         with open(self.protokoll, "wb") as log:
@@ -299,103 +382,71 @@ class Programm:
                          y + self.menuehoehe)
         self.xdotool("mouseup", 1)
 
-    def aufgeklappte(self):
-        """The geometries (left, top, width, height) of the open pop-ups."""
-        liste = []
-        for i, _, aufklapp in self.fenster_liste():
-            if aufklapp:
-                geo = self.xdotool("getwindowgeometry", "--shell", i, pruefen=False)
-                werte = dict(z.split("=") for z in geo.split() if "=" in z)
-                if all(k in werte for k in ("X", "Y", "WIDTH", "HEIGHT")):
-                    liste.append(tuple(int(werte[k]) for k in ("X", "Y", "WIDTH", "HEIGHT")))
-        return liste
-
-    def menue_eintraege(self, geo):
-        """The entries of the open menu at geo as the screen shows them, top
-        down and without separators: (first row, last row, enabled, marked).
-
-        Each entry is a band of rows with text (or the marked entry's band in
-        the highlight colour), entries lie apart by blank rows; a separator is
-        a row of one colour other than the menu's. A disabled entry's text is
-        grey, an enabled one's has black in it.
-        """
-        links, oben, breite, hoehe = geo
-        schirmbreite, _, rgb = self.x.bildschirm()
-        zeilen = []
-        for y in range(oben + 1, oben + hoehe - 1):
-            anfang = ((y * schirmbreite) + links + 2) * 3
-            punkte = [rgb[i:i + 3] for i in range(anfang, anfang + (breite - 4) * 3, 3)]
-            zeilen.append((y - oben, punkte))
-        # The menu's own colour: the commonest over the whole pop-up.
-        grund = collections.Counter(q for _, punkte in zeilen for q in punkte).most_common(1)[0][0]
-        hervor = bytes(HERVORGEHOBEN)
-        baender = []  # [first, last, darkest ink, marked]
-        for y, punkte in zeilen:
-            haeufig = collections.Counter(punkte).most_common(1)[0][0]
-            if haeufig == hervor:
-                art, dunkel = "markiert", 0
-            elif haeufig == grund:
-                tinte = [sum(q) for q in punkte if q != grund]
-                if not tinte:
-                    continue
-                art, dunkel = "text", min(tinte)
-            else:
-                continue  # a separator's line
-            if baender and baender[-1][3] == (art == "markiert") and y - baender[-1][1] <= 3:
-                baender[-1][1] = y
-                baender[-1][2] = min(baender[-1][2], dunkel)
-            else:
-                baender.append([y, y, dunkel, art == "markiert"])
-        return [(o, u, dunkel < 3 * 110, markiert) for o, u, dunkel, markiert in baender]
+    def menueleiste(self):
+        """The menus of the menu bar, or None while the program is not in the
+        accessibility tree yet."""
+        anwendung = next((a for a in pyatspi.Registry.getDesktop(0)
+                          if a is not None and prozessnummer(a) == self.prozess.pid), None)
+        for fenster in anwendung or ():
+            for teil in fenster or ():
+                if teil is not None and teil.getRole() == pyatspi.ROLE_MENU_BAR:
+                    return [Menue(m.name, m.getState().contains(pyatspi.STATE_ENABLED), m[0])
+                            for m in teil if m is not None and m.childCount]
+        return None
 
     def menue(self, titel, eintrag):
-        """Chooses an entry of a menu by keyboard; eintrag counts the entries
-        from 0, disabled ones too, separators not.
+        """Chooses the entry of this text in the menu of this title by keyboard.
 
-        A click opens "Datei" with no entry marked, where Down marks the first
-        enabled one; Right opens the next menu with its first enabled entry
-        marked. Down skips disabled entries: the screen tells which they are
-        and how many Downs lead to the one wanted, and that it is marked
-        before Return. Right skips disabled menus, so the menus up to the one
-        wanted must be enabled.
+        The accessibility tree names the menus and their entries, tells which
+        are enabled and which is marked, and where an entry lies on the screen.
+        A click opens the first menu with no entry marked, where Down marks the
+        first enabled one; Right opens the next enabled menu with its first
+        enabled entry marked; Down passes over disabled entries and separators.
+        The screen must show the wanted entry marked before Return.
         """
         self.xdotool("mousemove", "--window", self.fenster, 15, self.menuehoehe // 2, "click", 1)
-        datei = warte(self.aufgeklappte, "ein Menü ist aufgeklappt", pruefen=self.laeuft)[0]
-        nummer = MENUES.index(titel)
-        self.tasten(*(["Right"] * nummer or ["Down"]))
 
-        # A menu read while it is still being painted lacks entries: its
-        # entries count only once two looks at the screen agree.
-        vorher = [None]
+        def erstes_offen():
+            menues = self.menueleiste()
+            return menues if menues and offene_eintraege(menues[0].aufklapp) is not None else None
+
+        menues = warte(erstes_offen, "das erste Menü ist aufgeklappt", pruefen=self.laeuft)
+        gesucht = next((m for m in menues if m.titel == titel), None)
+        if gesucht is None or not gesucht.frei:
+            raise Fehlschlag("das Menü \u201e%s\u201c ist %s; die Menüleiste hat %s" % (
+                titel, "gesperrt" if gesucht else "nicht da",
+                aufzaehlung((m.titel, m.frei) for m in menues)))
+        rechts = sum(m.frei for m in menues[1:menues.index(gesucht) + 1])
+        self.tasten(*(["Right"] * rechts or ["Down"]))
 
         def mit_markierung():
-            jetzt = None
-            for geo in self.aufgeklappte():
-                if nummer and geo == datei:
-                    continue
-                eintraege = self.menue_eintraege(geo)
-                if any(e[3] for e in eintraege):
-                    jetzt = geo, eintraege
-                    break
-            gleich = jetzt is not None and jetzt == vorher[0]
-            vorher[0] = jetzt
-            return jetzt if gleich else None
+            eintraege = offene_eintraege(gesucht.aufklapp)
+            return eintraege if eintraege and any(e.markiert for e in eintraege) else None
 
-        geo, eintraege = warte(mit_markierung, "das Menü \u201e%s\u201c ist aufgeklappt und ein "
-                               "Eintrag markiert" % titel, pruefen=self.laeuft)
-        if eintrag >= len(eintraege) or not eintraege[eintrag][2]:
-            raise Fehlschlag("Eintrag %d im Menü \u201e%s\u201c ist %s" % (
-                eintrag, titel, "gesperrt" if eintrag < len(eintraege) else "nicht da"))
+        eintraege = warte(mit_markierung, "das Menü \u201e%s\u201c ist aufgeklappt und ein "
+                          "Eintrag markiert" % titel, pruefen=self.laeuft)
+        texte = [e.text for e in eintraege]
+        if eintrag not in texte or not eintraege[texte.index(eintrag)].frei:
+            raise Fehlschlag("der Eintrag \u201e%s\u201c im Menü \u201e%s\u201c ist %s; das "
+                             "Menü hat %s" % (eintrag, titel,
+                                              "gesperrt" if eintrag in texte else "nicht da",
+                                              aufzaehlung((e.text, e.frei) for e in eintraege)))
         # The marked entry is the first enabled one: the one wanted is not before it.
-        markiert = next(i for i, e in enumerate(eintraege) if e[3])
-        schritte = sum(e[2] for e in eintraege[markiert + 1:eintrag + 1])
+        gewollt = texte.index(eintrag)
+        markiert = next(i for i, e in enumerate(eintraege) if e.markiert)
+        schritte = sum(e.frei for e in eintraege[markiert + 1:gewollt + 1])
         if schritte:
             self.tasten(*["Down"] * schritte)
-        oben, unten = eintraege[eintrag][:2]
-        warte(lambda: any(e[3] and e[0] <= (oben + unten) // 2 <= e[1]
-                          for e in self.menue_eintraege(geo)),
-              "Eintrag %d im Menü \u201e%s\u201c ist markiert" % (eintrag, titel),
-              pruefen=self.laeuft)
+
+        def auf_schirm_markiert():
+            jetzt = offene_eintraege(gesucht.aufklapp)
+            if not jetzt or len(jetzt) != len(eintraege) or not jetzt[gewollt].markiert:
+                return False
+            links, oben, _, hoehe = jetzt[gewollt].lage
+            return self.x.bildschirmpunkt(links + 4, oben + hoehe // 2) == HERVORGEHOBEN
+
+        warte(auf_schirm_markiert, "der Eintrag \u201e%s\u201c im Menü \u201e%s\u201c ist "
+              "markiert" % (eintrag, titel), pruefen=self.laeuft)
         self.tasten("Return")
 
     # --- windows and boxes -------------------------------------------------
@@ -498,7 +549,7 @@ class Programm:
         """Closes the program through "Datei" > "Programm beenden" and expects
         a clean exit. With `ungesichert` set the table holds unsaved pairs: the
         question about them comes first and is answered "Nein"."""
-        self.menue("Datei", MENUES_DATEI_ENDE)
+        self.menue("Datei", "Programm beenden")
         if self.ungesichert:
             self.dialog(UNGESICHERT)
             self.tasten("alt+n")
