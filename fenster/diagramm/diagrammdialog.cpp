@@ -183,7 +183,10 @@ QString grenzeText(const AchsenBereich& b, double wert) {
 } // namespace
 
 void TForm2::createStil() {
-    using namespace berichtGrenzen;
+    const auto grenzen = [](auto* spin, const char* feld) {
+        const DiagrammFeld& f = diagrammFeld(feld);
+        spin->setRange(f.min, f.max);
+    };
     GroupStil = new QGroupBox("Stil", this);
     auto* raster = new QGridLayout(GroupStil);
     raster->setVerticalSpacing(3);
@@ -228,14 +231,14 @@ void TForm2::createStil() {
     ComboSymbol = new QComboBox(GroupStil);
     wahlenFuellen(ComboSymbol, symbolWahlen());
     SpinSymbolGroesse = new QDoubleSpinBox(GroupStil);
-    SpinSymbolGroesse->setRange(symbolMin, symbolMax);
+    grenzen(SpinSymbolGroesse, "symbol_groesse");
     SpinSymbolGroesse->setDecimals(1);
     SpinSymbolGroesse->setSuffix(" px");
     neben(new QLabel("Symbol", GroupStil), ComboSymbol);
     neben(new QLabel("Größe", GroupStil), SpinSymbolGroesse, 2);
     ++zeile;
     SpinKurvenBreite = new QDoubleSpinBox(GroupStil);
-    SpinKurvenBreite->setRange(linieMin, linieMax);
+    grenzen(SpinKurvenBreite, "kurven_breite");
     SpinKurvenBreite->setDecimals(2);
     SpinKurvenBreite->setSingleStep(0.25);
     SpinKurvenBreite->setSuffix(" px");
@@ -245,15 +248,14 @@ void TForm2::createStil() {
     ganz(CheckBoxBand);
     SpinBreite = new QSpinBox(GroupStil);
     SpinHoehe = new QSpinBox(GroupStil);
-    for (QSpinBox* seite : {SpinBreite, SpinHoehe}) {
-        seite->setRange(seiteMin, seiteMax);
-        seite->setSuffix(" px");
-    }
+    grenzen(SpinBreite, "breite");
+    grenzen(SpinHoehe, "hoehe");
+    for (QSpinBox* seite : {SpinBreite, SpinHoehe}) seite->setSuffix(" px");
     neben(new QLabel("Bildbreite", GroupStil), SpinBreite);
     neben(new QLabel("Höhe", GroupStil), SpinHoehe, 2);
     ++zeile;
     SpinDpi = new QSpinBox(GroupStil);
-    SpinDpi->setRange(dpiMin, dpiMax);
+    grenzen(SpinDpi, "dpi");
     SpinDpi->setSuffix(" dpi");
     neben(new QLabel("Auflösung", GroupStil), SpinDpi);
     ++zeile;
