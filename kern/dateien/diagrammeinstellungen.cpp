@@ -108,8 +108,6 @@ std::optional<double> zahlAus(const std::optional<std::string>& text, const Diag
     return {};
 }
 
-template <class... F> struct Je : F... { using F::operator()...; };
-
 std::optional<bool> schalterAus(const std::optional<std::string>& text) {
     if (text == "1") return true;
     if (text == "0") return false;
@@ -182,33 +180,30 @@ void diagrammAusIni(std::string_view inhalt, DiagrammEinstellungen& d) {
     for (const DiagrammFeld& feld : felder) {
         if (!feld.ini) continue;
         const std::string schluessel = feld.ini;
-        std::visit(Je{[&](FeldZugriff<bool> ziel) {
-            if (const auto an = schalterAus(wert(schluessel))) ziel(d) = *an;
-                      },
-                      [&](FeldZugriff<int> ziel) {
-            const auto v = zahlAus(wert(schluessel), feld);
-            if (v && *v == std::floor(*v)) ziel(d) = static_cast<int>(*v);
-                      },
-                      [&](FeldZugriff<double> ziel) {
-            ziel(d) = zahlAus(wert(schluessel), feld).value_or(ziel(d));
-                      },
-                      [&](FeldZugriff<AchsenBereich> ziel) {
-            try {
-                ziel(d) = achsenBereichAus(wert(schluessel + "_von").value_or(""),
-                                           wert(schluessel + "_bis").value_or(""));
-            } catch (const Datenfehler&) {
-                ziel(d) = {};
-            }
-                      },
-                      [&]<class E>(E& (*ziel)(D&))
-                          requires std::is_enum_v<E> {
-                              if (const auto text = wert(schluessel))
-                                  if (const auto w = wahlNach(wahlenVon(E{}), *text)) ziel(d) = *w;
+        std::visit(
+            [&](auto ziel) {
+                using T = FeldWert<decltype(ziel)>;
+                if constexpr (std::is_same_v<T, bool>) {
+                    if (const auto an = schalterAus(wert(schluessel))) ziel(d) = *an;
+                } else if constexpr (std::is_same_v<T, int>) {
+                    const auto v = zahlAus(wert(schluessel), feld);
+                    if (v && *v == std::floor(*v)) ziel(d) = static_cast<int>(*v);
+                } else if constexpr (std::is_same_v<T, double>) {
+                    ziel(d) = zahlAus(wert(schluessel), feld).value_or(ziel(d));
+                } else if constexpr (std::is_same_v<T, AchsenBereich>) {
+                    try {
+                        ziel(d) = achsenBereichAus(wert(schluessel + "_von").value_or(""),
+                                                   wert(schluessel + "_bis").value_or(""));
+                    } catch (const Datenfehler&) {
+                        ziel(d) = {};
+                    }
+                } else if constexpr (std::is_enum_v<T>) {
+                    if (const auto text = wert(schluessel))
+                        if (const auto w = wahlNach(wahlenVon(T{}), *text)) ziel(d) = *w;
+                }
+            },
+            feld.ort);
     }
-    , [](auto) {}
-},
-                   feld.ort);
-}
 }
 
 std::string iniMitDiagramm(std::string_view inhalt, const DiagrammEinstellungen& d) {
@@ -220,24 +215,24 @@ std::string iniMitDiagramm(std::string_view inhalt, const DiagrammEinstellungen&
     for (const DiagrammFeld& feld : felder) {
         if (!feld.ini) continue;
         const std::string schluessel = feld.ini;
-        std::visit(Je{[&](FeldZugriff<bool> ziel) {
-            setzen(schluessel, ziel(e) ? "1" : "0"); },
-                      [&](FeldZugriff<int> ziel) {
-            setzen(schluessel, GanzzahlText(ziel(e))); },
-                      [&](FeldZugriff<double> ziel) {
-            setzen(schluessel, zahlText(ziel(e))); },
-                      [&](FeldZugriff<AchsenBereich> ziel) {
-            const AchsenBereich& b = ziel(e);
-            setzen(schluessel + "_von", b.fest ? zahlText(b.von) : "");
-            setzen(schluessel + "_bis", b.fest ? zahlText(b.bis) : "");
-                      },
-                      [&]<class E>(E& (*ziel)(D&))
-                          requires std::is_enum_v<E> {
-                              setzen(schluessel, wahlVon(wahlenVon(E{}), ziel(e)).name);
+        std::visit(
+            [&](auto ziel) {
+                using T = FeldWert<decltype(ziel)>;
+                if constexpr (std::is_same_v<T, bool>) {
+                    setzen(schluessel, ziel(e) ? "1" : "0");
+                } else if constexpr (std::is_same_v<T, int>) {
+                    setzen(schluessel, GanzzahlText(ziel(e)));
+                } else if constexpr (std::is_same_v<T, double>) {
+                    setzen(schluessel, zahlText(ziel(e)));
+                } else if constexpr (std::is_same_v<T, AchsenBereich>) {
+                    const AchsenBereich& b = ziel(e);
+                    setzen(schluessel + "_von", b.fest ? zahlText(b.von) : "");
+                    setzen(schluessel + "_bis", b.fest ? zahlText(b.bis) : "");
+                } else if constexpr (std::is_enum_v<T>) {
+                    setzen(schluessel, wahlVon(wahlenVon(T{}), ziel(e)).name);
+                }
+            },
+            feld.ort);
     }
-    , [](auto) {}
-},
-                   feld.ort);
-}
-return t;
+    return t;
 }

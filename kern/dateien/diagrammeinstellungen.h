@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <variant>
 
 std::span<const Wahl<DiagrammStil>> stilWahlen();
@@ -30,6 +31,9 @@ inline std::span<const Wahl<LegendenOrt>> wahlenVon(LegendenOrt) {
 
 // Where a field's value lives in the settings; its type is the field's kind.
 template <class T> using FeldZugriff = T& (*)(DiagrammEinstellungen&);
+// The type of the value an accessor reaches.
+template <class Z>
+using FeldWert = std::remove_reference_t<std::invoke_result_t<Z, DiagrammEinstellungen&>>;
 using FeldOrt =
     std::variant<FeldZugriff<bool>, FeldZugriff<int>, FeldZugriff<double>, FeldZugriff<std::string>,
                  FeldZugriff<Farbe>, FeldZugriff<AchsenBereich>, FeldZugriff<DiagrammStil>,

@@ -29,8 +29,6 @@ namespace {
 
 constexpr const char* formatName = "kurvalo-projekt";
 
-template <class... F> struct Je : F... { using F::operator()...; };
-
 // --- Writing ---
 
 // Takes a value apart from its leaves up. The library's own destructor needs
@@ -121,21 +119,23 @@ Json diagrammJson(const DiagrammEinstellungen& d) {
         const size_t punkt = pfad.find('.');
         Json& ziel =
             punkt == std::string::npos ? j[pfad] : j[pfad.substr(0, punkt)][pfad.substr(punkt + 1)];
-        std::visit(Je{[&](FeldZugriff<double> wert) {
-            ziel = zahl(wert(e)); },
-                      [&](FeldZugriff<Farbe> wert) {
-            ziel = farbText(wert(e)); },
-                      [&](FeldZugriff<AchsenBereich> wert) {
-            ziel = bereich(wert(e)); },
-                      [&]<class E>(E& (*wert)(DiagrammEinstellungen&))
-                          requires std::is_enum_v<E> {
-                              ziel = wahlVon(wahlenVon(E{}), wert(e)).name;
+        std::visit(
+            [&](auto wert) {
+                using T = FeldWert<decltype(wert)>;
+                if constexpr (std::is_same_v<T, double>)
+                    ziel = zahl(wert(e));
+                else if constexpr (std::is_same_v<T, Farbe>)
+                    ziel = farbText(wert(e));
+                else if constexpr (std::is_same_v<T, AchsenBereich>)
+                    ziel = bereich(wert(e));
+                else if constexpr (std::is_enum_v<T>)
+                    ziel = wahlVon(wahlenVon(T{}), wert(e)).name;
+                else
+                    ziel = wert(e);
+            },
+            feld.ort);
     }
-    , [&](auto wert) { ziel = wert(e); }
-},
-                   feld.ort);
-} // namespace
-return j;
+    return j;
 }
 
 // The first two levels one key a line, deeper values on the line of their
@@ -345,31 +345,31 @@ DiagrammEinstellungen diagrammLesen(Objekt& o) {
         const std::string name = punkt == std::string::npos ? pfad : pfad.substr(punkt + 1);
         const char* n = name.c_str();
         std::visit(
-            Je{[&](FeldZugriff<bool> ziel) {
-            ziel(d) = in.wahr(n); },
-               [&](FeldZugriff<int> ziel) {
-            ziel(d) = in.ganz(n, static_cast<int>(feld.min), static_cast<int>(feld.max));
-               },
-               [&](FeldZugriff<double> ziel) {
-            const double w = in.zahl(n);
-            if (!imBereich(feld, w))
-                in.falsch(n, "keine Zahl von " + ZahlAllgemein(feld.min, 15) + " bis " +
-                                 ZahlAllgemein(feld.max, 15));
-            ziel(d) = w;
-               },
-               [&](FeldZugriff<std::string> ziel) {
-            ziel(d) = in.zeile(n); },
-               [&](FeldZugriff<Farbe> ziel) {
-            ziel(d) = in.farbe(n); },
-               [&](FeldZugriff<AchsenBereich> ziel) {
-            ziel(d) = bereichLesen(in, n); },
-               [&]<class E>(E& (*ziel)(DiagrammEinstellungen&))
-                   requires std::is_enum_v<E> { ziel(d) = in.auswahl(n, wahlenVon(E{}));
-    }
-},
+            [&](auto ziel) {
+                using T = FeldWert<decltype(ziel)>;
+                if constexpr (std::is_same_v<T, bool>) {
+                    ziel(d) = in.wahr(n);
+                } else if constexpr (std::is_same_v<T, int>) {
+                    ziel(d) = in.ganz(n, static_cast<int>(feld.min), static_cast<int>(feld.max));
+                } else if constexpr (std::is_same_v<T, double>) {
+                    const double w = in.zahl(n);
+                    if (!imBereich(feld, w))
+                        in.falsch(n, "keine Zahl von " + ZahlAllgemein(feld.min, 15) + " bis " +
+                                         ZahlAllgemein(feld.max, 15));
+                    ziel(d) = w;
+                } else if constexpr (std::is_same_v<T, std::string>) {
+                    ziel(d) = in.zeile(n);
+                } else if constexpr (std::is_same_v<T, Farbe>) {
+                    ziel(d) = in.farbe(n);
+                } else if constexpr (std::is_same_v<T, AchsenBereich>) {
+                    ziel(d) = bereichLesen(in, n);
+                } else {
+                    ziel(d) = in.auswahl(n, wahlenVon(T{}));
+                }
+            },
             feld.ort);
-}
-return d;
+    }
+    return d;
 }
 
 void inhaltLesen(Objekt& datei, Projekt& p) {
