@@ -164,21 +164,39 @@ std::vector<std::string> bildEndungen() {
 }
 
 // The models below --modell, one a line.
-QString modellListe() {
+QStringList modellListe() {
     QStringList zeilen;
     for (const ModellEintrag& m : modellTabelle())
         zeilen << QString("  %1  %2").arg(modellTag(m.modell)).arg(m.menueText);
-    return zeilen.join('\n');
+    return {zeilen.join('\n')};
 }
 
-QString endungenListe() {
-    return QString::fromStdString(zusammen(bildEndungen(), " "));
+QStringList endungenListe() {
+    return {QString::fromStdString(zusammen(bildEndungen(), " "))};
 }
 
-QString methodenListe() {
+QStringList methodenListe() {
     QStringList namen;
-    for (const Wahl<FitMethode>& m : methodenWahlen()) namen << m.name;
-    return namen.join('|');
+    for (const Wahl<FitMethode> m : methodenWahlen()) namen << m.name;
+    return {namen.join('|')};
+}
+
+// A whole-number field's limits and start value.
+QStringList grenzenUndVorgabe(const char* feld) {
+    const DiagrammFeld& f = diagrammFeld(feld);
+    DiagrammEinstellungen vorgabe;
+    return {QString::number(static_cast<int>(f.min)), QString::number(static_cast<int>(f.max)),
+            QString::number(std::get<FeldZugriff<int>>(f.ort)(vorgabe))};
+}
+
+QStringList dpiGrenzen() {
+    return grenzenUndVorgabe("dpi");
+}
+
+// Both sides have the same limits; the start size at the start resolution.
+QStringList seitenGrenzen() {
+    return grenzenUndVorgabe("breite") +
+           QStringList{grenzenUndVorgabe("hoehe").back(), grenzenUndVorgabe("dpi").back()};
 }
 
 using G = Optionsgruppe;
@@ -217,9 +235,10 @@ const Option optionsTabelle[] = {
      "klassisch (Vorgabe) oder bericht: runde Striche\nüber dem Bereich der Daten in einem "
      "Rahmen"},
     {"dpi", "N", G::Diagramm,
-     "Auflösung, die PNG, PDF und SVG angeben, von 72\nbis 1200 (Vorgabe: 96; für den Druck "
+     "Auflösung, die PNG, PDF und SVG angeben, von %1\nbis %2 (Vorgabe: %3; für den Druck "
      "etwa 300);\nohne --groesse bleibt die Größe auf dem Papier,\ndie Zahl der Pixel folgt der "
-     "Auflösung"},
+     "Auflösung",
+     dpiGrenzen},
     {"x-bereich", "VON:BIS", G::Bericht, "fester Bereich der x-Achse, etwa 1000:1020"},
     {"y-bereich", "VON:BIS", G::Bericht,
      "fester Bereich der y-Achse (Vorgabe: beide aus\nden Daten)"},
@@ -233,7 +252,7 @@ const Option optionsTabelle[] = {
      "kreuz"},
     {"band", nullptr, G::Bericht, "mit --modell: das 95-%-Vertrauensband der Kurve"},
     {"groesse", "BREITExHOEHE", G::Bericht,
-     "Bildgröße in Pixeln, jede Seite 100 bis 10000\n(Vorgabe: 557x468 bei 96 dpi)"},
+     "Bildgröße in Pixeln, jede Seite %1 bis %2\n(Vorgabe: %3x%4 bei %5 dpi)", seitenGrenzen},
 };
 
 // The options of a group as the help lists them: the name and placeholder,
@@ -244,8 +263,10 @@ QString optionenHilfe(Optionsgruppe gruppe) {
     for (const Option& o : optionsTabelle) {
         if (o.gruppe != gruppe) continue;
         const auto eingesetzt = [&](const char* t) {
-            const QString text(t);
-            return o.einsetzen && text.contains("%1") ? text.arg(o.einsetzen()) : text;
+            QString text(t);
+            if (o.einsetzen && text.contains("%1"))
+                for (const QString& wert : o.einsetzen()) text = text.arg(wert);
+            return text;
         };
         QString kopf =
             QString("  %1--%2").arg(o.kurz ? QString("-%1, ").arg(o.kurz) : QString(), o.name);

@@ -59,10 +59,11 @@ struct Option {
     const char* name; // without "--"
     const char* wert; // the value's placeholder; nullptr for a switch
     Optionsgruppe gruppe;
-    // Its lines in the help after the name and placeholder. A "%1" in them or
-    // in the placeholder stands for what `einsetzen` gives, such as the models.
+    // Its lines in the help after the name and placeholder. "%1", "%2", …
+    // in them or in the placeholder stand for what `einsetzen` gives: the
+    // models, the limits of a diagram field.
     const char* hilfe;
-    QString (*einsetzen)() = nullptr;
+    QStringList (*einsetzen)() = nullptr;
     const char* kurz = nullptr; // a one-letter name
 };
 
