@@ -262,11 +262,11 @@ QString optionenHilfe(Optionsgruppe gruppe) {
     QString text;
     for (const Option& o : optionsTabelle) {
         if (o.gruppe != gruppe) continue;
-        const auto eingesetzt = [&](const char* t) {
-            QString text(t);
-            if (o.einsetzen && text.contains("%1"))
-                for (const QString& wert : o.einsetzen()) text = text.arg(wert);
-            return text;
+        const auto eingesetzt = [&](const char* vorlage) {
+            QString zeilen(vorlage);
+            if (o.einsetzen && zeilen.contains("%1"))
+                for (const QString& wert : o.einsetzen()) zeilen = zeilen.arg(wert);
+            return zeilen;
         };
         QString kopf =
             QString("  %1--%2").arg(o.kurz ? QString("-%1, ").arg(o.kurz) : QString(), o.name);
