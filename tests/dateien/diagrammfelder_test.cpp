@@ -41,7 +41,7 @@ double zahlIn(const DiagrammFeld& feld, DiagrammEinstellungen& d) {
 int wahlIn(const DiagrammFeld& feld, DiagrammEinstellungen& d) {
     return std::visit(
         [&](auto zugriff) {
-            if constexpr (std::is_enum_v<std::remove_reference_t<decltype(zugriff(d))>>)
+            if constexpr (std::is_enum_v<FeldWert<decltype(zugriff)>>)
                 return static_cast<int>(zugriff(d));
             else
                 return -1;
