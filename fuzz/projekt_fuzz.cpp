@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <variant>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, size_t groesse) {
     const std::string_view bytes(reinterpret_cast<const char*>(daten), groesse);
@@ -19,14 +20,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, size_t groesse)
     } catch (const Datenfehler&) {
         return 0;
     }
-    using namespace berichtGrenzen;
-    const DiagrammEinstellungen& d = g.projekt.diagramm;
-    PRUEFE(d.Breite >= seiteMin && d.Breite <= seiteMax);
-    PRUEFE(d.Hoehe >= seiteMin && d.Hoehe <= seiteMax);
-    PRUEFE(d.Dpi >= dpiMin && d.Dpi <= dpiMax);
-    PRUEFE(d.SymbolGroesse >= symbolMin && d.SymbolGroesse <= symbolMax);
-    PRUEFE(d.KurvenBreite >= linieMin && d.KurvenBreite <= linieMax);
-    PRUEFE(d.Schrift.punkte >= punkteMin && d.Schrift.punkte <= punkteMax);
+    DiagrammEinstellungen d = g.projekt.diagramm;
+    for (const DiagrammFeld& feld : diagrammFelder()) {
+        if (const auto* ganz = std::get_if<FeldZugriff<int>>(&feld.ort))
+            PRUEFE(imBereich(feld, (*ganz)(d)));
+        if (const auto* zahl = std::get_if<FeldZugriff<double>>(&feld.ort))
+            PRUEFE(imBereich(feld, (*zahl)(d)));
+    }
     PRUEFE(!d.XBereich.fest || !bereichFehler(d.XBereich));
     PRUEFE(!d.YBereich.fest || !bereichFehler(d.YBereich));
     PRUEFE(feldListe(g.ausgelassen).size() < 4096);

@@ -7,6 +7,7 @@
 #include "kern/basis/zahltexte.h"
 #include "kern/dateien/dateien.h"
 #include "kern/dateien/diagrammeinstellungen.h"
+#include "kern/dateien/einstellungen.h"
 #include "kern/dateien/textimport.h"
 #include "kern/dateien/zitat.h"
 #include "kern/diagramm/beschriftung.h"
@@ -27,14 +28,6 @@
 #include <new>
 
 namespace {
-
-const char* const diagrammOptionen[] = {"x-beschriftung", "y-beschriftung", "x-schritt",
-                                        "y-schritt",      "schrift",        "schriftgroesse",
-                                        "farbe-punkte",   "farbe-kurve"};
-// The report style's options: with a value, and switches.
-const char* const stilOptionen[] = {"stil",   "x-bereich", "y-bereich", "titel",
-                                    "symbol", "groesse",   "dpi"};
-const char* const stilSchalter[] = {"nullpunkt", "dezimalkomma", "gitter", "legende", "band"};
 
 Aufruf falsch(const QString& fehler) {
     Aufruf a;
@@ -169,6 +162,120 @@ std::vector<std::string> bildEndungen() {
     return endungen;
 }
 
+// The models below --modell, one a line.
+QStringList modellListe() {
+    QStringList zeilen;
+    for (const ModellEintrag& m : modellTabelle())
+        zeilen << QString("  %1  %2").arg(modellTag(m.modell)).arg(m.menueText);
+    return {zeilen.join('\n')};
+}
+
+QStringList endungenListe() {
+    return {QString::fromStdString(zusammen(bildEndungen(), " "))};
+}
+
+QStringList methodenListe() {
+    QStringList namen;
+    for (const Wahl<FitMethode> m : methodenWahlen()) namen << m.name;
+    return {namen.join('|')};
+}
+
+// A whole-number field's limits and start value.
+QStringList grenzenUndVorgabe(const char* feld) {
+    const DiagrammFeld& f = diagrammFeld(feld);
+    DiagrammEinstellungen vorgabe;
+    return {QString::number(static_cast<int>(f.min)), QString::number(static_cast<int>(f.max)),
+            QString::number(std::get<FeldZugriff<int>>(f.ort)(vorgabe))};
+}
+
+QStringList dpiGrenzen() {
+    return grenzenUndVorgabe("dpi");
+}
+
+// Both sides have the same limits; the start size at the start resolution.
+QStringList seitenGrenzen() {
+    return grenzenUndVorgabe("breite") +
+           QStringList{grenzenUndVorgabe("hoehe").back(), grenzenUndVorgabe("dpi").back()};
+}
+
+using G = Optionsgruppe;
+const Option optionsTabelle[] = {
+    {"help", nullptr, G::Lauf, "diese Hilfe", nullptr, "h"},
+    {"modell", "N", G::Lauf, "das Regressionsmodell N:\n%1", modellListe},
+    {"bild", "BILD", G::Lauf,
+     "das Bild in die Datei BILD schreiben; die Endung\nwählt das Format: %1", endungenListe},
+    {"details", nullptr, G::Lauf,
+     "mit --modell: danach Standardfehler, Konfidenz-\nintervalle, R² und die Residuen als Text "
+     "mit\nTabulatoren, wie \"Details …\" sie kopiert"},
+    {"projekt", "AUS", G::Lauf,
+     "nach dem Lauf Tabelle, Messwerte, Einstellungen\nund Regression als Projekt (.kvp) "
+     "speichern"},
+    {"methode", "%1", G::Lauf,
+     "mit --modell: Potenz- und Exponentialmodell auf\nLogarithmen (Vorgabe) oder direkt in y "
+     "anpassen",
+     methodenListe},
+    {"skalieren", nullptr, G::Lauf,
+     "mit --modell: die Unsicherheiten der Koeffizienten\nmit χ²/f skalieren"},
+    {"spalten", "X,Y[,DY[,DX]]", G::Lauf,
+     "bei Text und CSV: x aus Spalte X, y aus Spalte Y\n(ab 1; Vorgabe: die ersten beiden "
+     "Zahlenspalten),\nΔy aus Spalte DY, Δx aus Spalte DX"},
+    {"x-beschriftung", "TEXT", G::Diagramm, "Beschriftung der x-Achse (Vorgabe: x)"},
+    {"y-beschriftung", "TEXT", G::Diagramm, "Beschriftung der y-Achse (Vorgabe: y)"},
+    {"x-schritt", "ZAHL", G::Diagramm, "Schrittweite der Striche auf der x-Achse"},
+    {"y-schritt", "ZAHL", G::Diagramm,
+     "Schrittweite der Striche auf der y-Achse\nOhne beide wird die Schrittweite "
+     "automatisch\ngewählt; mit einer von beiden nicht, und die\nandere ist 1. Dezimaltrenner "
+     "ist der Punkt."},
+    {"schrift", "NAME", G::Diagramm, "Schriftart (Vorgabe: die Schrift des Fensters)"},
+    {"schriftgroesse", "PUNKTE", G::Diagramm, "Schriftgröße in Punkten (Vorgabe: 8)"},
+    {"farbe-punkte", "RRGGBB", G::Diagramm, "Farbe der Datenpunkte (Vorgabe: 008000, grün)"},
+    {"farbe-kurve", "RRGGBB", G::Diagramm, "Farbe der Ausgleichskurve (Vorgabe: 0000FF, blau)"},
+    {"stil", "STIL", G::Diagramm,
+     "klassisch (Vorgabe) oder bericht: runde Striche\nüber dem Bereich der Daten in einem "
+     "Rahmen"},
+    {"dpi", "N", G::Diagramm,
+     "Auflösung, die PNG, PDF und SVG angeben, von %1\nbis %2 (Vorgabe: %3; für den Druck "
+     "etwa 300);\nohne --groesse bleibt die Größe auf dem Papier,\ndie Zahl der Pixel folgt der "
+     "Auflösung",
+     dpiGrenzen},
+    {"x-bereich", "VON:BIS", G::Bericht, "fester Bereich der x-Achse, etwa 1000:1020"},
+    {"y-bereich", "VON:BIS", G::Bericht,
+     "fester Bereich der y-Achse (Vorgabe: beide aus\nden Daten)"},
+    {"nullpunkt", nullptr, G::Bericht, "die 0 liegt auf beiden Achsen im Bereich"},
+    {"dezimalkomma", nullptr, G::Bericht, "Zahlen mit Dezimalkomma statt Punkt"},
+    {"titel", "TEXT", G::Bericht, "Titel über dem Diagramm"},
+    {"gitter", nullptr, G::Bericht, "Gitterlinien an den Hauptstrichen"},
+    {"legende", nullptr, G::Bericht, "Legende mit Messwerten und Gleichung"},
+    {"symbol", "SYMBOL", G::Bericht,
+     "kreis (Vorgabe), kreis_gefuellt (Kreis gefüllt;\nauch punkt), quadrat, dreieck oder "
+     "kreuz"},
+    {"band", nullptr, G::Bericht, "mit --modell: das 95-%-Vertrauensband der Kurve"},
+    {"groesse", "BREITExHOEHE", G::Bericht,
+     "Bildgröße in Pixeln, jede Seite %1 bis %2\n(Vorgabe: %3x%4 bei %5 dpi)", seitenGrenzen},
+};
+
+// The options of a group as the help lists them: the name and placeholder,
+// then the text from the 30th column.
+QString optionenHilfe(Optionsgruppe gruppe) {
+    const QString einzug(29, ' ');
+    QString text;
+    for (const Option& o : optionsTabelle) {
+        if (o.gruppe != gruppe) continue;
+        const auto eingesetzt = [&](const char* vorlage) {
+            QString zeilen(vorlage);
+            if (o.einsetzen && zeilen.contains("%1"))
+                for (const QString& wert : o.einsetzen()) zeilen = zeilen.arg(wert);
+            return zeilen;
+        };
+        QString kopf =
+            QString("  %1--%2").arg(o.kurz ? QString("-%1, ").arg(o.kurz) : QString(), o.name);
+        if (o.wert) kopf += " " + eingesetzt(o.wert);
+        text += kopf.leftJustified(einzug.size() - 1) + " " +
+                eingesetzt(o.hilfe).replace("\n", "\n" + einzug) + "\n";
+    }
+    return text;
+}
+
 // Greedy lines of at most `breite` characters, as the rest of the help.
 QString umbrochen(const QString& text, qsizetype breite) {
     QString aus, zeile;
@@ -208,6 +315,11 @@ QString eingabeHilfe() {
                          aufzaehlung(befehle, "und") + " im Menü \"Datei\" tun."),
                      74)
         .replace(QChar(0xA0), ' ');
+}
+
+// A limit of a field of whole numbers.
+QString ganzText(double grenze) {
+    return QString::number(static_cast<int>(grenze));
 }
 
 // Why a caption or title with U+FFFE, U+FFFF or a lone surrogate is refused:
@@ -259,36 +371,36 @@ QString stilLesen(const QCommandLineParser& p, Aufruf& a) {
             return QString("--symbol %1: erwartet %2.")
                 .arg(wert("symbol"), QString::fromStdString(wahlNamen(symbolWahlen())));
     }
-    using namespace berichtGrenzen;
     if (p.isSet("groesse")) {
         static const QRegularExpression muster("^([0-9]{1,6})[x×]([0-9]{1,6})$");
         const QRegularExpressionMatch m = muster.match(wert("groesse"));
         const int breite = m.hasMatch() ? m.captured(1).toInt() : 0;
         const int hoehe = m.hasMatch() ? m.captured(2).toInt() : 0;
-        if (std::min(breite, hoehe) < seiteMin || std::max(breite, hoehe) > seiteMax)
+        const DiagrammFeld &b = diagrammFeld("breite"), &h = diagrammFeld("hoehe");
+        if (!imBereich(b, breite) || !imBereich(h, hoehe))
             return QString("--groesse %1: erwartet BREITExHOEHE in Pixeln, jede Seite von %2 "
                            "bis %3, etwa 1200x900.")
                 .arg(wert("groesse"))
-                .arg(seiteMin)
-                .arg(seiteMax);
+                .arg(ganzText(b.min))
+                .arg(ganzText(b.max));
         a.groesse = {breite, hoehe};
     }
     if (p.isSet("dpi")) {
         bool ok = false;
         const int dpi = wert("dpi").toInt(&ok);
-        if (!ok || dpi < dpiMin || dpi > dpiMax)
+        const DiagrammFeld& feld = diagrammFeld("dpi");
+        if (!ok || !imBereich(feld, dpi))
             return QString("--dpi %1: erwartet eine ganze Zahl von %2 bis %3.")
                 .arg(wert("dpi"))
-                .arg(dpiMin)
-                .arg(dpiMax);
+                .arg(ganzText(feld.min))
+                .arg(ganzText(feld.max));
         a.dpi = dpi;
     }
     // What only the report style draws needs it.
     if (a.stil != DiagrammStil::Bericht)
-        for (const char* name : {"x-bereich", "y-bereich", "nullpunkt", "dezimalkomma", "titel",
-                                 "gitter", "legende", "symbol", "band", "groesse"})
-            if (p.isSet(name))
-                return QString("--%1 gilt nur zusammen mit --stil bericht.").arg(name);
+        for (const Option& o : optionsTabelle)
+            if (o.gruppe == Optionsgruppe::Bericht && p.isSet(o.name))
+                return QString("--%1 gilt nur zusammen mit --stil bericht.").arg(o.name);
     return {};
 }
 
@@ -297,15 +409,11 @@ QString stilLesen(const QCommandLineParser& p, Aufruf& a) {
 Aufruf aufrufLesen(const QStringList& argumente) {
     QCommandLineParser p;
     p.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsOptions);
-    const QCommandLineOption hilfe({"h", "help"}, "");
-    p.addOption(hilfe);
-    p.addOption(QCommandLineOption("details"));
-    p.addOption(QCommandLineOption("skalieren"));
-    for (const char* name : {"modell", "bild", "spalten", "projekt", "methode"})
-        p.addOption({name, "", "WERT"});
-    for (const char* name : diagrammOptionen) p.addOption({name, "", "WERT"});
-    for (const char* name : stilOptionen) p.addOption({name, "", "WERT"});
-    for (const char* name : stilSchalter) p.addOption(QCommandLineOption(name));
+    for (const Option& o : optionsTabelle) {
+        QStringList namen{o.name};
+        if (o.kurz) namen.prepend(o.kurz);
+        p.addOption(QCommandLineOption(namen, "", o.wert ? "WERT" : ""));
+    }
     if (!p.parse(argumente)) {
         const QStringList unbekannt = p.unknownOptionNames();
         if (!unbekannt.isEmpty())
@@ -314,7 +422,7 @@ Aufruf aufrufLesen(const QStringList& argumente) {
         // The only other failure: an option that takes a value ends the line.
         return falsch(QString("Nach %1 fehlt der Wert.").arg(argumente.last().section('=', 0, 0)));
     }
-    if (p.isSet(hilfe)) {
+    if (p.isSet("help")) {
         Aufruf a;
         a.art = Aufruf::Art::Hilfe;
         return a;
@@ -346,13 +454,13 @@ Aufruf aufrufLesen(const QStringList& argumente) {
         if (!stapel)
             return falsch("--spalten gilt nur zusammen mit --modell, --bild oder --projekt.");
     }
-    // A project keeps the diagram settings as well.
-    for (const auto& namen :
-         {std::span<const char* const>(diagrammOptionen),
-          std::span<const char* const>(stilOptionen), std::span<const char* const>(stilSchalter)})
-        for (const char* name : namen)
-            if (p.isSet(name) && !p.isSet("bild") && !p.isSet("projekt"))
-                return falsch(QString("--%1 gilt nur zusammen mit --bild.").arg(name));
+    // A project keeps the diagram settings as well. The options with a value
+    // are named before the switches.
+    for (const bool mitWert : {true, false})
+        for (const Option& o : optionsTabelle)
+            if (o.gruppe != Optionsgruppe::Lauf && (o.wert != nullptr) == mitWert &&
+                p.isSet(o.name) && !p.isSet("bild") && !p.isSet("projekt"))
+                return falsch(QString("--%1 gilt nur zusammen mit --bild.").arg(o.name));
     if (!stapel) return a;
 
     a.art = Aufruf::Art::Stapel;
@@ -367,10 +475,11 @@ Aufruf aufrufLesen(const QStringList& argumente) {
     if (p.isSet("methode")) {
         if (!p.isSet("modell")) return falsch("--methode gilt nur zusammen mit --modell.");
         const QString methode = p.value("methode");
-        if (methode == "nichtlinear")
-            a.methode = FitMethode::Direkt;
-        else if (methode != "log")
-            return falsch(QString("--methode %1: erwartet log oder nichtlinear.").arg(methode));
+        const std::optional<FitMethode> m = wahlNach(methodenWahlen(), methode.toStdString());
+        if (!m)
+            return falsch(QString("--methode %1: erwartet %2.")
+                              .arg(methode, QString::fromStdString(wahlNamen(methodenWahlen()))));
+        a.methode = *m;
     }
     if (p.isSet("modell")) {
         bool ok = false;
@@ -415,12 +524,12 @@ Aufruf aufrufLesen(const QStringList& argumente) {
     if (p.isSet("schriftgroesse")) {
         bool ok = false;
         const int punkte = p.value("schriftgroesse").toInt(&ok);
-        using namespace berichtGrenzen;
-        if (!ok || punkte < punkteMin || punkte > punkteMax)
+        const DiagrammFeld& feld = diagrammFeld("schrift.punkte");
+        if (!ok || !imBereich(feld, punkte))
             return falsch(QString("--schriftgroesse %1: erwartet Punkte von %2 bis %3.")
                               .arg(p.value("schriftgroesse"))
-                              .arg(punkteMin)
-                              .arg(punkteMax));
+                              .arg(ganzText(feld.min))
+                              .arg(ganzText(feld.max)));
         a.schriftGroesse = punkte;
     }
     for (const auto& [name, ziel] :
@@ -436,94 +545,48 @@ Aufruf aufrufLesen(const QStringList& argumente) {
     return a;
 }
 
+std::span<const Option> optionen() {
+    return optionsTabelle;
+}
+
 QString hilfeText() {
-    QString modelle;
-    for (const ModellEintrag& m : modellTabelle())
-        modelle += QString("                               %1  %2\n")
-                       .arg(modellTag(m.modell))
-                       .arg(m.menueText);
-    return QString(
-               "Aufruf:\n"
-               "  kurvalo [DATEI]\n"
-               "  kurvalo [--modell N] [--bild BILD [DIAGRAMMOPTIONEN]] DATEI\n"
-               "  kurvalo [--modell N] [--bild BILD] --projekt AUS [DIAGRAMMOPTIONEN] DATEI\n"
-               "\n"
-               "%2\n"
-               "\n"
-               "Mit --modell, --bild oder --projekt arbeitet kurvalo ohne Fenster und ohne\n"
-               "Bildschirm: DATEI laden, importieren oder öffnen und die Werte übernehmen;\n"
-               "mit --modell N das Modell N rechnen und Gleichung und Bericht auf die\n"
-               "Standardausgabe schreiben; mit --bild die Werte darstellen, mit einer\n"
-               "Regression samt Ausgleichskurve, und das Bild schreiben. Ein Projekt (.kvp)\n"
-               "bringt seine Einstellungen und seine Regression mit, deren Bericht\n"
-               "geschrieben wird; angegebene Optionen gelten statt dessen. Mit --projekt\n"
-               "wird danach alles als Projekt gespeichert. Meldungen stehen auf der\n"
-               "Standardfehlerausgabe.\n"
-               "\n"
-               "Optionen:\n"
-               "  -h, --help                 diese Hilfe\n"
-               "  --modell N                 das Regressionsmodell N:\n"
-               "%1"
-               "  --bild BILD                das Bild in die Datei BILD schreiben; die Endung\n"
-               "                             wählt das Format: %3\n"
-               "  --details                  mit --modell: danach Standardfehler, Konfidenz-\n"
-               "                             intervalle, R² und die Residuen als Text mit\n"
-               "                             Tabulatoren, wie \"Details …\" sie kopiert\n"
-               "  --projekt AUS              nach dem Lauf Tabelle, Messwerte, Einstellungen\n"
-               "                             und Regression als Projekt (.kvp) speichern\n"
-               "  --methode log|nichtlinear  mit --modell: Potenz- und Exponentialmodell auf\n"
-               "                             Logarithmen (Vorgabe) oder direkt in y anpassen\n"
-               "  --skalieren                mit --modell: die Unsicherheiten der Koeffizienten\n"
-               "                             mit χ²/f skalieren\n"
-               "  --spalten X,Y[,DY[,DX]]    bei Text und CSV: x aus Spalte X, y aus Spalte Y\n"
-               "                             (ab 1; Vorgabe: die ersten beiden Zahlenspalten),\n"
-               "                             Δy aus Spalte DY, Δx aus Spalte DX\n"
-               "\n"
-               "Diagrammoptionen (nur mit --bild oder --projekt; Vorgaben wie im Dialog\n"
-               "\"Diagramm\", bei einem Projekt dessen Einstellungen):\n"
-               "  --x-beschriftung TEXT      Beschriftung der x-Achse (Vorgabe: x)\n"
-               "  --y-beschriftung TEXT      Beschriftung der y-Achse (Vorgabe: y)\n"
-               "  --x-schritt ZAHL           Schrittweite der Striche auf der x-Achse\n"
-               "  --y-schritt ZAHL           Schrittweite der Striche auf der y-Achse\n"
-               "                             Ohne beide wird die Schrittweite automatisch\n"
-               "                             gewählt; mit einer von beiden nicht, und die\n"
-               "                             andere ist 1. Dezimaltrenner ist der Punkt.\n"
-               "  --schrift NAME             Schriftart (Vorgabe: die Schrift des Fensters)\n"
-               "  --schriftgroesse PUNKTE    Schriftgröße in Punkten (Vorgabe: 8)\n"
-               "  --farbe-punkte RRGGBB      Farbe der Datenpunkte (Vorgabe: 008000, grün)\n"
-               "  --farbe-kurve RRGGBB       Farbe der Ausgleichskurve (Vorgabe: 0000FF, blau)\n"
-               "  --stil STIL                klassisch (Vorgabe) oder bericht: runde Striche\n"
-               "                             über dem Bereich der Daten in einem Rahmen\n"
-               "  --dpi N                    Auflösung, die PNG, PDF und SVG angeben, von 72\n"
-               "                             bis 1200 (Vorgabe: 96; für den Druck etwa 300);\n"
-               "                             ohne --groesse bleibt die Größe auf dem Papier,\n"
-               "                             die Zahl der Pixel folgt der Auflösung\n"
-               "\n"
-               "Nur mit --stil bericht:\n"
-               "  --x-bereich VON:BIS        fester Bereich der x-Achse, etwa 1000:1020\n"
-               "  --y-bereich VON:BIS        fester Bereich der y-Achse (Vorgabe: beide aus\n"
-               "                             den Daten)\n"
-               "  --nullpunkt                die 0 liegt auf beiden Achsen im Bereich\n"
-               "  --dezimalkomma             Zahlen mit Dezimalkomma statt Punkt\n"
-               "  --titel TEXT               Titel über dem Diagramm\n"
-               "  --gitter                   Gitterlinien an den Hauptstrichen\n"
-               "  --legende                  Legende mit Messwerten und Gleichung\n"
-               "  --symbol SYMBOL            kreis (Vorgabe), punkt (Kreis gefüllt), quadrat,\n"
-               "                             dreieck oder kreuz\n"
-               "  --band                     mit --modell: das 95-%-Vertrauensband der Kurve\n"
-               "  --groesse BREITExHOEHE     Bildgröße in Pixeln, jede Seite 100 bis 10000\n"
-               "                             (Vorgabe: 557x468 bei 96 dpi)\n"
-               "\n"
-               "Rückgabewert: 0 wenn alles geschrieben ist; 1 bei einem Fehler in den Daten,\n"
-               "in der Rechnung oder beim Schreiben; 2 bei falschem Aufruf.\n"
-               "\n"
-               "Beispiel:\n"
-               "  kurvalo --modell 1 --bild messung.png messung.mew\n"
-               "  kurvalo --modell 1 --bild bericht.pdf --stil bericht --gitter --legende\n"
-               "          --dpi 300 messung.mew\n"
-               "  kurvalo --modell 3 --projekt messung.kvp messung.csv\n"
-               "  kurvalo --bild messung.pdf messung.kvp\n")
-        .arg(modelle, eingabeHilfe(), QString::fromStdString(zusammen(bildEndungen(), " ")));
+    return QString("Aufruf:\n"
+                   "  kurvalo [DATEI]\n"
+                   "  kurvalo [--modell N] [--bild BILD [DIAGRAMMOPTIONEN]] DATEI\n"
+                   "  kurvalo [--modell N] [--bild BILD] --projekt AUS [DIAGRAMMOPTIONEN] DATEI\n"
+                   "\n"
+                   "%1\n"
+                   "\n"
+                   "Mit --modell, --bild oder --projekt arbeitet kurvalo ohne Fenster und ohne\n"
+                   "Bildschirm: DATEI laden, importieren oder öffnen und die Werte übernehmen;\n"
+                   "mit --modell N das Modell N rechnen und Gleichung und Bericht auf die\n"
+                   "Standardausgabe schreiben; mit --bild die Werte darstellen, mit einer\n"
+                   "Regression samt Ausgleichskurve, und das Bild schreiben. Ein Projekt (.kvp)\n"
+                   "bringt seine Einstellungen und seine Regression mit, deren Bericht\n"
+                   "geschrieben wird; angegebene Optionen gelten statt dessen. Mit --projekt\n"
+                   "wird danach alles als Projekt gespeichert. Meldungen stehen auf der\n"
+                   "Standardfehlerausgabe.\n"
+                   "\n"
+                   "Optionen:\n")
+               .arg(eingabeHilfe()) +
+           optionenHilfe(Optionsgruppe::Lauf) +
+           "\n"
+           "Diagrammoptionen (nur mit --bild oder --projekt; Vorgaben wie im Dialog\n"
+           "\"Diagramm\", bei einem Projekt dessen Einstellungen):\n" +
+           optionenHilfe(Optionsgruppe::Diagramm) +
+           "\n"
+           "Nur mit --stil bericht:\n" +
+           optionenHilfe(Optionsgruppe::Bericht) +
+           "\n"
+           "Rückgabewert: 0 wenn alles geschrieben ist; 1 bei einem Fehler in den Daten,\n"
+           "in der Rechnung oder beim Schreiben; 2 bei falschem Aufruf.\n"
+           "\n"
+           "Beispiel:\n"
+           "  kurvalo --modell 1 --bild messung.png messung.mew\n"
+           "  kurvalo --modell 1 --bild bericht.pdf --stil bericht --gitter --legende\n"
+           "          --dpi 300 messung.mew\n"
+           "  kurvalo --modell 3 --projekt messung.kvp messung.csv\n"
+           "  kurvalo --bild messung.pdf messung.kvp\n";
 }
 
 int stapelLauf(const Aufruf& a, QTextStream& aus, QTextStream& fehler) {

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <span>
 
 class QTextStream;
 
@@ -45,6 +46,27 @@ struct Aufruf {
     std::optional<int> dpi;
     QString fehler; // with Art::Falsch: what is wrong, in German
 };
+
+// Where an option holds: in every run, only with --bild or --projekt (the
+// diagram), or only with --stil bericht as well.
+enum class Optionsgruppe { Lauf, Diagramm, Bericht };
+
+// One command-line option as the parser, the help, the man pages and the
+// README know it.
+struct Option {
+    const char* name; // without "--"
+    const char* wert; // the value's placeholder; nullptr for a switch
+    Optionsgruppe gruppe;
+    // Its lines in the help after the name and placeholder. "%1", "%2", …
+    // in them or in the placeholder stand for what `einsetzen` gives: the
+    // models, the limits of a diagram field.
+    const char* hilfe;
+    QStringList (*einsetzen)() = nullptr;
+    const char* kurz = nullptr; // a one-letter name
+};
+
+// The options in the order of the help.
+std::span<const Option> optionen();
 
 // Reads the arguments (the program's name first). Decides everything that
 // needs no screen: options, numbers, colours, the kinds of the files.

@@ -184,7 +184,10 @@ QString grenzeText(const AchsenBereich& b, double wert) {
 } // namespace
 
 void Diagrammdialog::createStil() {
-    using namespace berichtGrenzen;
+    const auto grenzen = [](auto* spin, const char* feld) {
+        const DiagrammFeld& f = diagrammFeld(feld);
+        spin->setRange(f.min, f.max);
+    };
     GroupStil = new QGroupBox("Stil", this);
     auto* raster = new QGridLayout(GroupStil);
     raster->setVerticalSpacing(3);
@@ -229,14 +232,14 @@ void Diagrammdialog::createStil() {
     ComboSymbol = new QComboBox(GroupStil);
     wahlenFuellen(ComboSymbol, symbolWahlen());
     SpinSymbolGroesse = new QDoubleSpinBox(GroupStil);
-    SpinSymbolGroesse->setRange(symbolMin, symbolMax);
+    grenzen(SpinSymbolGroesse, "symbol_groesse");
     SpinSymbolGroesse->setDecimals(1);
     SpinSymbolGroesse->setSuffix(" px");
     neben(new QLabel("Symbol", GroupStil), ComboSymbol);
     neben(new QLabel("Größe", GroupStil), SpinSymbolGroesse, 2);
     ++zeile;
     SpinKurvenBreite = new QDoubleSpinBox(GroupStil);
-    SpinKurvenBreite->setRange(linieMin, linieMax);
+    grenzen(SpinKurvenBreite, "kurven_breite");
     SpinKurvenBreite->setDecimals(2);
     SpinKurvenBreite->setSingleStep(0.25);
     SpinKurvenBreite->setSuffix(" px");
@@ -246,15 +249,14 @@ void Diagrammdialog::createStil() {
     ganz(CheckBoxBand);
     SpinBreite = new QSpinBox(GroupStil);
     SpinHoehe = new QSpinBox(GroupStil);
-    for (QSpinBox* seite : {SpinBreite, SpinHoehe}) {
-        seite->setRange(seiteMin, seiteMax);
-        seite->setSuffix(" px");
-    }
+    grenzen(SpinBreite, "breite");
+    grenzen(SpinHoehe, "hoehe");
+    for (QSpinBox* seite : {SpinBreite, SpinHoehe}) seite->setSuffix(" px");
     neben(new QLabel("Bildbreite", GroupStil), SpinBreite);
     neben(new QLabel("Höhe", GroupStil), SpinHoehe, 2);
     ++zeile;
     SpinDpi = new QSpinBox(GroupStil);
-    SpinDpi->setRange(dpiMin, dpiMax);
+    grenzen(SpinDpi, "dpi");
     SpinDpi->setSuffix(" dpi");
     neben(new QLabel("Auflösung", GroupStil), SpinDpi);
     ++zeile;

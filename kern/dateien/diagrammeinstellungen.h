@@ -1,61 +1,68 @@
 #pragma once
-// The diagram settings as texts: the names of the report style's choices as
-// the settings file and the command line write them and the dialog shows
-// them, the limits and checks of typed values, and their section in the
-// settings file.
+// The diagram settings as texts: one table of their fields, which the
+// settings file, the project file, the command line and the dialog read for
+// keys, names of choices and limits; the checks of typed values; and their
+// section in the settings file.
 
 #include "kern/basis/zustand.h"
+#include "kern/dateien/wahl.h"
 
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
-
-// One choice: its value, its name in files and on the command line, and its
-// text in the dialog.
-template <class E> struct Wahl {
-    E wert;
-    const char* name;
-    const char* anzeige;
-};
+#include <type_traits>
+#include <variant>
 
 std::span<const Wahl<DiagrammStil>> stilWahlen();
 std::span<const Wahl<Symbolart>> symbolWahlen();
 std::span<const Wahl<LegendenOrt>> legendenWahlen();
 
-template <class E>
-std::optional<E> wahlNach(std::span<const Wahl<E>> wahlen, std::string_view name) {
-    for (const Wahl<E>& w : wahlen)
-        if (name == w.name) return w.wert;
-    return {};
+// The choices of a setting by the type of its value.
+inline std::span<const Wahl<DiagrammStil>> wahlenVon(DiagrammStil) {
+    return stilWahlen();
 }
-template <class E> const Wahl<E>& wahlVon(std::span<const Wahl<E>> wahlen, E wert) {
-    for (const Wahl<E>& w : wahlen)
-        if (w.wert == wert) return w;
-    return wahlen.front();
+inline std::span<const Wahl<Symbolart>> wahlenVon(Symbolart) {
+    return symbolWahlen();
 }
-// The names joined for a message: "kreis, punkt, quadrat, dreieck oder kreuz".
-template <class E> std::string wahlNamen(std::span<const Wahl<E>> wahlen) {
-    std::string text;
-    for (size_t i = 0; i < wahlen.size(); ++i)
-        text += (i == 0                   ? ""
-                 : i + 1 == wahlen.size() ? " oder "
-                                          : ", ") +
-                std::string(wahlen[i].name);
-    return text;
+inline std::span<const Wahl<LegendenOrt>> wahlenVon(LegendenOrt) {
+    return legendenWahlen();
 }
 
-// What the diagram settings allow, for the dialog, the command line, the
-// settings file and the project file alike: the picture's sides and
-// resolution, the symbol's size and the curve's width in pixels at 96 dpi,
-// and the font's size in points.
-namespace berichtGrenzen {
-constexpr int seiteMin = 100, seiteMax = 10000;
-constexpr int dpiMin = 72, dpiMax = 1200;
-constexpr double symbolMin = 2, symbolMax = 40;
-constexpr double linieMin = 0.25, linieMax = 10;
-constexpr int punkteMin = 1, punkteMax = 100;
-} // namespace berichtGrenzen
+// Where a field's value lives in the settings; its type is the field's kind.
+template <class T> using FeldZugriff = T& (*)(DiagrammEinstellungen&);
+// The type of the value an accessor reaches.
+template <class Z>
+using FeldWert = std::remove_reference_t<std::invoke_result_t<Z, DiagrammEinstellungen&>>;
+using FeldOrt =
+    std::variant<FeldZugriff<bool>, FeldZugriff<int>, FeldZugriff<double>, FeldZugriff<std::string>,
+                 FeldZugriff<Farbe>, FeldZugriff<AchsenBereich>, FeldZugriff<DiagrammStil>,
+                 FeldZugriff<Symbolart>, FeldZugriff<LegendenOrt>>;
+
+// One diagram setting as the settings file, the project file, the command
+// line and the dialog know it. Its start value is the one
+// DiagrammEinstellungen gives it. The rows stand in the project's order.
+struct DiagrammFeld {
+    // Its key in the project's object "diagramm"; "schrift.punkte" is the
+    // key "punkte" in the object "schrift".
+    const char* projekt;
+    // Its key in the settings file's section "diagramm", or nullptr: the
+    // captions, font and colours belong to the work. A range is two keys,
+    // "x_von" and "x_bis" for "x".
+    const char* ini;
+    // The command-line option that sets it (without "--"), or nullptr.
+    const char* option;
+    FeldOrt ort;
+    // A number's values allowed, both ends included; both 0 for any finite
+    // number.
+    double min = 0, max = 0;
+};
+
+std::span<const DiagrammFeld> diagrammFelder();
+// The row of the field with the project key `projekt`; it must exist.
+const DiagrammFeld& diagrammFeld(std::string_view projekt);
+// Whether `wert` is one of the field's values: finite and within its range.
+bool imBereich(const DiagrammFeld& feld, double wert);
 
 // The picture's sides in pixels at the resolution `dpiNeu` for the same
 // physical size they have at `dpiAlt`: each side scaled by dpiNeu / dpiAlt,

@@ -280,15 +280,20 @@ void einstellungenAendern(const std::string& pfad,
 namespace {
 
 constexpr const char* fitAbschnitt = "regression";
-// The names of FitMethode, as the project file and the command line write them.
-constexpr const char* methodenNamen[] = {"log", "nichtlinear"};
+constexpr Wahl<FitMethode> methoden[] = {
+    {FitMethode::Logarithmen, "log", "auf Logarithmen"},
+    {FitMethode::Direkt, "nichtlinear", "direkt in y (nichtlinear)"},
+};
 
 } // namespace
 
+std::span<const Wahl<FitMethode>> methodenWahlen() {
+    return methoden;
+}
+
 void fitWahlAusIni(std::string_view inhalt, FitMethode& methode, bool& skalieren) {
-    const std::optional<std::string> m = iniWert(inhalt, fitAbschnitt, "methode");
-    if (m == methodenNamen[0]) methode = FitMethode::Logarithmen;
-    if (m == methodenNamen[1]) methode = FitMethode::Direkt;
+    if (const std::optional<std::string> m = iniWert(inhalt, fitAbschnitt, "methode"))
+        methode = wahlNach(methodenWahlen(), *m).value_or(methode);
     const std::optional<std::string> s = iniWert(inhalt, fitAbschnitt, "skalieren");
     if (s == "0") skalieren = false;
     if (s == "1") skalieren = true;
@@ -296,6 +301,6 @@ void fitWahlAusIni(std::string_view inhalt, FitMethode& methode, bool& skalieren
 
 std::string iniMitFitWahl(std::string_view inhalt, FitMethode methode, bool skalieren) {
     const std::string t =
-        iniMitWert(inhalt, fitAbschnitt, "methode", methodenNamen[methode == FitMethode::Direkt]);
+        iniMitWert(inhalt, fitAbschnitt, "methode", wahlVon(methodenWahlen(), methode).name);
     return iniMitWert(t, fitAbschnitt, "skalieren", skalieren ? "1" : "0");
 }

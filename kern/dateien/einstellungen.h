@@ -3,12 +3,14 @@
 // Section and key names compare without regard to case. Writing changes
 // only the line of the written key; every other byte stays as it was.
 
+#include "kern/dateien/wahl.h"
 #include "kern/regression/unsicherheitsfit.h"
 
 #include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -77,8 +79,12 @@ void einstellungenAendern(const std::string& pfad,
 void einstellungSpeichern(const std::string& pfad, std::string_view abschnitt,
                           std::string_view schluessel, std::string_view wert);
 
+// The fit methods by the names the settings file, the project file and
+// --methode give them: "log" and "nichtlinear".
+std::span<const Wahl<FitMethode>> methodenWahlen();
+
 // The choices of the Regression menu, section "regression": the method
-// ("log" or "nichtlinear") and the scaling of the uncertainties ("0" or
+// (by its name in methodenWahlen) and the scaling of the uncertainties ("0" or
 // "1"). A missing or bad value leaves the one given, each on its own.
 void fitWahlAusIni(std::string_view inhalt, FitMethode& methode, bool& skalieren);
 // The settings file's text with both written; every other line stays.

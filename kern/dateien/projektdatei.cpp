@@ -3,6 +3,7 @@
 #include "kern/basis/fehler.h"
 #include "kern/basis/zahltexte.h"
 #include "kern/dateien/diagrammeinstellungen.h"
+#include "kern/dateien/einstellungen.h"
 #include "kern/dateien/zitat.h"
 #include "kern/diagramm/beschriftung.h"
 #include "kern/regression/modelle.h"
@@ -15,6 +16,8 @@
 #include <cstdio>
 #include <exception>
 #include <iterator>
+#include <optional>
+#include <type_traits>
 
 // Written with its fields in a fixed order; read into maps, where a field is
 // found without a search through the others and an object that grows never
@@ -25,13 +28,6 @@ using JsonLesen = nlohmann::json;
 namespace {
 
 constexpr const char* formatName = "kurvalo-projekt";
-
-// The names the file gives the choices of the settings, in enum order.
-constexpr std::array<const char*, 2> stilNamen = {"klassisch", "bericht"};
-constexpr std::array<const char*, 5> symbolNamen = {"kreis", "kreis_gefuellt", "quadrat", "dreieck",
-                                                    "kreuz"};
-constexpr std::array<const char*, 5> ortNamen = {"automatisch", "oben_links", "oben_rechts",
-                                                 "unten_links", "unten_rechts"};
 
 // --- Writing ---
 
@@ -113,41 +109,33 @@ Json bereich(const AchsenBereich& b) {
     return {{"fest", b.fest}, {"von", zahl(b.von)}, {"bis", zahl(b.bis)}};
 }
 
+// The fields in the order of the table; "schrift.punkte" goes into the
+// object "schrift", made where its first field stands.
 Json diagrammJson(const DiagrammEinstellungen& d) {
-    const SchriftInfo& s = d.Schrift;
-    return {
-        {"x_beschriftung", d.XBeschriftung},
-        {"y_beschriftung", d.YBeschriftung},
-        {"x_schritt", zahl(d.XSkal)},
-        {"y_schritt", zahl(d.YSkal)},
-        {"schritt_automatisch", d.SkalAutomatisch},
-        {"schrift",
-         {{"name", s.name},
-          {"punkte", s.punkte},
-          {"fett", s.fett},
-          {"kursiv", s.kursiv},
-          {"unterstrichen", s.unterstrichen},
-          {"durchgestrichen", s.durchgestrichen},
-          {"farbe", farbText(s.farbe)}}},
-        {"farbe_punkte", farbText(d.FarbeDP)},
-        {"farbe_kurve", farbText(d.FarbeK)},
-        {"stil", stilNamen.at(static_cast<size_t>(d.Stil))},
-        {"nullpunkt_einschliessen", d.NullpunktEinschliessen},
-        {"x_bereich", bereich(d.XBereich)},
-        {"y_bereich", bereich(d.YBereich)},
-        {"dezimalkomma", d.Dezimalkomma},
-        {"titel", d.Titel},
-        {"gitter", d.Gitter},
-        {"legende", d.Legende},
-        {"legende_ort", ortNamen.at(static_cast<size_t>(d.LegendenPosition))},
-        {"symbol", symbolNamen.at(static_cast<size_t>(d.Symbol))},
-        {"symbol_groesse", zahl(d.SymbolGroesse)},
-        {"kurven_breite", zahl(d.KurvenBreite)},
-        {"band", d.Band},
-        {"breite", d.Breite},
-        {"hoehe", d.Hoehe},
-        {"dpi", d.Dpi},
-    };
+    DiagrammEinstellungen e = d;
+    Json j;
+    for (const DiagrammFeld& feld : diagrammFelder()) {
+        const std::string pfad = feld.projekt;
+        const size_t punkt = pfad.find('.');
+        Json& ziel =
+            punkt == std::string::npos ? j[pfad] : j[pfad.substr(0, punkt)][pfad.substr(punkt + 1)];
+        std::visit(
+            [&](auto wert) {
+                using T = FeldWert<decltype(wert)>;
+                if constexpr (std::is_same_v<T, double>)
+                    ziel = zahl(wert(e));
+                else if constexpr (std::is_same_v<T, Farbe>)
+                    ziel = farbText(wert(e));
+                else if constexpr (std::is_same_v<T, AchsenBereich>)
+                    ziel = bereich(wert(e));
+                else if constexpr (std::is_enum_v<T>)
+                    ziel = wahlVon(wahlenVon(T{}), wert(e)).name;
+                else
+                    ziel = wert(e);
+            },
+            feld.ort);
+    }
+    return j;
 }
 
 // The first two levels one key a line, deeper values on the line of their
@@ -166,9 +154,6 @@ void ausgeben(const Json& j, int tiefe, std::string& aus) {
     }
     aus += std::string(2 * tiefe, ' ') + "}";
 }
-
-// The fit methods by their names in the file, in the order of FitMethode.
-constexpr std::array<const char*, 2> methodenNamen{"log", "nichtlinear"};
 
 // --- Reading ---
 
@@ -245,12 +230,13 @@ public:
             falsch(name, "keine Farbe RRGGBB");
         return rgb(r, g, b);
     }
-    template <size_t N> int auswahl(const char* name, const std::array<const char*, N>& namen) {
+    // One of the names, or an older spelling of one.
+    template <class E> E auswahl(const char* name, std::span<const Wahl<E>> wahlen) {
         const std::string t = text(name);
-        for (size_t i = 0; i < N; ++i)
-            if (t == namen[i]) return static_cast<int>(i);
+        if (const std::optional<E> w = wahlNach(wahlen, t)) return *w;
         std::string erlaubt;
-        for (const char* n : namen) erlaubt += std::string(erlaubt.empty() ? "" : ", ") + n;
+        for (const Wahl<E>& w : wahlen)
+            erlaubt += std::string(erlaubt.empty() ? "" : ", ") + w.name;
         falsch(name, "keins von " + erlaubt);
     }
     [[noreturn]] void falsch(const char* name, const std::string& was) const {
@@ -338,52 +324,51 @@ AchsenBereich bereichLesen(Objekt& eltern, const char* name) {
     return b;
 }
 
-// A number from `min` to `max`, as the settings dialog takes it.
-double zwischen(Objekt& o, const char* name, double min, double max) {
-    const double w = o.zahl(name);
-    if (!(w >= min && w <= max))
-        o.falsch(name,
-                 "keine Zahl von " + ZahlAllgemein(min, 15) + " bis " + ZahlAllgemein(max, 15));
-    return w;
-}
-
+// The fields in the order of the table, each with the limits the settings
+// dialog and the command line keep; the fields of "schrift" in their object.
 DiagrammEinstellungen diagrammLesen(Objekt& o) {
     DiagrammEinstellungen d;
-    d.XBeschriftung = o.zeile("x_beschriftung");
-    d.YBeschriftung = o.zeile("y_beschriftung");
-    d.XSkal = o.zahl("x_schritt");
-    d.YSkal = o.zahl("y_schritt");
-    d.SkalAutomatisch = o.wahr("schritt_automatisch");
-    {
-        Objekt s = o.objekt("schrift");
-        d.Schrift.name = s.zeile("name");
-        d.Schrift.punkte = s.ganz("punkte", berichtGrenzen::punkteMin, berichtGrenzen::punkteMax);
-        d.Schrift.fett = s.wahr("fett");
-        d.Schrift.kursiv = s.wahr("kursiv");
-        d.Schrift.unterstrichen = s.wahr("unterstrichen");
-        d.Schrift.durchgestrichen = s.wahr("durchgestrichen");
-        d.Schrift.farbe = s.farbe("farbe");
+    std::optional<Objekt> innen;
+    std::string innenName;
+    for (const DiagrammFeld& feld : diagrammFelder()) {
+        const std::string pfad = feld.projekt;
+        const size_t punkt = pfad.find('.');
+        const std::string aussen = punkt == std::string::npos ? "" : pfad.substr(0, punkt);
+        if (aussen != innenName) {
+            // Its fields left out are named when it is done with.
+            innen.reset();
+            if (!aussen.empty())
+                innen.emplace(o.feld(aussen.c_str()), o.pfad(aussen), o.ausgelassen());
+            innenName = aussen;
+        }
+        Objekt& in = innen ? *innen : o;
+        const std::string name = punkt == std::string::npos ? pfad : pfad.substr(punkt + 1);
+        const char* n = name.c_str();
+        std::visit(
+            [&](auto ziel) {
+                using T = FeldWert<decltype(ziel)>;
+                if constexpr (std::is_same_v<T, bool>) {
+                    ziel(d) = in.wahr(n);
+                } else if constexpr (std::is_same_v<T, int>) {
+                    ziel(d) = in.ganz(n, static_cast<int>(feld.min), static_cast<int>(feld.max));
+                } else if constexpr (std::is_same_v<T, double>) {
+                    const double w = in.zahl(n);
+                    if (!imBereich(feld, w))
+                        in.falsch(n, "keine Zahl von " + ZahlAllgemein(feld.min, 15) + " bis " +
+                                         ZahlAllgemein(feld.max, 15));
+                    ziel(d) = w;
+                } else if constexpr (std::is_same_v<T, std::string>) {
+                    ziel(d) = in.zeile(n);
+                } else if constexpr (std::is_same_v<T, Farbe>) {
+                    ziel(d) = in.farbe(n);
+                } else if constexpr (std::is_same_v<T, AchsenBereich>) {
+                    ziel(d) = bereichLesen(in, n);
+                } else {
+                    ziel(d) = in.auswahl(n, wahlenVon(T{}));
+                }
+            },
+            feld.ort);
     }
-    d.FarbeDP = o.farbe("farbe_punkte");
-    d.FarbeK = o.farbe("farbe_kurve");
-    d.Stil = static_cast<DiagrammStil>(o.auswahl("stil", stilNamen));
-    d.NullpunktEinschliessen = o.wahr("nullpunkt_einschliessen");
-    d.XBereich = bereichLesen(o, "x_bereich");
-    d.YBereich = bereichLesen(o, "y_bereich");
-    d.Dezimalkomma = o.wahr("dezimalkomma");
-    d.Titel = o.zeile("titel");
-    d.Gitter = o.wahr("gitter");
-    d.Legende = o.wahr("legende");
-    d.LegendenPosition = static_cast<LegendenOrt>(o.auswahl("legende_ort", ortNamen));
-    d.Symbol = static_cast<Symbolart>(o.auswahl("symbol", symbolNamen));
-    // The limits of the settings dialog and the command line.
-    using namespace berichtGrenzen;
-    d.SymbolGroesse = zwischen(o, "symbol_groesse", symbolMin, symbolMax);
-    d.KurvenBreite = zwischen(o, "kurven_breite", linieMin, linieMax);
-    d.Band = o.wahr("band");
-    d.Breite = o.ganz("breite", seiteMin, seiteMax);
-    d.Hoehe = o.ganz("hoehe", seiteMin, seiteMax);
-    d.Dpi = o.ganz("dpi", dpiMin, dpiMax);
     return d;
 }
 
@@ -426,9 +411,7 @@ void inhaltLesen(Objekt& datei, Projekt& p) {
         p.modell = tag;
         // Written since the fits with uncertainties; without them the
         // specified fit on logarithms, unscaled.
-        if (o.hat("methode"))
-            p.methode = o.auswahl("methode", methodenNamen) == 1 ? FitMethode::Direkt
-                                                                 : FitMethode::Logarithmen;
+        if (o.hat("methode")) p.methode = o.auswahl("methode", methodenWahlen());
         if (o.hat("skalieren")) p.skalieren = o.wahr("skalieren");
     }
     {
@@ -503,11 +486,10 @@ std::string projektText(const Projekt& p) {
         if (!p.DY.empty()) m["dy"] = unsicherheiten(p.DY);
         if (!p.DX.empty()) m["dx"] = unsicherheiten(p.DX);
         j["diagramm"] = diagrammJson(p.diagramm);
-        j["regression"] = p.modell
-                              ? Json{{"modell", *p.modell},
-                                     {"methode", methodenNamen[p.methode == FitMethode::Direkt]},
-                                     {"skalieren", p.skalieren}}
-                              : Json(nullptr);
+        j["regression"] = p.modell ? Json{{"modell", *p.modell},
+                                          {"methode", wahlVon(methodenWahlen(), p.methode).name},
+                                          {"skalieren", p.skalieren}}
+                                   : Json(nullptr);
         j["bild"] = {{"werte", p.werteGezeigt}, {"kurve", p.kurveGezeigt}};
         std::string aus;
         ausgeben(j, 0, aus);

@@ -224,8 +224,10 @@ private slots:
             bericht(name, "--titel", titel,
                     "--titel: U+FFFE, U+FFFF und einzelne Surrogate sind keine Zeichen und im "
                     "Titel nicht erlaubt.");
-        bericht("Symbol unbekannt", "--symbol", "stern",
-                "--symbol stern: erwartet kreis, punkt, quadrat, dreieck oder kreuz.");
+        bericht(
+            "Symbol unbekannt", "--symbol", "stern",
+            "--symbol stern: erwartet kreis, kreis_gefuellt (auch punkt), quadrat, dreieck oder "
+            "kreuz.");
         for (const char* groesse : {"99x500", "500x10001", "800", "800x", "x600", "-800x600"})
             bericht(qPrintable(QString("Größe %1").arg(groesse)), "--groesse", groesse,
                     QString("--groesse %1: erwartet BREITExHOEHE in Pixeln, jede Seite von 100 "
