@@ -355,8 +355,19 @@ void Diagrammdialog::abbrechen() {
 void Diagrammdialog::schriftWaehlen() {
     const std::optional<QFont> wahl = rueckfragen.schriftWaehlen(schriftdialogStart);
     if (!wahl) return;
+    const SchriftInfo schrift = alsSchriftInfo(*wahl, e.Schrift.farbe);
+    // A size the settings and project files refuse would be lost when they are read again.
+    if (const DiagrammFeld& groesse = diagrammFeld("schrift.punkte");
+        !imBereich(groesse, schrift.punkte)) {
+        rueckfragen.meldung(Rueckfragen::Symbol::Warnung, "Ungültige Schriftgröße",
+                            QString("Schriftgröße %1: erlaubt sind %2 bis %3 Punkte.")
+                                .arg(schrift.punkte)
+                                .arg(groesse.min)
+                                .arg(groesse.max));
+        return;
+    }
     schriftdialogStart = *wahl;
-    e.Schrift = alsSchriftInfo(*wahl, e.Schrift.farbe);
+    e.Schrift = schrift;
     zeigeSchrift();
 }
 

@@ -759,6 +759,25 @@ private slots:
         });
         w.t.DiagrammEinstellen->trigger();
     }
+
+    // A font size the files would refuse is refused in the dialog, and the
+    // font chosen before stays.
+    void schriftZuGross() {
+        Fenster w;
+        w.r.schriften = {QFont("DejaVu Sans", 120)};
+        w.r.erwarteMeldung("Schriftgröße 120: erlaubt sind 1 bis 100 Punkte.");
+        w.r.dialogSkripte.push_back([&](QDialog&) {
+            Diagrammdialog& d = w.p->diagrammdialog;
+            const QString vorher = d.EditSchriftart->text();
+            QTest::mouseClick(d.EditSchriftart, Qt::LeftButton);
+            QCOMPARE(d.EditSchriftart->text(), vorher);
+            d.ButtonOK->click();
+        });
+        const int punkte = w.z.Diagramm.Schrift.punkte;
+        w.t.DiagrammEinstellen->trigger();
+        QVERIFY(w.r.unerwartet.isEmpty());
+        QCOMPARE(w.z.Diagramm.Schrift.punkte, punkte);
+    }
 };
 
 QTEST_MAIN(DiagrammTest)
