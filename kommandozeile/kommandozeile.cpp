@@ -143,7 +143,10 @@ QString bericht(const ModellTexte& t) {
 
 // What a model needs of the data, when they do not allow it.
 QString modellVerlangt(const ModellEintrag& m) {
-    const QString bedingung = m.lnX && m.lnY ? "x > 0 und y > 0" : m.lnX ? "x > 0" : "y > 0";
+    QStringList bedingungen;
+    for (const auto& [name, t] : {std::pair{"x", m.x}, std::pair{"y", m.y}})
+        if (t->imBereich) bedingungen << QString("%1 %2").arg(name, t->bedingung);
+    const QString bedingung = bedingungen.join(" und ");
     return QString("Das Modell %1 (%2) verlangt %3 in allen Paaren.")
         .arg(modellTag(m.modell))
         .arg(m.menueText, bedingung);
@@ -485,8 +488,8 @@ Aufruf aufrufLesen(const QStringList& argumente) {
         bool ok = false;
         a.modell = p.value("modell").toInt(&ok);
         if (!ok || !modellAusTag(a.modell))
-            return falsch(
-                QString("--modell %1: erwartet eine Zahl von 1 bis 6.").arg(p.value("modell")));
+            return falsch(QString("--modell %1: erwartet eine Zahl von 1 bis %2.")
+                              .arg(p.value("modell"), QString::number(modellTabelle().size())));
     }
     if (p.isSet("bild")) {
         a.bild = p.value("bild");

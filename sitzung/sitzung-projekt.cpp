@@ -16,16 +16,6 @@ namespace {
 
 constexpr const char* projektFilter = "Kurvalo-Projekt (*.kvp)|*.kvp";
 
-// The models the pairs allow, as the take-over finds them.
-ModellFreigabe freigabeVon(const TMessWerte& m) {
-    ModellFreigabe f;
-    for (size_t i = 0; i < m.X.size(); ++i) {
-        if (!(m.X[i] > 0)) f.potenz = f.logarithmisch = false;
-        if (!(m.Y[i] > 0)) f.potenz = f.exponentiell = false;
-    }
-    return f;
-}
-
 std::string absolut(const std::string& pfad) {
     return QFileInfo(QString::fromStdString(pfad)).absoluteFilePath().toStdString();
 }
@@ -200,7 +190,7 @@ Uebernahme Sitzung::projektOeffnenAus(const std::string& pfad) {
     u.uebergang = tabelle.letzteZeile() > 0 ? Uebergang::Getippt : Uebergang::Eingabe;
     if (n > 0) {
         u.uebergang = Uebergang::Bereit;
-        u.freigabe = freigabeVon(z.MessWerte);
+        u.freigabe = modellFreigabe(z.MessWerte.X, z.MessWerte.Y);
     }
     if (p.modell) {
         const Modell m = *modellAusTag(*p.modell);

@@ -52,8 +52,9 @@ ModellTexte Sitzung::rechnen(int tag) {
     const ModellEintrag& e = modellEintrag(*modell);
     const std::vector<double> dy = unsicherheiten(z.MessWerte.DY, "Δy");
     const std::vector<double> dx = unsicherheiten(z.MessWerte.DX, "Δx");
-    // y = a + b ln x is least squares in y already unless Δx are given.
-    const bool direkt = fitMethode == FitMethode::Direkt && (e.lnY || (e.lnX && !dx.empty()));
+    // A model fitted on y itself is least squares in y already unless Δx are given.
+    const bool direkt =
+        fitMethode == FitMethode::Direkt && (!e.y->identisch || (!e.x->identisch && !dx.empty()));
     if (dy.empty() && dx.empty() && !direkt) {
         // The plain fit, with the exact path for data on a binary grid.
         const double r = modellRechnen(*modell, z.MessWerte, z.Fit);

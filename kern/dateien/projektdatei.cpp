@@ -405,7 +405,7 @@ void inhaltLesen(Objekt& datei, Projekt& p) {
     const JsonLesen& r = datei.feld("regression");
     if (!r.is_null()) {
         Objekt o(r, datei.pfad("regression"), datei.ausgelassen());
-        const int tag = o.ganz("modell", 1, 6);
+        const int tag = o.ganz("modell", 1, static_cast<int>(modellTabelle().size()));
         if (!modellAusTag(tag)) o.falsch("modell", "kein Regressionsmodell");
         if (p.X.empty()) kaputt("„regression“ ohne Messwerte.");
         p.modell = tag;

@@ -189,8 +189,9 @@ std::vector<double> kurvenStellen(const ModellEintrag& m, const BerichtAufbau& a
     const int n = static_cast<int>(std::clamp(std::ceil(a.rahmen.breite() * proPixel), 2.0, 1e5));
     for (int i = 0; i <= n; ++i) {
         const double x = static_cast<double>(von + (bis - von) * i / n);
-        if (m.lnX && !(x > 0)) continue;
-        if (m.lnX && stellen.empty() && von <= 0)
+        if (!m.x->erlaubt(x)) continue;
+        // Toward the edge of the domain of x, which lies at 0.
+        if (!m.x->identisch && stellen.empty() && !m.x->erlaubt(a.x.von))
             for (int k = 30; k >= 1; --k) stellen.push_back(std::ldexp(x, -k));
         stellen.push_back(x);
     }

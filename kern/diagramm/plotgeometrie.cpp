@@ -234,7 +234,7 @@ std::vector<KurvenPunkt> kurvenPunkte(const FitErgebnis& f, const PlotRahmen& r,
     const KurvenKoeffizienten k{A, B, C, std::exp(A), std::exp(B)};
     for (int c = 0; c < W - 9; ++c) {
         const double x = static_cast<double>(c / static_cast<Ext>(r.XFaktor) + r.XMin);
-        if (modell.lnX && !(x > 0)) continue;
+        if (!modell.x->erlaubt(x)) continue;
         const double yd = static_cast<double>(modell.kurve(k, x));
         if (!std::isfinite(yd)) continue; // far outside the picture anyway
         const Ext zeile = (static_cast<Ext>(r.YMax) - yd) * r.YFaktor + 10;

@@ -32,18 +32,19 @@ const ModellEintrag& modell(int tag) {
     return modellEintrag(*m);
 }
 
-// A kernel input: the series itself, or its logarithms in `reihe`, rounded
+// A kernel input: the series itself, or its transforms in `reihe`, rounded
 // to double as the kernel saw them.
-const std::vector<double>& kernelReihe(const std::vector<double>& werte, bool ln, const char* name,
+const std::vector<double>& kernelReihe(const std::vector<double>& werte,
+                                       const Achsentransformation& t, const char* name,
                                        std::vector<double>& reihe) {
-    if (!ln) return werte;
+    if (t.identisch) return werte;
     reihe.resize(werte.size());
     for (std::size_t i = 0; i < werte.size(); ++i) {
-        if (!(werte[i] > 0)) {
-            throw Datenfehler(std::string("Für dieses Modell müssen alle ") + name +
-                              " größer als 0 sein.");
+        if (!t.erlaubt(werte[i])) {
+            throw Datenfehler(std::string("Für dieses Modell müssen alle ") + name + " " +
+                              t.bereich + " sein.");
         }
-        reihe[i] = alsDouble(std::log(static_cast<Ext>(werte[i])));
+        reihe[i] = alsDouble(t.hin(static_cast<Ext>(werte[i])));
     }
     return reihe;
 }
@@ -90,14 +91,15 @@ const char* const yGleich = "alle y gleich";
 // kernel fitted.
 std::string ohneStreuung(const ModellEintrag& m) {
     if (m.kern == Kern::Ursprung) return "alle y gleich 0";
-    return m.lnY ? "alle ln(y) gleich" : yGleich;
+    return m.y->identisch ? yGleich : std::string("alle ") + m.y->name + "(y) gleich";
 }
 
 // The residual standard deviation σ, the t quantile it needs, or why both
 // are absent.
 void reststreuung(FitDetails& d, std::optional<Ext> sigma, const ModellEintrag& m) {
     d.reststandardabweichung.bezeichnung =
-        std::string("Reststandardabweichung") + (m.lnY ? " in ln(y)" : "");
+        std::string("Reststandardabweichung") +
+        (m.y->identisch ? "" : std::string(" in ") + m.y->name + "(y)");
     if (d.freiheitsgrade > 0) {
         d.reststandardabweichung.wert = double(*sigma);
         d.tQuantil = tQuantil(0.975, double(d.freiheitsgrade));
@@ -182,9 +184,9 @@ bool exaktBerechnen(FitDetails& d, const FitErgebnis& fit, const ModellEintrag& 
     __float128 rssY = 0;
     d.paare.resize(n);
     for (size_t i = 0; i < n; ++i) {
-        if (m.lnY) {
-            // y - exp(…) in 113 bits: the digits that cancel are kept.
-            const __float128 angepasst = expq(e->angepasst[i]);
+        if (!m.y->identisch) {
+            // y - f⁻¹(…) in 113 bits: the digits that cancel are kept.
+            const __float128 angepasst = m.y->zurueck113(e->angepasst[i]);
             const __float128 residuum = static_cast<__float128>(y[i]) - angepasst;
             d.paare[i] = {x[i], y[i], double(angepasst), double(residuum)};
             rssY += residuum * residuum;
@@ -198,8 +200,9 @@ bool exaktBerechnen(FitDetails& d, const FitErgebnis& fit, const ModellEintrag& 
                                            m.kern == Kern::Ursprung ? e->bestimmtheitUnzentriert
                                                                     : e->bestimmtheitZentriert,
                                            ohneStreuung(m)));
-    d.bestimmtheit.push_back(m.lnY ? bestimmtheit(inY, Ext(rssY), syy, yGleich)
-                                   : zahlOderGrund(inY, e->bestimmtheitZentriert, yGleich));
+    d.bestimmtheit.push_back(!m.y->identisch
+                                 ? bestimmtheit(inY, Ext(rssY), syy, yGleich)
+                                 : zahlOderGrund(inY, e->bestimmtheitZentriert, yGleich));
     std::array<std::optional<Ext>, 3> standardfehler;
     for (size_t k = 0; k < 3; ++k) {
         if (e->standardfehler[k]) standardfehler[k] = *e->standardfehler[k];
@@ -215,9 +218,9 @@ FitDetails fitDetails(const FitErgebnis& fit, const std::vector<double>& x,
                       const std::vector<double>& y) {
     const ModellEintrag& m = modell(fit.RegTyp);
     if (x.size() != y.size()) throw Datenfehler("Die Reihen x und y sind verschieden lang.");
-    std::vector<double> lnXReihe, lnYReihe;
-    const std::vector<double>& u = kernelReihe(x, m.lnX, "x", lnXReihe);
-    const std::vector<double>& v = kernelReihe(y, m.lnY, "y", lnYReihe);
+    std::vector<double> xReihe, yReihe;
+    const std::vector<double>& u = kernelReihe(x, *m.x, "x", xReihe);
+    const std::vector<double>& v = kernelReihe(y, *m.y, "y", yReihe);
     const std::size_t n = u.size();
     bestimmtheitPruefen(m.kern,
                         koeffizientenBestimmt(m.kern, n, [&](std::size_t i) { return u[i]; }));
@@ -229,8 +232,8 @@ FitDetails fitDetails(const FitErgebnis& fit, const std::vector<double>& x,
     d.freiheitsgrade = static_cast<long long>(n) - m.p();
     // Logarithms that doubles would round too coarsely are taken relative
     // to the first pair in extended precision, as the fit takes them; then
-    // e^v is y itself, and the fitted y is y e^-e.
-    const bool relativ = (m.lnX || m.lnY) && logarithmenRelativ(m, x, y);
+    // f⁻¹(v) is y itself, and the fitted y is y shifted by -e on the scale of v.
+    const bool relativ = logarithmenRelativ(m, x, y);
     if (!relativ && exaktBerechnen(d, fit, m, u, v, x, y)) return d;
     std::vector<Ext> uRelativ, vRelativ;
     Ausgleich a = [&] {
@@ -238,8 +241,8 @@ FitDetails fitDetails(const FitErgebnis& fit, const std::vector<double>& x,
         uRelativ.resize(n);
         vRelativ.resize(n);
         for (std::size_t i = 0; i < n; ++i) {
-            uRelativ[i] = m.lnX ? lnRelativ(x[i], x[0]) : Ext(x[i]) - x[0];
-            vRelativ[i] = m.lnY ? lnRelativ(y[i], y[0]) : Ext(y[i]) - y[0];
+            uRelativ[i] = m.x->relativ(x[i], x[0]);
+            vRelativ[i] = m.y->relativ(y[i], y[0]);
         }
         return ausgleich(m, uRelativ, vRelativ);
     }();
@@ -254,11 +257,11 @@ FitDetails fitDetails(const FitErgebnis& fit, const std::vector<double>& x,
         Ext e = r.w(relativ ? vRelativ[i] : Ext(v[i]));
         for (int j = 0; j < m.p(); ++j) e -= a.theta[j] * phi[j];
         rss += e * e;
-        Ext angepasst = m.lnY ? std::exp(Ext(v[i]) - e) : Ext(y[i]) - e;
-        Ext residuum = m.lnY ? Ext(y[i]) - angepasst : e;
-        if (relativ && m.lnY) {
-            angepasst = y[i] * std::exp(-e);
-            residuum = -y[i] * std::expm1(-e);
+        Ext angepasst = m.y->zurueck(Ext(v[i]) - e);
+        Ext residuum = m.y->identisch ? e : Ext(y[i]) - angepasst;
+        if (relativ) {
+            angepasst = m.y->verschoben(y[i], -e);
+            residuum = m.y->abstand(y[i], -e);
         }
         d.paare[i] = {x[i], y[i], double(angepasst), double(residuum)};
         rssY += residuum * residuum;
@@ -276,7 +279,7 @@ FitDetails fitDetails(const FitErgebnis& fit, const std::vector<double>& x,
         // Each stored coefficient is a row of M times θ plus a constant.
         // The relative inputs' frame lies at the anchors' logarithms or the first pair.
         AusgleichsRahmen voll = r;
-        if (relativ) voll.u.erster = m.lnX ? std::log(Ext(x[0])) : Ext(x[0]);
+        if (relativ) voll.u.erster = m.x->hin(x[0]);
         const Matrix abbildung = koeffizientenAbbildung(voll);
         for (int k = 0; k < m.p(); ++k) standardfehler[k] = *sigma * laenge(a.l, abbildung[k], a.p);
     }

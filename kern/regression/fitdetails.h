@@ -69,7 +69,7 @@ struct FitDetails {
     std::vector<Kennzahl> chiQuadrat; // χ², χ²/f, P(χ² ≥ observed) of a weighted fit
 };
 
-// The details of the fit of `fit.RegTyp` (a Tag 1..6) with the stored coefficients
+// The details of the fit of `fit.RegTyp` (a model's Tag) with the stored coefficients
 // `fit.KoeffA`, `KoeffB`, `KoeffC` to the pairs x, y. The coefficient values
 // are those stored; everything else comes from the same least-squares
 // problem solved again on shifted and centred sums in extended precision, so

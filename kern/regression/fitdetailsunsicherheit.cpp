@@ -41,10 +41,10 @@ void desGemachtenFits(FitDetails& d, const UnsicherheitsFit& f, const std::vecto
         for (int j = 0; j < f.p; ++j) e -= f.theta[j] * phi[j];
         Ext residuum = e;
         d.paare[i] = {x[i], y[i], double(Ext(y[i]) - e), double(e)};
-        if (m.lnY) {
-            __float128 v = logq(f.ankerY) + static_cast<__float128>(r.v.lage());
+        if (!m.y->identisch) {
+            __float128 v = m.y->hin113(f.ankerY) + static_cast<__float128>(r.v.lage());
             for (int j = 0; j < f.p; ++j) v += static_cast<__float128>(f.theta[j]) * phi[j];
-            const __float128 kurve = expq(v);
+            const __float128 kurve = m.y->zurueck113(v);
             const __float128 rest = static_cast<__float128>(y[i]) - kurve;
             residuum = static_cast<Ext>(rest);
             d.paare[i] = {x[i], y[i], double(kurve), double(rest)};
@@ -66,9 +66,10 @@ void desGemachtenFits(FitDetails& d, const UnsicherheitsFit& f, const std::vecto
     d.bestimmtheit.push_back(anteil(inY, rssY, syy, "alle y gleich"));
 
     Kennzahl& s = d.reststandardabweichung;
-    s.bezeichnung = std::string("Reststandardabweichung") + (direkt  ? " (in y)"
-                                                             : m.lnY ? " in ln(y)"
-                                                                     : "");
+    s.bezeichnung = std::string("Reststandardabweichung") +
+                    (direkt           ? " (in y)"
+                     : m.y->identisch ? ""
+                                      : std::string(" in ") + m.y->name + "(y)");
     s.wert.reset();
     s.grund = ohneF;
     if (f.freiheitsgrade > 0) {

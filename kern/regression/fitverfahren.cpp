@@ -7,7 +7,7 @@ std::string verfahrensZeile(const UnsicherheitsFit& f) {
     std::vector<std::string> teile;
     if (f.methode == FitMethode::Direkt) {
         teile.push_back("direkt in y (nichtlinear)");
-    } else if (m.lnX || m.lnY) {
+    } else if (m.transformiert()) {
         teile.push_back("auf Logarithmen");
     }
     if (f.mitDy) teile.push_back("gewichtet mit Δy");

@@ -152,28 +152,30 @@ UnsicherheitsFit gewichteterFit(Modell modell, const FitDaten& d, const FitOptio
     const std::size_t n = d.x.size();
     const bool mitDy = !d.dy.empty(), mitDx = !d.dx.empty();
 
-    // The kernel's inputs: the series themselves, or their logarithms
+    // The kernel's inputs: the series themselves, or their transforms
     // relative to the first value: rounded to double, or even in extended
     // precision, ln x of x far from 1 would lose the digits that tell the x
     // apart.
-    const double ankerX = m.lnX && n ? d.x[0] : 1, ankerY = m.lnY && n ? d.y[0] : 1;
-    std::vector<Ext> lnX, lnY;
-    const auto logarithmen = [](std::span<const double> werte, double anker,
-                                std::vector<Ext>& ziel) {
+    const Achsentransformation &tx = *m.x, &ty = *m.y;
+    const double ankerX = tx.anker(n ? d.x[0] : 1), ankerY = ty.anker(n ? d.y[0] : 1);
+    std::vector<Ext> uReihe, vReihe;
+    const auto transformieren = [](std::span<const double> werte, const Achsentransformation& t,
+                                   double anker, std::vector<Ext>& ziel) {
+        if (t.identisch) return;
         ziel.reserve(werte.size());
-        for (double w : werte) ziel.push_back(lnRelativ(w, anker));
+        for (double w : werte) ziel.push_back(t.relativ(w, anker));
     };
-    if (m.lnX) logarithmen(d.x, ankerX, lnX);
-    if (m.lnY) logarithmen(d.y, ankerY, lnY);
-    const Ext lnAnkerX = std::log(Ext(ankerX)), lnAnkerY = std::log(Ext(ankerY));
-    const auto uWert = [&](std::size_t i) { return m.lnX ? lnX[i] : Ext(d.x[i]); };
-    const auto vWert = [&](std::size_t i) { return m.lnY ? lnY[i] : Ext(d.y[i]); };
+    transformieren(d.x, tx, ankerX, uReihe);
+    transformieren(d.y, ty, ankerY, vReihe);
+    const Ext hinAnkerX = tx.hin(ankerX), hinAnkerY = ty.hin(ankerY);
+    const auto uWert = [&](std::size_t i) { return tx.identisch ? Ext(d.x[i]) : uReihe[i]; };
+    const auto vWert = [&](std::size_t i) { return ty.identisch ? Ext(d.y[i]) : vReihe[i]; };
     // The uncertainties on the kernel's scale.
     const auto dv = [&](std::size_t i) {
         if (!mitDy) return Ext(0);
-        return m.lnY ? Ext(d.dy[i]) / d.y[i] : Ext(d.dy[i]);
+        return ty.unsicherheit(d.dy[i], d.y[i]);
     };
-    const auto du = [&](std::size_t i) { return m.lnX ? Ext(d.dx[i]) / d.x[i] : Ext(d.dx[i]); };
+    const auto du = [&](std::size_t i) { return tx.unsicherheit(d.dx[i], d.x[i]); };
 
     GewichteterKern kern = [&] {
         const Fortschrittsabschnitt abschnitt(0, iterationsAnteil(1));
@@ -183,7 +185,7 @@ UnsicherheitsFit gewichteterFit(Modell modell, const FitDaten& d, const FitOptio
                 const Ext s = dv(i);
                 return mitDy ? 1 / (s * s) : Ext(1);
             },
-            lnAnkerX, lnAnkerY);
+            hinAnkerX, hinAnkerY);
     }();
     int runden = 1;
     Ruhe ruhe;
@@ -206,7 +208,7 @@ UnsicherheitsFit gewichteterFit(Modell modell, const FitDaten& d, const FitOptio
         {
             const Fortschrittsabschnitt abschnitt(iterationsAnteil(runden),
                                                   iterationsAnteil(runden + 1));
-            kern = kernRechnen(m.kern, n, uWert, vWert, gewicht, lnAnkerX, lnAnkerY);
+            kern = kernRechnen(m.kern, n, uWert, vWert, gewicht, hinAnkerX, hinAnkerY);
         }
         ++runden;
         if (ruhe.erreicht(inRahmen(alt, kern.rahmen), kern.theta, alt.chiQuadrat, kern.chiQuadrat,

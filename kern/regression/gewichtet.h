@@ -1,6 +1,6 @@
 #pragma once
 // Weighted least squares of the three kernels, and the weighted fit of the
-// six models on the kernel's scale with the effective variance when Δx are
+// models on the kernel's scale with the effective variance when Δx are
 // given.
 
 #include "kern/regression/unsicherheitsfit.h"
@@ -55,7 +55,8 @@ private:
 };
 
 // The model fitted on its kernel's scale (ln y with Δ(ln y) = Δy/y, ln x
-// with Δ(ln x) = Δx/x) with weights 1/σ², σ² = Δv² + (f′(u)·Δu)², repeated
-// with the new slopes until coefficients and χ² settle (see Ruhe). The
-// logarithms are taken relative to the first x and y (lnRelativ).
+// with Δ(ln x) = Δx/x, as the transforms carry them) with weights 1/σ²,
+// σ² = Δv² + (f′(u)·Δu)², repeated with the new slopes until coefficients and
+// χ² settle (see Ruhe). The transforms are taken relative to the first x and
+// y (Achsentransformation::relativ).
 UnsicherheitsFit gewichteterFit(Modell m, const FitDaten& d, const FitOptionen& o = {});

@@ -19,12 +19,12 @@ namespace {
 using Ext = long double;
 using Vektor = Vektor3;
 
-// The kernel input as the kernel saw it: the value or its logarithm,
-// rounded to double; nothing where the logarithm does not exist.
-std::optional<double> kernelWert(double w, bool ln) {
-    if (!ln) return w;
-    if (!(w > 0)) return std::nullopt;
-    return static_cast<double>(std::log(static_cast<Ext>(w)));
+// The kernel input as the kernel saw it: the value or its transform,
+// rounded to double; nothing outside the transform's domain.
+std::optional<double> kernelWert(double w, const Achsentransformation& t) {
+    if (t.identisch) return w;
+    if (!t.erlaubt(w)) return std::nullopt;
+    return static_cast<double>(t.hin(static_cast<Ext>(w)));
 }
 
 } // namespace
@@ -40,8 +40,8 @@ std::optional<Konfidenzband> konfidenzband(const FitErgebnis& fit, const std::ve
 
     std::vector<double> u(n), v(n);
     for (std::size_t i = 0; i < n; ++i) {
-        const std::optional<double> ui = kernelWert(x[i], m.lnX);
-        const std::optional<double> vi = kernelWert(y[i], m.lnY);
+        const std::optional<double> ui = kernelWert(x[i], *m.x);
+        const std::optional<double> vi = kernelWert(y[i], *m.y);
         if (!ui || !vi) return std::nullopt;
         u[i] = *ui;
         v[i] = *vi;
@@ -100,9 +100,9 @@ std::optional<std::pair<double, double>> bandBei(const Konfidenzband& b, double 
     const std::optional<Modell> modell = modellAusTag(b.fit.RegTyp);
     if (!modell) return std::nullopt;
     const ModellEintrag& m = modellEintrag(*modell);
-    if (m.lnX && !(x > 0)) return std::nullopt;
+    if (!m.x->erlaubt(x)) return std::nullopt;
     // The kernel input as the fit saw it.
-    const Ext u = !m.lnX ? Ext(x) : b.theta ? lnRelativ(x, b.ankerX) : *kernelWert(x, true);
+    const Ext u = b.theta ? m.x->relativ(x, b.ankerX) : *kernelWert(x, *m.x);
 
     // The centre: the fitted curve from its solution in the frame, or as
     // it is drawn, from the stored coefficients.
@@ -112,18 +112,17 @@ std::optional<std::pair<double, double>> bandBei(const Konfidenzband& b, double 
         Ext v = 0;
         for (int j = 0; j < m.p(); ++j) v += (*b.theta)[j] * phi[j];
         v += b.rahmen.v.lage();
-        kurve = m.lnY ? std::exp(v + std::log(Ext(b.ankerY))) : v;
+        kurve = m.y->identisch ? v : m.y->zurueck(v + m.y->hin(b.ankerY));
     } else {
         const Ext A = b.fit.KoeffA, B = b.fit.KoeffB, C = b.fit.KoeffC;
         kurve = m.kurve({A, B, C, std::exp(A), std::exp(B)}, x);
     }
     Ext halb = b.t * b.sigma * laenge(b.cholesky, phi, m.p());
-    if (b.direkt && m.lnY) halb *= kurve;
+    if (b.direkt) halb = m.y->unsicherheitZurueck(halb, kurve);
 
-    // On ln y the band is formed there and taken back by exp.
-    const bool inLn = m.lnY && !b.direkt;
-    const Ext unten = inLn ? kurve * std::exp(-halb) : kurve - halb;
-    const Ext oben = inLn ? kurve * std::exp(halb) : kurve + halb;
+    // Fitted on f(y) the band is formed there and taken back by f⁻¹.
+    const Ext unten = b.direkt ? kurve - halb : m.y->verschoben(kurve, -halb);
+    const Ext oben = b.direkt ? kurve + halb : m.y->verschoben(kurve, halb);
     const double u0 = static_cast<double>(std::min(unten, oben));
     const double o0 = static_cast<double>(std::max(unten, oben));
     if (!std::isfinite(u0) || !std::isfinite(o0)) return std::nullopt;

@@ -27,7 +27,7 @@ struct Konfidenzband {
     // digits where the stored coefficients cancel. Otherwise the band lies
     // about the curve as it is drawn.
     std::optional<Vektor3> theta;
-    double ankerX = 1, ankerY = 1; // of the logarithms, as in UnsicherheitsFit
+    double ankerX = 0, ankerY = 0; // of the transforms, as in UnsicherheitsFit
     long double sigma = 0;         // residual standard deviation on the kernel's scale
     long double t = 0;             // t(0.975, n - p), or the normal quantile
     // Fitted in y by Levenberg–Marquardt: the band is symmetric about the
@@ -35,7 +35,7 @@ struct Konfidenzband {
     bool direkt = false;
 };
 
-// The band of the fit of `fit.RegTyp` (a Tag 1..6) with its stored
+// The band of the fit of `fit.RegTyp` (a model's Tag) with its stored
 // coefficients to the pairs x, y; nothing when there are no degrees of
 // freedom (n - p < 1) or the data give no fit of that model (no model,
 // series of different length, a logarithm that does not exist, x that do

@@ -17,12 +17,6 @@ namespace {
 
 const std::string NL = "\r\n";
 
-double ln(double v) {
-    return alsDouble(std::log(static_cast<long double>(v)));
-}
-
-using KK = KurvenKoeffizienten;
-
 // The coefficient as the texts show it: a coefficient stored as its
 // logarithm is shown as e^v in extended precision, unrounded to double.
 std::string koeffizientText(const ModellKoeffizient& k, const FitErgebnis& f, int stellen) {
@@ -50,72 +44,27 @@ std::string einsetzen(const char* muster, const std::array<std::string, 3>& wert
     return text;
 }
 
-// One row per model: its menu entry, the logarithms, the kernel, the curve;
-// its coefficients (name, stored in KoeffA | KoeffB | KoeffC, stored as a
-// logarithm) and their digits; the equation, the report's heading, the
-// equation form, the report's rules, the label of its own R².
-// clang-format off
-const std::array<ModellEintrag, 6> tabelle{{
-    {Modell::Gerade, "yaxb1", "y = a x + b", false, false, Kern::Linear,
-     [](const KK& k, long double x) { return k.A * x + k.B; },
-     {{{"a", 0, false}, {"b", 1, false}}}, 10,
-     "y = {a} x + {b}", "Lineare Regression", "y = ax + b", 40,
-     "R² (zentriert)"},
-    {Modell::Ursprungsgerade, "yax1", "y = a x", false, false, Kern::Ursprung,
-     [](const KK& k, long double x) { return k.A * x; },
-     {{{"a", 0, false}}}, 10,
-     "y = {a} x", "Lineare Regression\r\n(Ursprungsgerade)", "y = a x", 40,
-     "R² (unzentriert)"},
-    {Modell::Potenz, "yaxb2", "y = a x ^b", true, true, Kern::Linear,
-     [](const KK& k, long double x) { return std::pow(x, k.A) * k.eB; },
-     {{{"a", 1, true}, {"b", 0, false}}}, 10,
-     "y = {a} x ^ {b}", "Wurzelregression", "y = a x^b", 40,
-     "R² der Geraden in ln(y) über ln(x)"},
-    {Modell::Exponentiell, "yabx1", "y = a b ^x", false, true, Kern::Linear,
-     [](const KK& k, long double x) { return std::pow(k.eA, x) * k.eB; },
-     {{{"a", 1, true}, {"b", 0, true}}}, 8,
-     "y = {a} * {b}^x", "Exponentielle Regression", "y = a b^x", 40,
-     "R² der Geraden in ln(y) über x"},
-    {Modell::Logarithmisch, "yablnx1", "y = a + b ln(x)", true, false, Kern::Linear,
-     [](const KK& k, long double x) { return k.A * std::log(x) + k.B; },
-     {{{"a", 1, false}, {"b", 0, false}}}, 5,
-     "y = {a} + {b} * ln(x)", "Logarithmische Regression", "y = a + b ln(x)", 40,
-     "R² der Geraden in y über ln(x)"},
-    {Modell::Parabel, "yax2bxc1", "y=ax^2+bx+c", false, false, Kern::Polynom,
-     [](const KK& k, long double x) { return k.A * x * x + k.B * x + k.C; },
-     {{{"a", 0, false}, {"b", 1, false}, {"c", 2, false}}}, 5,
-     "y = {a} x² + {b}x +{c}", "Quadratische Polynomregression", "y=ax²+bx+c", 30,
-     "R² (zentriert)"},
-}};
-// clang-format on
-
 using Ext = long double;
 
 // The line through v over u for the models fitted on logarithms, with each
-// logarithm taken relative to the first value in extended precision:
-// u = ln(x / x₁), v = ln(y / y₁). Shifted by the first pair and centred on
-// the means, the sums see the differences the doubles of ln x would round away.
-// XReg and YReg receive the logarithms rounded to double, ln x₁ + u and ln y₁ + v.
+// transform taken relative to the first value in extended precision:
+// u = ln(x / x₁), v = ln(y / y₁), or x - x₁ and y - y₁. Shifted by the first
+// pair and centred on the means, the sums see the differences the doubles of
+// ln x would round away. XReg and YReg receive the transformed values rounded
+// to double, ln x₁ + u and ln y₁ + v.
 void relativeGerade(const ModellEintrag& e, TMessWerte& m, double& slope, double& intercept,
                     double& r) {
     const size_t n = m.X.size();
     if (n == 0) throw Gleitkommafehler(Gleitkommafehler::Art::Ungueltig);
-    const double ankerX = e.lnX ? m.X[0] : 1, ankerY = e.lnY ? m.Y[0] : 1;
-    const Ext lnAnkerX = std::log(Ext(ankerX)), lnAnkerY = std::log(Ext(ankerY));
+    const Achsentransformation &tx = *e.x, &ty = *e.y;
+    const double ankerX = m.X[0], ankerY = m.Y[0];
+    const Ext hinAnkerX = tx.hin(ankerX), hinAnkerY = ty.hin(ankerY);
     std::vector<Ext> u(n), v(n);
     const auto logarithmen = [&](size_t i) {
-        if (e.lnX) {
-            u[i] = lnRelativ(m.X[i], ankerX);
-            m.XReg[i] = alsDouble(lnAnkerX + u[i]);
-        } else {
-            u[i] = Ext(m.X[i]) - m.X[0];
-        }
-        if (e.lnY) {
-            v[i] = lnRelativ(m.Y[i], ankerY);
-            m.YReg[i] = alsDouble(lnAnkerY + v[i]);
-        } else {
-            v[i] = Ext(m.Y[i]) - m.Y[0];
-        }
+        u[i] = tx.relativ(m.X[i], ankerX);
+        if (!tx.identisch) m.XReg[i] = alsDouble(hinAnkerX + u[i]);
+        v[i] = ty.relativ(m.Y[i], ankerY);
+        if (!ty.identisch) m.YReg[i] = alsDouble(hinAnkerY + v[i]);
     };
     {
         // Millions of pairs take their logarithms in two halves at once.
@@ -149,9 +98,9 @@ void relativeGerade(const ModellEintrag& e, TMessWerte& m, double& slope, double
     // anything is stored, all y equal one after the coefficients.
     if (!(cuu > 0)) throw Gleitkommafehler(Gleitkommafehler::Art::Ungueltig);
     const Ext steigung = teile(cuv, cuu);
-    // The means on the full scale: the anchors' logarithms or the first pair.
-    const Ext uQuer = (e.lnX ? lnAnkerX : Ext(m.X[0])) + mu;
-    const Ext vQuer = (e.lnY ? lnAnkerY : Ext(m.Y[0])) + mv;
+    // The means on the full scale: the anchors' transforms.
+    const Ext uQuer = hinAnkerX + mu;
+    const Ext vQuer = hinAnkerY + mv;
     const Ext achse = vQuer - steigung * uQuer;
     if (std::isnan(achse)) throw Gleitkommafehler(Gleitkommafehler::Art::Ungueltig);
     const double a = koeffizientPruefen(steigung, steigung != 0);
@@ -163,39 +112,54 @@ void relativeGerade(const ModellEintrag& e, TMessWerte& m, double& slope, double
 
 } // namespace
 
-bool logarithmenRelativ(const ModellEintrag& e, const std::vector<double>& x,
-                        const std::vector<double>& y) {
-    // Rounded to double, a logarithm errs by up to 2^-53 of its size; beside
-    // a spread more than 2^4 times smaller that may reach the printed digits.
-    const auto eng = [](const std::vector<double>& w) {
-        if (w.empty()) return false;
-        const auto [kleinster, groesster] = std::minmax_element(w.begin(), w.end());
-        if (!(*kleinster > 0)) return false;
-        const Ext lnK = std::log(Ext(*kleinster)), lnG = std::log(Ext(*groesster));
-        return std::max(std::fabs(lnK), std::fabs(lnG)) > 16 * (lnG - lnK);
-    };
-    return (e.lnX && eng(x)) || (e.lnY && eng(y));
+long double lnRelativ(double w, double anker) {
+    const long double q = static_cast<long double>(w) / anker;
+    if (q > 0.5L && q < 2) return std::log1p((static_cast<long double>(w) - anker) / anker);
+    return std::log(static_cast<long double>(w)) - std::log(static_cast<long double>(anker));
 }
 
-const std::array<ModellEintrag, 6>& modellTabelle() {
-    return tabelle;
+bool logarithmenRelativ(const ModellEintrag& e, const std::vector<double>& x,
+                        const std::vector<double>& y) {
+    return (e.x->eng && e.x->eng(x)) || (e.y->eng && e.y->eng(y));
+}
+
+std::span<const ModellEintrag> modellTabelle() {
+    return modellZeilen;
 }
 
 const ModellEintrag& modellEintrag(Modell m) {
-    return tabelle[static_cast<size_t>(modellTag(m) - 1)];
+    return modellZeilen[static_cast<size_t>(modellTag(m) - 1)];
 }
 
 std::optional<Modell> modellAusTag(int tag) {
-    if (tag < 1 || tag > static_cast<int>(tabelle.size())) return std::nullopt;
-    return tabelle[static_cast<size_t>(tag - 1)].modell;
+    if (tag < 1 || tag > static_cast<int>(std::size(modellZeilen))) return std::nullopt;
+    return modellZeilen[static_cast<size_t>(tag - 1)].modell;
+}
+
+ModellFreigabe modellFreigabe(const std::vector<double>& x, const std::vector<double>& y) {
+    // Each transform's domain is tested once per series, however many rows take it.
+    struct Pruefung {
+        const Achsentransformation* t;
+        const std::vector<double>* werte;
+        bool erfuellt;
+    };
+    std::vector<Pruefung> pruefungen;
+    const auto erfuellt = [&](const Achsentransformation& t, const std::vector<double>& werte) {
+        if (!t.imBereich) return true;
+        for (const Pruefung& p : pruefungen)
+            if (p.t == &t && p.werte == &werte) return p.erfuellt;
+        const bool alle = std::all_of(werte.begin(), werte.end(), t.imBereich);
+        pruefungen.push_back({&t, &werte, alle});
+        return alle;
+    };
+    ModellFreigabe f;
+    for (const ModellEintrag& e : modellZeilen)
+        if (!erfuellt(*e.x, x) || !erfuellt(*e.y, y)) f.gesperrt.push_back(e.modell);
+    return f;
 }
 
 bool modellErlaubt(Modell m, const ModellFreigabe& f) {
-    const ModellEintrag& e = modellEintrag(m);
-    if (e.lnX && e.lnY) return f.potenz;
-    if (e.lnX) return f.logarithmisch;
-    if (e.lnY) return f.exponentiell;
-    return true;
+    return std::find(f.gesperrt.begin(), f.gesperrt.end(), m) == f.gesperrt.end();
 }
 
 double modellRechnen(Modell modell, TMessWerte& m, FitErgebnis& fit) {
@@ -204,19 +168,21 @@ double modellRechnen(Modell modell, TMessWerte& m, FitErgebnis& fit) {
     groesseSetzen(m.XReg, n);
     groesseSetzen(m.YReg, n);
     double r = 0;
-    if ((e.lnX || e.lnY) && logarithmenRelativ(e, m.X, m.Y)) {
+    if (logarithmenRelativ(e, m.X, m.Y)) {
         relativeGerade(e, m, fit.KoeffA, fit.KoeffB, r);
         return r;
     }
-    // Each series of logarithms takes about a sixth of a fit of millions of pairs.
+    // Each transformed series takes about a sixth of a fit of millions of pairs.
     double anfang = 0;
-    const auto logarithmen = [&](std::vector<double>& ziel, const std::vector<double>& quelle) {
+    const auto transformieren = [&](std::vector<double>& ziel, const std::vector<double>& quelle,
+                                    const Achsentransformation& t) {
+        if (t.identisch) return;
         const Fortschrittsabschnitt abschnitt(anfang, anfang + 0.15);
-        inBloecken(0, n, [&](size_t i) { ziel[i] = ln(quelle[i]); });
+        inBloecken(0, n, [&](size_t i) { ziel[i] = alsDouble(t.hin(quelle[i])); });
         anfang += 0.15;
     };
-    if (e.lnX) logarithmen(m.XReg, m.X);
-    if (e.lnY) logarithmen(m.YReg, m.Y);
+    transformieren(m.XReg, m.X, *e.x);
+    transformieren(m.YReg, m.Y, *e.y);
     const Fortschrittsabschnitt abschnitt(anfang, 1);
     // A copy would be exact: instead of copying millions of pairs, the
     // kernel reads the series itself, lent to it for the call.
@@ -234,7 +200,7 @@ double modellRechnen(Modell modell, TMessWerte& m, FitErgebnis& fit) {
         Leihe(const Leihe&) = delete;
         Leihe& operator=(const Leihe&) = delete;
     };
-    const Leihe x(m.XReg, m.X, !e.lnX), y(m.YReg, m.Y, !e.lnY);
+    const Leihe x(m.XReg, m.X, e.x->identisch), y(m.YReg, m.Y, e.y->identisch);
     switch (e.kern) {
     case Kern::Ursprung:
         UrsprungsRegression(m, fit.KoeffA);

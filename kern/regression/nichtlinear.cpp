@@ -42,19 +42,12 @@ struct Punkt {
     Ext f, dA, dB, steigung;
 };
 
-Punkt punkt(Modell m, Ext x, Ext t, Ext alpha, Ext beta) {
-    switch (m) {
-    case Modell::Potenz: {
-        const Ext f = std::exp(beta + alpha * t);
-        return {f, f * t, f, alpha * f / x};
-    }
-    case Modell::Exponentiell: {
-        const Ext f = std::exp(beta + alpha * t);
-        return {f, f * t, f, alpha * f};
-    }
-    default: // y = a + b ln(x)
-        return {beta + alpha * t, t, 1, alpha / x};
-    }
+// With u = f(x) and y = g⁻¹(v), v = β + α t: ∂y/∂β = (g⁻¹)′(v), ∂y/∂α = t ∂y/∂β,
+// dy/dx = α (g⁻¹)′(v) f′(x).
+Punkt punkt(const ModellEintrag& m, Ext x, Ext t, Ext alpha, Ext beta) {
+    const Ext f = m.y->zurueck(beta + alpha * t);
+    const Ext dB = m.y->unsicherheitZurueck(1, f);
+    return {f, dB * t, dB, m.x->unsicherheit(alpha * dB, x)};
 }
 
 // The normal equations JᵀWJ, JᵀWr and χ² at θ, gathered in one pass over
@@ -88,9 +81,9 @@ struct Auswertung {
 };
 
 struct Problem {
-    Modell modell;
+    const ModellEintrag& modell;
     FitDaten daten;
-    std::vector<Ext> lnx; // ln(x / x₁) (lnRelativ); empty for y = a b^x
+    std::vector<Ext> lnx; // ln(x / x₁) (lnRelativ); empty where x is taken as it is
     Ext mitte = 0;        // the frame's centre c of the u
     // The coefficients whose slopes the effective variance takes; none in
     // the first round.
@@ -154,7 +147,7 @@ struct Problem {
         for (std::size_t i = 0; i < daten.x.size(); ++i) {
             const __float128 v = static_cast<__float128>(theta[1]) +
                                  static_cast<__float128>(theta[0]) * static_cast<__float128>(t(i));
-            const __float128 f = modell == Modell::Logarithmisch ? v : expq(v);
+            const __float128 f = modell.y->zurueck113(v);
             const __float128 rest = static_cast<__float128>(daten.y[i]) - f;
             summe += static_cast<__float128>(gewicht(i)) * rest * rest;
         }
@@ -239,7 +232,7 @@ void imRahmen(const Problem& problem, const Loesung& l, UnsicherheitsFit& f) {
     }
     // The covariance of the stored coefficients M θ + c, whose u is ln x.
     AusgleichsRahmen gespeichert = f.rahmen;
-    gespeichert.u.erster += std::log(Ext(f.ankerX));
+    gespeichert.u.erster += problem.modell.x->hin(f.ankerX);
     const Matrix3 m = koeffizientenAbbildung(gespeichert);
     for (int i = 0; i < 2; ++i) {
         for (int q = 0; q < 2; ++q) {
@@ -268,11 +261,11 @@ UnsicherheitsFit direktImRahmen(Modell modell, const FitDaten& d, const FitOptio
     const ModellEintrag& m = modellEintrag(modell);
 
     const Fortschrittsabschnitt abschnitt(0.1, 1);
-    Problem problem{modell, d, {}, mitte, std::nullopt};
-    const double ankerX = m.lnX ? d.x[0] : 1;
-    if (m.lnX) {
+    Problem problem{m, d, {}, mitte, std::nullopt};
+    const double ankerX = m.x->anker(d.x[0]);
+    if (!m.x->identisch) {
         problem.lnx.reserve(n);
-        for (double x : d.x) problem.lnx.push_back(lnRelativ(x, ankerX));
+        for (double x : d.x) problem.lnx.push_back(m.x->relativ(x, ankerX));
     }
 
     Loesung l = levenbergMarquardt(problem, start, o.hoechstSchritte);
@@ -297,8 +290,9 @@ UnsicherheitsFit direktImRahmen(Modell modell, const FitDaten& d, const FitOptio
     UnsicherheitsFit f;
     f.fit.RegTyp = modellTag(modell);
     f.ankerX = ankerX;
+    f.ankerY = m.y->nullstelle;
     // The stored coefficients are α and β - α (c + ln x₁).
-    const Ext lage = mitte + std::log(Ext(ankerX));
+    const Ext lage = mitte + m.x->hin(ankerX);
     try {
         f.fit.KoeffA = koeffizientSpeichern(m, 0, l.theta[0]);
         f.fit.KoeffB = koeffizientSpeichern(m, 1, l.theta[1] - l.theta[0] * lage);
@@ -329,7 +323,7 @@ UnsicherheitsFit direkterFit(Modell m, const FitDaten& d, const FitOptionen& o) 
         return gewichteterFit(m, {d.x, d.y, d.dy, {}});
     }();
     const Ext alpha = log.theta[0];
-    const Ext beta = log.theta[1] + log.rahmen.v.lage() + std::log(Ext(log.ankerY));
+    const Ext beta = log.theta[1] + log.rahmen.v.lage() + modellEintrag(m).y->hin(log.ankerY);
     return direktImRahmen(m, d, o, {alpha, beta}, log.rahmen.u.lage());
 }
 
@@ -337,11 +331,11 @@ UnsicherheitsFit direkterFit(Modell modell, const FitDaten& d, const FitOptionen
                              const std::array<long double, 2>& start) {
     direktPruefen(modell, d);
     const ModellEintrag& m = modellEintrag(modell);
-    const double anker = m.lnX ? d.x[0] : 1;
-    const auto u = [&](double x) { return m.lnX ? lnRelativ(x, anker) : Ext(x); };
+    const double anker = m.x->anker(d.x[0]);
+    const auto u = [&](double x) { return m.x->relativ(x, anker); };
     Ext mitte = 0;
     for (double x : d.x) mitte += u(x) - u(d.x[0]);
     mitte = u(d.x[0]) + mitte / Ext(d.x.size());
-    const Ext lage = mitte + std::log(Ext(anker));
+    const Ext lage = mitte + m.x->hin(anker);
     return direktImRahmen(modell, d, o, {start[0], start[1] + start[0] * lage}, mitte);
 }

@@ -31,18 +31,12 @@ long double kernWert(const UnsicherheitsFit& f, long double u) {
     return r.v.lage() + v;
 }
 
-long double lnRelativ(double w, double anker) {
-    const long double q = static_cast<long double>(w) / anker;
-    if (q > 0.5L && q < 2) return std::log1p((static_cast<long double>(w) - anker) / anker);
-    return std::log(static_cast<long double>(w)) - std::log(static_cast<long double>(anker));
-}
-
 long double kernEingabe(const UnsicherheitsFit& f, double x) {
-    return modellEintrag(*modellAusTag(f.fit.RegTyp)).lnX ? lnRelativ(x, f.ankerX) : x;
+    return modellEintrag(*modellAusTag(f.fit.RegTyp)).x->relativ(x, f.ankerX);
 }
 
 long double kernZiel(const UnsicherheitsFit& f, double y) {
-    return modellEintrag(*modellAusTag(f.fit.RegTyp)).lnY ? lnRelativ(y, f.ankerY) : y;
+    return modellEintrag(*modellAusTag(f.fit.RegTyp)).y->relativ(y, f.ankerY);
 }
 
 double koeffizientSpeichern(const ModellEintrag& m, int gespeichert, long double wert) {
@@ -90,17 +84,19 @@ void fitDatenPruefen(Modell modell, const FitDaten& d) {
     unsicherheitenPruefen(d.dy, "Δy");
     unsicherheitenPruefen(d.dx, "Δx");
     const ModellEintrag& m = modellEintrag(modell);
+    const auto bereich = [](const char* name, const Achsentransformation& t) {
+        return Datenfehler(std::string("Für dieses Modell müssen alle ") + name + " " + t.bereich +
+                           " sein.");
+    };
     for (std::size_t i = 0; i < n; ++i) {
-        if (m.lnX && !(d.x[i] > 0))
-            throw Datenfehler("Für dieses Modell müssen alle x größer als 0 sein.");
-        if (m.lnY && !(d.y[i] > 0))
-            throw Datenfehler("Für dieses Modell müssen alle y größer als 0 sein.");
+        if (!m.x->erlaubt(d.x[i])) throw bereich("x", *m.x);
+        if (!m.y->erlaubt(d.y[i])) throw bereich("y", *m.y);
     }
 }
 
 UnsicherheitsFit anpassen(Modell modell, const FitDaten& d, const FitOptionen& o) {
     const ModellEintrag& m = modellEintrag(modell);
-    const UnsicherheitsFit f = o.methode == FitMethode::Direkt && (m.lnX || m.lnY)
+    const UnsicherheitsFit f = o.methode == FitMethode::Direkt && m.transformiert()
                                    ? direkterFit(modell, d, o)
                                    : gewichteterFit(modell, d, o);
     if (f.gewichtet && !(f.chiQuadrat <= std::numeric_limits<double>::max()))

@@ -69,9 +69,11 @@ struct UnsicherheitsFit {
     // kernEingabe). Far from 0 it keeps the digits that the stored
     // coefficients, rounded to double, lose to cancellation.
     Vektor3 theta{};
-    // The logarithms are taken relative to these: u = ln(x / ankerX) for the
-    // models that take ln x, v = ln(y / ankerY) for those that take ln y.
-    double ankerX = 1, ankerY = 1;
+    // The transforms are taken relative to these (Achsentransformation::relativ):
+    // u = ln(x / ankerX) for the models that take ln x, v = ln(y / ankerY) for
+    // those that take ln y; 0 for the identity. The direct fit takes v = ln y
+    // itself (Achsentransformation::nullstelle).
+    double ankerX = 0, ankerY = 0;
     // Σ (v - v̄)²/σ² on the scale that was fitted, about the weighted mean v̄
     // (Σ v²/σ² for the line through the origin): with χ² the weighted R².
     long double streuung = 0;
@@ -90,13 +92,8 @@ inline void verfahrenSetzen(UnsicherheitsFit& f, FitMethode methode, std::size_t
     f.runden = runden;
 }
 
-// ln(w / anker) for w, anker > 0. Near the anchor it is log1p of the
-// relative distance, which keeps the digits that tell close values apart:
-// ln 1000000.25 - ln 1000000 in extended precision keeps 7 digits fewer.
-long double lnRelativ(double w, double anker);
-
 // The kernel's input u of x and its value v of y in the frame of the fit:
-// the relative logarithm for the models that take it, x and y otherwise.
+// the transform relative to the anchor, x and y themselves for the identity.
 long double kernEingabe(const UnsicherheitsFit& f, double x);
 long double kernZiel(const UnsicherheitsFit& f, double y);
 

@@ -165,11 +165,7 @@ UebernahmeErgebnis WerteAusTabelle(const TabellenTexte& tabelle, TMessWerte& m) 
     }
     std::vector<double> dy = unsicherheiten(tabelle, spalteDY, laeufe, n, "Δy");
     std::vector<double> dx = unsicherheiten(tabelle, spalteDX, laeufe, n, "Δx");
-    ModellFreigabe& f = ergebnis.freigabe;
-    for (size_t i = 0; i < n; ++i) {
-        if (!(x[i] > 0)) f.potenz = f.logarithmisch = false;
-        if (!(y[i] > 0)) f.potenz = f.exponentiell = false;
-    }
+    ergebnis.freigabe = modellFreigabe(x, y);
     m.X = std::move(x);
     m.Y = std::move(y);
     m.DX = std::move(dx);

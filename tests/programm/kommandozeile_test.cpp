@@ -10,6 +10,7 @@
 #include "kern/dateien/messdatei.h"
 #include "kern/dateien/projektdatei.h"
 #include "kern/regression/fitdetailstext.h"
+#include "kern/regression/modelle.h"
 #include "kommandozeile/kommandozeile.h"
 #include "sitzung/eingabearten.h"
 
@@ -33,6 +34,10 @@
 namespace {
 
 const QString hilfe = "Aufruf: kurvalo --help zeigt, was möglich ist.\n";
+
+// The models' Tags run from 1 to the number of rows of the model table.
+const QString modellZahl = QString::number(modellTabelle().size());
+const QString nachDemLetzten = QString::number(modellTabelle().size() + 1);
 
 // A project of the pairs (1, 2) and (3, 4) as the table shows them after a load.
 Projekt beispielProjekt() {
@@ -107,9 +112,9 @@ private slots:
                "m.cat"},
               A::Stapel);
         zeile("Modell 0", {"--modell", "0", "m.mew"}, A::Falsch,
-              "--modell 0: erwartet eine Zahl von 1 bis 6.");
-        zeile("Modell 7", {"--modell", "7", "m.mew"}, A::Falsch,
-              "--modell 7: erwartet eine Zahl von 1 bis 6.");
+              "--modell 0: erwartet eine Zahl von 1 bis " + modellZahl + ".");
+        zeile("Modell nach dem letzten", {"--modell", nachDemLetzten, "m.mew"}, A::Falsch,
+              "--modell " + nachDemLetzten + ": erwartet eine Zahl von 1 bis " + modellZahl + ".");
         zeile("Methode falsch", {"--modell", "3", "--methode", "direkt", "m.mew"}, A::Falsch,
               "--methode direkt: erwartet log oder nichtlinear.");
         zeile("Methode ohne Modell", {"--bild", "a.png", "--methode", "log", "m.mew"}, A::Falsch,
@@ -119,7 +124,7 @@ private slots:
         zeile("Methode und Skalieren",
               {"--modell", "3", "--methode", "nichtlinear", "--skalieren", "m.mew"}, A::Stapel);
         zeile("Modell keine Zahl", {"--modell", "zwei", "m.mew"}, A::Falsch,
-              "--modell zwei: erwartet eine Zahl von 1 bis 6.");
+              "--modell zwei: erwartet eine Zahl von 1 bis " + modellZahl + ".");
         zeile("Wert fehlt", {"m.mew", "--modell"}, A::Falsch, "Nach --modell fehlt der Wert.");
         zeile("unbekannte Option", {"--farbe", "rot", "m.mew"}, A::Falsch,
               "Unbekannte Option: --farbe");
@@ -386,7 +391,8 @@ private slots:
         zeile("Schrift fehlt", {"--bild", "aus.png", "--schrift", "Keine Solche", "gerade.mew"}, 2,
               "", "Die Schrift Keine Solche ist nicht installiert.\n", false);
         zeile("falsches Modell", {"--modell", "9", "gerade.mew"}, 2, "",
-              "kurvalo: --modell 9: erwartet eine Zahl von 1 bis 6.\n" + hilfe, false);
+              "kurvalo: --modell 9: erwartet eine Zahl von 1 bis " + modellZahl + ".\n" + hilfe,
+              false);
         zeile("falsche Option", {"--bilder", "aus.png", "gerade.mew"}, 2, "",
               "kurvalo: Unbekannte Option: --bilder\n" + hilfe, false);
     }

@@ -108,7 +108,8 @@ private slots:
         l.paare({{"1", "-3"}, {"2", "0"}, {"3", "5"}});
         const Uebernahme u = l.s.uebernehmen();
         QCOMPARE(u.uebergang, Uebergang::Bereit);
-        QVERIFY(u.freigabe && u.freigabe->logarithmisch && !u.freigabe->exponentiell);
+        QVERIFY(u.freigabe && modellErlaubt(Modell::Logarithmisch, *u.freigabe) &&
+                !modellErlaubt(Modell::Exponentiell, *u.freigabe));
         const ModellTexte t = l.s.rechnen(modellTag(Modell::Parabel));
         QCOMPARE(t.gleichung, std::string("y = 1 x² + 0x +-4"));
         QCOMPARE(l.z.Fit.RegTyp, 6);
@@ -498,7 +499,8 @@ private slots:
         QTest::addColumn<bool>("direkt");
         for (const ModellEintrag& e : modellTabelle()) {
             QTest::addRow("%s log", e.menueName) << modellTag(e.modell) << false;
-            if (!e.lnY) QTest::addRow("%s direkt", e.menueName) << modellTag(e.modell) << true;
+            if (e.y->identisch)
+                QTest::addRow("%s direkt", e.menueName) << modellTag(e.modell) << true;
         }
     }
     void ohneUnsicherheitenUnveraendert() {

@@ -492,7 +492,8 @@ private slots:
         const QString zwei = "Für dieses Modell sind mindestens 2 verschiedene x nötig.";
         const QString ursprung = "Für dieses Modell ist ein x ungleich 0 nötig.";
         QTest::newRow("kein Modell") << 0 << Reihe{1, 2} << Reihe{1, 2} << keine;
-        QTest::newRow("Modell 7") << 7 << Reihe{1, 2} << Reihe{1, 2} << keine;
+        QTest::newRow("nach dem letzten Modell")
+            << static_cast<int>(modellTabelle().size()) + 1 << Reihe{1, 2} << Reihe{1, 2} << keine;
         QTest::newRow("Längen") << 1 << Reihe{1, 2, 3} << Reihe{1, 2}
                                 << "Die Reihen x und y sind verschieden lang.";
         QTest::newRow("ln x = ln 0") << 3 << Reihe{1, 0, 2} << Reihe{1, 2, 3}

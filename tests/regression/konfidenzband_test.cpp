@@ -74,22 +74,22 @@ private slots:
         Reihe x, y;
         for (int i = 0; i < 4; ++i) {
             const long double v = 1 + 0.5L * i + d * s[i];
-            x.push_back(m.lnX ? double(std::exp(static_cast<long double>(i))) : i);
-            y.push_back(m.lnY ? double(std::exp(v)) : double(v));
+            x.push_back(!m.x->identisch ? double(std::exp(static_cast<long double>(i))) : i);
+            y.push_back(!m.y->identisch ? double(std::exp(v)) : double(v));
         }
         const std::optional<Konfidenzband> band = konfidenzband(anpassen(modell, x, y), x, y);
         QVERIFY(band);
-        const double x0 = m.lnX ? double(std::exp(static_cast<long double>(u0))) : u0;
+        const double x0 = !m.x->identisch ? double(std::exp(static_cast<long double>(u0))) : u0;
         const std::optional<std::pair<double, double>> b = bandBei(*band, x0);
         QVERIFY(b);
 
         const long double mitte = 1 + 0.5L * u0;
         const long double halb = t975 * sigma * std::sqrt(0.25L + (u0 - 1.5L) * (u0 - 1.5L) / 5);
-        const long double unten = m.lnY ? std::exp(mitte - halb) : mitte - halb;
-        const long double oben = m.lnY ? std::exp(mitte + halb) : mitte + halb;
+        const long double unten = !m.y->identisch ? std::exp(mitte - halb) : mitte - halb;
+        const long double oben = !m.y->identisch ? std::exp(mitte + halb) : mitte + halb;
         QVERIFY2(relativ(b->first, unten) < 1e-12, qPrintable(QString::number(b->first, 'g', 17)));
         QVERIFY2(relativ(b->second, oben) < 1e-12, qPrintable(QString::number(b->second, 'g', 17)));
-        if (m.lnY) {
+        if (!m.y->identisch) {
             // exp makes the band wider above the curve than below.
             const double kurve = double(std::exp(mitte));
             QVERIFY(b->second - kurve > kurve - b->first);
@@ -233,14 +233,14 @@ private slots:
         Reihe x, y, dy;
         for (int i = 0; i < 4; ++i) {
             const long double v = 1 + 0.5L * i + dw * sw[i];
-            x.push_back(m.lnX ? double(std::exp(static_cast<long double>(i))) : i);
-            y.push_back(m.lnY ? double(std::exp(v)) : double(v));
-            dy.push_back(double(m.lnY ? y.back() * sv[i] : sv[i]));
+            x.push_back(!m.x->identisch ? double(std::exp(static_cast<long double>(i))) : i);
+            y.push_back(!m.y->identisch ? double(std::exp(v)) : double(v));
+            dy.push_back(double(!m.y->identisch ? y.back() * sv[i] : sv[i]));
         }
         const UnsicherheitsFit f = anpassen(*modellAusTag(modell), {x, y, dy, {}});
         const std::optional<Konfidenzband> band = konfidenzband(f, skalieren);
         QVERIFY(band);
-        const double x0 = m.lnX ? double(std::exp(static_cast<long double>(u0))) : u0;
+        const double x0 = !m.x->identisch ? double(std::exp(static_cast<long double>(u0))) : u0;
         const auto b = bandBei(*band, x0);
         QVERIFY(b);
 
@@ -249,8 +249,8 @@ private slots:
         const long double halb =
             skalieren ? t975 * std::sqrt(chi2 / 2 * varianz) : z975 * std::sqrt(varianz);
         const long double mitte = 1 + 0.5L * u0;
-        const long double unten = m.lnY ? std::exp(mitte - halb) : mitte - halb;
-        const long double oben = m.lnY ? std::exp(mitte + halb) : mitte + halb;
+        const long double unten = !m.y->identisch ? std::exp(mitte - halb) : mitte - halb;
+        const long double oben = !m.y->identisch ? std::exp(mitte + halb) : mitte + halb;
         QVERIFY2(relativ(b->first, unten) < 1e-12, qPrintable(QString::number(b->first, 'g', 17)));
         QVERIFY2(relativ(b->second, oben) < 1e-12, qPrintable(QString::number(b->second, 'g', 17)));
     }

@@ -339,11 +339,11 @@ private slots:
         const auto& [A, B] = satz.koeff;
         const auto& [kAA, kAB, kBB] = satz.kovarianz;
         for (double x0 : {satz.x.front(), satz.x[satz.x.size() / 2], 1.5 * satz.x.back()}) {
-            const long double u0 = m.lnX ? std::log((long double)x0) : x0;
+            const long double u0 = !m.x->identisch ? std::log((long double)x0) : x0;
             const long double kurve = m.kurve({A, B, 0, std::exp(A), std::exp(B)}, x0);
             long double halb = quantil * std::sqrt(faktor * (u0 * u0 * kAA + 2 * u0 * kAB + kBB));
-            if (direkt && m.lnY) halb *= kurve;
-            const bool inLn = m.lnY && !direkt;
+            if (direkt && !m.y->identisch) halb *= kurve;
+            const bool inLn = !m.y->identisch && !direkt;
             const long double unten = inLn ? kurve * std::exp(-halb) : kurve - halb;
             const long double oben = inLn ? kurve * std::exp(halb) : kurve + halb;
             const auto b = bandBei(*band, x0);

@@ -99,9 +99,9 @@ private slots:
             QCOMPARE(m.Y[i], TextWert(gefuellt[i].section('|', 1, 1).toStdString()).wert);
             QCOMPARE(m.Zusatz[i], i < 3 ? 7.0 + i : 0.0);
         }
-        QTEST(e.freigabe.potenz, "potenz");
-        QTEST(e.freigabe.exponentiell, "exponentiell");
-        QTEST(e.freigabe.logarithmisch, "logarithmisch");
+        QTEST(modellErlaubt(Modell::Potenz, e.freigabe), "potenz");
+        QTEST(modellErlaubt(Modell::Exponentiell, e.freigabe), "exponentiell");
+        QTEST(modellErlaubt(Modell::Logarithmisch, e.freigabe), "logarithmisch");
     }
 
     // A text that is no number ends both columns; numbers at or below its
