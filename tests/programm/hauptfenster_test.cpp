@@ -104,16 +104,25 @@ private slots:
         QCOMPARE(texte(w.t.MenueTabelle),
                  QStringList({"Löschen", "Sortieren", "Formatieren", "Unsicherheiten",
                               "Ablesegenauigkeit …", "", "Kopieren", "Einfügen"}));
-        QCOMPARE(
-            texte(w.t.MenueRegression),
-            QStringList({"y = a x + b", "y = a x", "y = a x ^b", "y = a b ^x", "y = a + b ln(x)",
-                         "y=ax^2+bx+c", "", "auf Logarithmen", "direkt in y (nichtlinear)",
-                         "Unsicherheiten skalieren", "", "Details …"}));
+        // The six models the program always had come first, as they were; the
+        // table's further models follow them, then the fit's choices.
+        QStringList regressionTexte{"y = a x + b", "y = a x",         "y = a x ^b",
+                                    "y = a b ^x",  "y = a + b ln(x)", "y=ax^2+bx+c"};
+        const int modelle = static_cast<int>(modellTabelle().size());
+        for (int i = regressionTexte.size(); i < modelle; ++i)
+            regressionTexte << QString::fromUtf8(modellTabelle()[i].menueText);
+        regressionTexte << ""
+                        << "auf Logarithmen"
+                        << "direkt in y (nichtlinear)"
+                        << "Unsicherheiten skalieren"
+                        << ""
+                        << "Details …";
+        QCOMPARE(texte(w.t.MenueRegression), regressionTexte);
         const QList<QAction*> regression = w.t.MenueRegression->actions();
-        for (int i = 0; i < 6; ++i) QCOMPARE(regression[i]->data().toInt(), i + 1);
+        for (int i = 0; i < modelle; ++i) QCOMPARE(regression[i]->data().toInt(), i + 1);
         // Only the models carry a Tag.
-        QVERIFY(regression[6]->isSeparator());
-        QVERIFY(!regression[7]->data().isValid());
+        QVERIFY(regression[modelle]->isSeparator());
+        QVERIFY(!regression[modelle + 1]->data().isValid());
         // The three exports as they always were; after a separator the forms
         // for documents and printing.
         QCOMPARE(texte(w.t.MenueBild),
