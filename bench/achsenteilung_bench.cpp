@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tick choice of one axis, which runs for both axes on every drawing:
 // ranges of a lab report, the ends of the number range, and ranges so
 // narrow that every label needs all digits, where most candidates overlap.

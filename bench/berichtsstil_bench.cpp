@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The report-style drawing over n pairs: the layout, the symbols (one per
 // quarter pixel) and the curve with its legend.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loading a measurement file into the table with its take-over, importing a
 // list file, and the picture exports, through the window's own commands;
 // the text import, and for comparison the measurement file, in the core.

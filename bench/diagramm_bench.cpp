@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The value plot and the fit curve through the window's own commands, on
 // the offscreen platform.
 

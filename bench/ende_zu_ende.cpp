@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // End to end through the window's own commands, without showing the window:
 // load a measurement file (or import a text file) into the table with its
 // take-over, fit the parabola, plot, draw the curve, export a JPEG. Prints

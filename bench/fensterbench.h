@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // For benchmarks that run the window's own commands: dialogs that answer
 // with a prepared file name and fail loudly on anything else, and a main()

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The three least-squares kernels and the fit details over n pairs.
 
 #include "kern/regression/fitdetails.h"

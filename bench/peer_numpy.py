@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The same work as the end-to-end benchmark, done with numpy and matplotlib:
 read the pairs of a measurement file, fit the parabola, draw a marker for
 every pair and the curve, save a 557 x 468 picture. Prints the time from

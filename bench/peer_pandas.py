@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The command line's text run done with pandas, numpy and matplotlib: read
 the CSV, fit the parabola, draw a marker for every row and the curve, save a
 557 x 468 PNG."""

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading a project file: with many pairs, and with an object of many keys
 // that this version does not know. Both should grow with the file.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text import alone, as the import command reads a file: its structure,
 // then the first two columns of numbers as values; or, to compare, the
 // measurement file (.mew) of the same pairs. Prints the time and the peak

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The take-over of a table written by a load: texts as ZahlFest(v, 8, 3).
 
 #include "kern/basis/zahltexte.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fits with measurement uncertainties over n pairs: the weighted line, the
 // effective variance on logarithms and the direct fit in y.
 

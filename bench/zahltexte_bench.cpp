@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Number texts per value, beside the standard library's conversions as the
 // floor: formatting a table text, formatting a report number, reading a text.
 

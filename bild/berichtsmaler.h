@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Paints the report style's elements with a QPainter, smoothed, for the
 // raster picture and the vector forms alike, and measures texts for the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The picture in the forms that go into documents and other programs: the
 // raster as packed RGB rows (for the JPEG and BMP writers) and as PNG, the

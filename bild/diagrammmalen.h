@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The raster painter: turns the diagram's drawing into the picture's pixels
 // by the plot's raster rules (see malflaeche.h), and the picture that keeps

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Paints onto the picture raster by the plot's raster rules: a line leaves
 // out its end point, an ellipse fills its box without the right column and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The vector painter: draws the diagram's drawing with any QPainter (SVG,
 // PDF, a printer, a screen of high resolution) as lines, shapes and text,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings file on any bytes: the five keys are read, one is written;
 // the written value reads back, writing again changes only that value, and
 // every line of the old file stays, in order, but the replaced one.

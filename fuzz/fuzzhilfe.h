@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Shared by the fuzz targets: a property that must hold, checked in every
 // build (assert would vanish with NDEBUG).

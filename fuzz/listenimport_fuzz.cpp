@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The list reader on any bytes: it ends, writes only into the two columns
 // from row 1 on, each block's rows one after another, and only numbers.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The measurement file on any bytes, handed to the program's reader at once
 // and in blocks of a size the bytes choose: whole records are read the same
 // both ways, written back byte for byte, and every finite value's table text

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The project file on any bytes: the reader refuses with a Datenfehler or
 // gives a project within the settings' limits that writes back to a file the
 // reader takes in full and that writes back to the same bytes, every number

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text import on any bytes: it ends with its result or a message; every
 // kept value reads back from its text to the same double, in the table and
 // by the C library; the CSV export of the pairs imports back to the same

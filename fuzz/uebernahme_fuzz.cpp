@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The take-over on any table texts: the pairs, values and enabled models
 // follow from the cells alone, row by row, and a failure leaves the old set.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TextZahl and TextWert on any text: they agree with each other, values
 // survive formatting and reading back, and the fixed format's shortcut
 // gives the exact rule's text.

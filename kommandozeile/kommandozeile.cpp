@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "kommandozeile/kommandozeile.h"
 
 #include "bild/berichtsmaler.h"

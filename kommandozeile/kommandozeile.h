@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The command line. `kurvalo [DATEI]` opens the window and loads or imports
 // the file as the menu command does. With --bild or --modell the program

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package of the program into the build folder (build/
 # unless another is given): installs the missing Debian packages, configures
 # a Release build when the folder has none yet (an existing one keeps its

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sets everything up, checks the formatting and runs every test, then runs
 # them all once more in a build with AddressSanitizer and
 # UndefinedBehaviorSanitizer, where any report fails the run.

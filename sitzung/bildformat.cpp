@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "sitzung/bildformat.h"
 
 #include "kern/dateien/bildexport.h"

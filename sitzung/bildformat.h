@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The picture formats the diagram is written in, one row each: the
 // extensions, the save dialog, the main window's menu text and, for the

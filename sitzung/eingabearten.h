@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The kinds of input file the program opens, one row each: the open dialog,
 // the session's commands that read the file, and the names the window, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Every modal interaction of the program goes through these interfaces, so
 // that tests can answer the questions and dialogs themselves. `Rueckfragen`

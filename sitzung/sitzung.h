@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's commands without a window. The session owns the value
 // table's texts and the file dialogs' memory, works on the working state,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Compares a picture drawn as vectors (rendered, with smoothed edges) with
 // the raster picture: where either has ink, the other has ink of the same

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A test step in a child process, so that a crash, a hang or a resource
 // limit there ends the child and not the test.

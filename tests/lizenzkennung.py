@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Fails when a source file does not name the program's licence at its top.
 
 Every C++ file, Python and shell script and CMakeLists.txt carries the line

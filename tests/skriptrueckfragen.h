@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A test double for the program's modal interactions: answers come from a
 // script, every interaction is recorded, and an unexpected one is noted so

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "fenster/dateien/druckseite.h"
 
 #include "bild/vektorbild.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A printed page: the picture's drawing as vectors, scaled to the page's
 // width, with the equation and the report of the last fit below it.

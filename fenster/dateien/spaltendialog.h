@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The column choice of the text import: the file's column names and first
 // rows, and which numeric column is x and which is y, and optionally Δy and Δx.

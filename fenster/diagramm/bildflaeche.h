@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The picture control: shows the picture. The picture is created at the
 // control's size the first time it is drawn on; the report style gives it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The diagram settings dialog: axis captions, tick steps with the switch for
 // automatic steps, the diagram font and the colours of points and curve;

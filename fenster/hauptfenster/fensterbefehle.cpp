@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's slots: each forwards to the session and shows what it
 // returns. Only painting, the clipboard and the program's own dialogs are
 // the window's own work.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The modal interactions of the windows: the questions and file dialogs of
 // the commands, the program's own dialogs, the font and colour dialogs.

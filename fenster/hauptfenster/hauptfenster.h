@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window: a view over the session. It builds the controls, turns
 // clicks into commands of the session and shows what they return; the

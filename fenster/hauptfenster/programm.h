@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's windows over one working state, created in the order of the
 // program start: main window, diagram settings, table format.

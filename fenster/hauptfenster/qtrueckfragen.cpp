@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "fenster/hauptfenster/fensterrueckfragen.h"
 
 #include "fenster/dateien/spaltendialog.h"

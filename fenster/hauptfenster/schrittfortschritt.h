@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A step over millions of pairs (a take-over, a fit, a plot) that takes
 // longer than half a second shows how far it is in a dialog with

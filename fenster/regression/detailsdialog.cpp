@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "fenster/regression/detailsdialog.h"
 
 #include "fenster/regression/residuenbild.h"

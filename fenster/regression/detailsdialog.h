@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The details of the last fit for a lab report: the figures, each
 // coefficient with its standard error and 95 % confidence interval, the

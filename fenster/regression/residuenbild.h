@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A small plot of the residuals over x with the zero line. The zero line
 // runs through the middle and the largest residual reaches the edge, so

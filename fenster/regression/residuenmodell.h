@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The pairs of a fit with their fitted values and residuals as a read-only
 // table. The texts are made when the view asks for a cell, so a million

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The reading accuracy dialog: which uncertainty column to fill, and with
 // one value for every pair or a percentage of the pair's |y| (|x|).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The value table on screen: a view over a sparse store of row texts. Model
 // row r shows table row r + 1, model column c table column c (x, y, Δy, Δx);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The workflow of the main window as one table: for each change of state,
 // which controls are shown, hidden, enabled or disabled, which hint shows

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How far a pass over millions of pairs is, for a window that shows it and
 // offers to stop it. Whoever waits for a step (a take-over, a fit, a plot)

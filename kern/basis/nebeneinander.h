@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Two pieces of work at once, on the two cores a laptop has at least: the
 // passes over millions of pairs that split into independent halves.

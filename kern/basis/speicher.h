@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Large series without needless page faults: millions of pairs touch
 // hundreds of megabytes, and on this kind of machine every fresh 4 KiB page

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The numbers of one column of millions of rows, in half the memory where
 // that is exact. Measured values have a few decimals: a column keeps them as

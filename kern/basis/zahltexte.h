@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Conversions between numbers and the texts the user sees. The decimal
 // separator is always the point, whatever the locale.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The working state the windows and commands share. Plain data, owned by the
 // program start and handed to the windows by reference.

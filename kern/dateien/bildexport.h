@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Writing the picture as a JPEG or BMP file. The raster comes as 24-bit RGB,
 // rows from the top, 3 bytes a pixel, no padding. Each file is written under

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The measurement set as delimited text for spreadsheets: a header line
 // of the axis captions in quotes, then one line per pair, every value as the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Whole-file reading and safe replacing: a new file is written beside its
 // target as an unnamed file (or under a hidden temporary name where the file

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The names the file dialogs of the commands work with: the extension a name
 // typed without one gets, and the name a save dialog offers.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The diagram settings as texts: one table of their fields, which the
 // settings file, the project file, the command line and the dialog read for

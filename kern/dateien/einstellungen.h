@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The settings file: INI text with sections "[name]" and lines "key=value".
 // Section and key names compare without regard to case. Writing changes

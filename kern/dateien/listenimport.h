@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The calculator list file: a type line "Data Type:LT", then blocks of
 // value lines between "%Data Record" and "%End". The first block after the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The measurement file: a headerless sequence of 16-byte records, each two
 // little-endian IEEE 754 doubles (x, y) with their exact bit patterns.

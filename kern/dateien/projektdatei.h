@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The project file (.kvp): everything a user set up, as UTF-8 JSON. The
 // table's texts with the exact numbers behind them, the measurement set,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Importing delimited text as measuring apps, spreadsheets and data loggers
 // write it. The encoding, the separator and the decimal mark are found from

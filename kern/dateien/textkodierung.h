@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The encoding of a text file from a measuring app, a spreadsheet or a
 // logger: UTF-8 with or without byte-order mark, UTF-16 with byte-order mark

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Splits delimited text into records and fields as RFC 4180 describes them:
 // a field that begins with a quote runs to the closing quote, with doubled

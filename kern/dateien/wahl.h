@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A setting with a few named values: each value one row with its name in
 // files and on the command line, an older spelling still read, and its text

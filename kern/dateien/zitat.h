@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How messages quote what came from outside (a row of a file, a caption, a
 // name): short, on one line, and without characters that a terminal or a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The last opened and saved files, newest first, for the menu "Zuletzt
 // geöffnet": one key of the settings file holding the names as a JSON list,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Round ticks on the data's range for the report style: the step is 1, 2,
 // 2.5 or 5 times a power of ten, chosen by the extended Wilkinson method

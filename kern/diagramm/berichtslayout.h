@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the parts of a report-style diagram stand on the picture: the title
 // on top, the y caption turned along the left edge, the tick labels next to

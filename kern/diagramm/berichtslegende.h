@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The legend of the report style: a white box with a thin frame in a corner
 // of the plot area, a row per entry with the point symbol or a piece of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The report style of the diagram: each axis spans the data with a small
 // margin (or the range the user typed) with round ticks, the y axis also

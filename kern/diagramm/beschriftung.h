@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Axis captions are one line of printable text: a control character (a line
 // break, an escape sequence, NUL) has no glyph, and XML, which SVG pictures

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where everything of the value plot lands in pixels: the plot frame, the
 // axes, the ticks with their labels and the point and curve positions.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The diagram as a list of what is drawn, in drawing order: a later element
 // covers an earlier one. The value plot and the fit curve are described

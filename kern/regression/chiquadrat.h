@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The figures of a fit with uncertainties: χ², its degrees of freedom, χ²/f
 // and the probability of a χ² at least as large, and the standard

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The three fits in exact arithmetic, for series that lie on a binary grid
 // of up to 112 bits (whole numbers, short decimals, decimal years and the like):

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The figures of the fit details in exact arithmetic, for kernel inputs that
 // lie on a binary grid of up to 112 bits (see raster.h), as the coefficients

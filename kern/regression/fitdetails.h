@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The figures of a finished fit for a lab report: standard errors and 95 %
 // confidence intervals of the coefficients, coefficients of determination,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The fit details as tab-separated text for the clipboard and the command
 // line: the figures, then one row per pair.

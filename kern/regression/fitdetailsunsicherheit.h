@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The details of a fit with uncertainties or fitted directly in y: the
 // residuals of its own coefficients, its weighted R² on the scale fitted (or

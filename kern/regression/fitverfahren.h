@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How a fit with uncertainties was made, in the one line the report shows
 // under the model's name.

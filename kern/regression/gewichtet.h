@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Weighted least squares of the three kernels, and the weighted fit of the
 // models on the kernel's scale with the effective variance when Δx are

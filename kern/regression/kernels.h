@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Least-squares fits on the kernel inputs XReg and YReg of a measurement set.
 // Results are written to the reference parameters in the order given, each

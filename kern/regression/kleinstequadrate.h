@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The least-squares problem of a kernel (a line, a line through the origin,
 // a parabola) set up in a frame where its sums do not cancel, shared by the

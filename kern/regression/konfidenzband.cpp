@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "kern/regression/konfidenzband.h"
 
 #include "kern/regression/modelle.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The 95 % confidence band of a fitted curve's mean response: at x the
 // curve ± t(0.975, n − p) · sqrt(φ(x)ᵀ C φ(x)), with C = σ² (ΦᵀΦ)⁻¹ the

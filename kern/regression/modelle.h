@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The regression models, held once: a model is one row of the table at the
 // end of this file, with its menu entry, the transforms of x and y it is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The direct fit in y of the models that take logarithms (y = a x^b,
 // y = a b^x, y = a + b ln(x)): least squares in y by Levenberg–Marquardt,

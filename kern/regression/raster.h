@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The binary grid a series of doubles lies on. When every value is a
 // multiple of 2^exponent and no value is more than 2^112 grid steps from 0,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Exact sums of products of integers held in limbs of 56 bits. A product of
 // two limbs stays below 2^113, so a 128-bit column takes the products of a

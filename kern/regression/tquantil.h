@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Quantiles of Student's t distribution, computed from its distribution
 // function rather than taken from a table.

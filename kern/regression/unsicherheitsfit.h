@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Fits that take the measurement uncertainties into account: the data with
 // their optional Δy and Δx, the method, and the result every such fit gives

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The reading accuracy: one uncertainty column filled at once, with one
 // value for every pair or with a percentage of the pair's own |y| (|x| for

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A block of text pasted into the value table: one row per line, one to four
 // columns (x, y, Δy, Δx) separated by tabs, semicolons or blanks, numbers with a decimal

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The cells of the value table: column 0 holds x, column 1 y, column 2 the
 // uncertainty Δy and column 3 Δx, the order in which a pasted block fills

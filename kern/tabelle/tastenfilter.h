@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // What may be typed into the value table: digits, "-", "E", "e", the point

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The picture for documents: PNG with the raster's pixels, SVG and PDF with
 // the same diagram as vectors, the printed page and the clipboard's forms,
 // all through the menu "Bild".

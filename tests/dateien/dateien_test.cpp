@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings file, the measurement file and the list reader, without a window.
 
 #include "kern/basis/fehler.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The names the save dialogs offer and the extension a typed name gets.
 
 #include "kern/dateien/dateinamen.h"

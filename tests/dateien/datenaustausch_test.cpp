@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Data in and out of the window: text and CSV import with the column
 // choice, CSV export, paste and copy in the table, files dropped on the
 // window.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The report style's settings in the settings file and the check of typed
 // axis ranges, without a window.
 

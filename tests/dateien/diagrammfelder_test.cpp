@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The diagram settings' fields as the settings file, the project file and
 // the command line read them: the same values, the same limits, the same
 // names; and the command line's options as the manual pages and the README

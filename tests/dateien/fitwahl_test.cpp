@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Regression menu's method and scaling in the settings file: read back
 // value by value, written without touching other lines, and shown by the
 // menu of the next start.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The project file in the window: save, open in a fresh window, the same
 // table, settings, fit and picture; the caption, the question about unsaved
 // changes, damaged and newer files, the list of the last files.

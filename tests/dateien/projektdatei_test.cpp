@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The project file's bytes, without a window: every field comes back, every
 // double bit for bit; newer versions open in part, damaged files are refused.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every file write failing at its worst moment: the file system refuses
 // bytes past a limit (the process' file size limit, as a full disk would).
 // Afterwards a clear message is shown, the previous file under the chosen

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text and CSV import and the CSV export, without a window: one small
 // file per dialect written and read back through the file functions.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The report style's elements as the raster and the vector painter draw
 // them: symbols, filled areas, clipping, turned texts, and text measures
 // that agree with the ink of the texts drawn.

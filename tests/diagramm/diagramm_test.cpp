@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "bild/berichtsmaler.h"
 #include "bild/malflaeche.h"
 #include "bild/schrift.h"

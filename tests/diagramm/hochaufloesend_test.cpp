@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // On a screen with two device pixels per pixel (QT_SCALE_FACTOR=2, set by
 // CTest) the picture control shows the diagram at the device's resolution,
 // while the raster and everything exported from it keep their size and

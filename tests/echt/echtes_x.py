@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The whole program in a real X session: pairs typed key by key, the
 take-over, a fit, the plot and the curve, deleting pairs by a right click
 after a click and after a sort, pasting into a cell, formatting and sorting

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A private X server (Xvfb) with no window manager, and the real program on it,
 driven by real key presses and clicks through xdotool. The menus are read as
 a screen reader reads them, from the accessibility tree on a session bus of

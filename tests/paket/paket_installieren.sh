@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the package that paket_pruefen built with apt-get, as a user
 # would, and checks what the installation did: the program answers --help
 # without a display, the file type and menu databases know the program's

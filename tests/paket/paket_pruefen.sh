@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package with scripts/paket.sh and checks it and the
 # desktop metadata it carries: the validators of the desktop entry, the
 # AppStream file, the file types and the manual pages, the versions in the

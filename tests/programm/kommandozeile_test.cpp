@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line: what the arguments mean, the runs of the real program
 // without any screen (its outputs and exit statuses), the same picture as
 // the window's, and a file named at the start opened by its menu command.

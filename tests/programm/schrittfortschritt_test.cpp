@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dialog of a long step: it shows after half a second, "Abbrechen"
 // stops the step with its message, and it never covers a message of the step.
 

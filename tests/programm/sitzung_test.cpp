@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The commands run without a window: the session alone takes pairs over,
 // fits, plots, sorts, deletes, saves and loads.
 

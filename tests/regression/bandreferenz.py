@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The 95 % confidence bands of the parabolas and of the direct DanWood fit
 in konfidenzband_test.cpp, independent of the program. Parabolas: the
 least-squares problem in the raw x is solved

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The regression tests' data files: "# key = value" lines and "x y" lines,
 // read from the folder KURVALO_DATEN.

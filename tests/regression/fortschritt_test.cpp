@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Steps over millions of pairs report how far they are and stop when the
 // one who waits says so, leaving the pairs, the fit and the table as they were.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every row of the model table through the same cases: which data grey it,
 // the plain fit and its details on data on the model, the confidence band,
 // the project file and the command line. A new model is tested by adding its

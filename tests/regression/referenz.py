@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes the ill-conditioned test data sets with their exact least-squares
 solutions, the standard deviations of the estimates, the residual standard
 deviation and R². They are computed in rational arithmetic on the exact

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes daten/unsicherheiten.txt: fits with measurement uncertainties
 solved in 60-digit arithmetic (mpmath) on the exact binary values of the
 doubles the program reads, independent of the fitting code.

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes daten/unsicherheiten_texte.txt: the printed figures of fits with
 uncertainties on data far from 0 or with nearly equal x, where the stored
 coefficients, rounded to double, cancel. Solved in 80-digit arithmetic

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The texts the program prints for exact values (Fractions): the general
 number format with p significant digits, and a mark for values so close to
 a rounding boundary of their text that either neighbour may be printed.

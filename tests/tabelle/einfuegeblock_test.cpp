@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Blocks pasted into the table: the separators and decimal marks that
 // spreadsheets and web pages put on the clipboard, and the blocks refused.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The column store that keeps numbers with few decimals as integers: every
 // number reads back with its exact bits, however the column was filled and
 // whether it stayed integers or had to turn into doubles.
