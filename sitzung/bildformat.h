@@ -2,8 +2,9 @@
 #pragma once
 // The picture formats the diagram is written in, one row each: the
 // extensions, the save dialog, the main window's menu text and, for the
-// formats the core encodes from pixels, the core's writer. The writers of the other formats, and
-// the clipboard's forms, are the command line library's (files/bildformate.h).
+// formats the core encodes from pixels, the core's writer. The writers of the
+// other formats, and the clipboard's forms, are the picture library's
+// (bild/bildformate.h).
 
 #include <cstdint>
 #include <string>

@@ -25,7 +25,7 @@ struct Datenfehler : Fehler {
 };
 
 // A file, the settings file or the clipboard could not be used. The texts
-// of the file steps are built in one place (files/dateien.h).
+// of the file steps are built in one place (kern/dateien/dateien.h).
 struct Dateifehler : Fehler {
     static Dateifehler keineZwischenablage() {
         return Dateifehler("Zwischenablage kann nicht geöffnet werden");
