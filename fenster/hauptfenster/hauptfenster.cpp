@@ -42,17 +42,20 @@ void platziereLabel(QLabel* l, int links, int oben, int breite, int hoehe) {
     l->setGeometry(links, oben, std::max(breite, noetig.width()), std::max(hoehe, noetig.height()));
 }
 
-// The reports' fixed lines must fit the box unwrapped. Debian's default sans
-// (DejaVu Sans) at 8 points needs 181 pixels for the widest of them, the box
-// holds 143: the box takes the font's condensed face, made smaller in half
-// points until the line fits. A narrower font stays as it is.
+// The reports' fixed lines, every model's heading and rules, must fit the box unwrapped. Debian's
+// default sans (DejaVu Sans) at 8 points needs 181 pixels for the widest of them, the box holds
+// 143: the box takes the font's condensed face, made smaller in half points until the line fits. A
+// narrower font stays as it is.
 QFont berichtSchrift(QFont schrift, int breite) {
     const qreal platz = breite - 2 * QTextDocument().documentMargin() - 1;
     const auto passt = [platz](const QFont& f) {
         const QFontMetricsF m(f);
-        return m.horizontalAdvance(QString::fromUtf8(modellEintrag(Modell::Parabel).titel)) <=
-                   platz &&
-               m.horizontalAdvance(QString(40, '-')) <= platz;
+        for (const ModellEintrag& e : modellTabelle()) {
+            for (const QString& zeile : QString::fromUtf8(e.titel).split("\r\n"))
+                if (m.horizontalAdvance(zeile) > platz) return false;
+            if (m.horizontalAdvance(QString(e.linie, '-')) > platz) return false;
+        }
+        return true;
     };
     if (passt(schrift)) return schrift;
     schrift.setStretch(QFont::SemiCondensed);
