@@ -5,6 +5,7 @@
 #include "fuzzhilfe.h"
 #include "kern/basis/fehler.h"
 #include "kern/basis/zahltexte.h"
+#include "kern/regression/modelle.h"
 #include "kern/tabelle/uebernahme.h"
 
 #include <algorithm>
@@ -68,9 +69,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, size_t groesse)
             yPositiv &= m.Y[i] > 0;
         }
         if (e.erfolgreich) {
-            PRUEFE(e.freigabe.potenz == (xPositiv && yPositiv));
-            PRUEFE(e.freigabe.logarithmisch == xPositiv);
-            PRUEFE(e.freigabe.exponentiell == yPositiv);
+            PRUEFE(modellErlaubt(Modell::Potenz, e.freigabe) == (xPositiv && yPositiv));
+            PRUEFE(modellErlaubt(Modell::Logarithmisch, e.freigabe) == xPositiv);
+            PRUEFE(modellErlaubt(Modell::Exponentiell, e.freigabe) == yPositiv);
+            // Every row: allowed exactly where its transforms take every value.
+            for (const ModellEintrag& zeile : modellTabelle()) {
+                const auto alle = [](const std::vector<double>& w, const Achsentransformation* f) {
+                    return std::all_of(w.begin(), w.end(), [f](double v) { return f->erlaubt(v); });
+                };
+                PRUEFE(modellErlaubt(zeile.modell, e.freigabe) ==
+                       (alle(m.X, zeile.x) && alle(m.Y, zeile.y)));
+            }
         }
     } catch (const Gleitkommafehler& f) {
         PRUEFE(ueberlauf && f.art == Gleitkommafehler::Art::Ueberlauf);
