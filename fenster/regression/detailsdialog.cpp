@@ -155,7 +155,7 @@ DetailsDialog::DetailsDialog(FitDetails details, Rueckfragen& rueckfragen, QWidg
     auto* kopieren = new QPushButton("Kopieren");
     kopieren->setObjectName("Kopieren");
     kopieren->setDefault(true);
-    connect(kopieren, &QPushButton::clicked, this, &DetailsDialog::KopierenClick);
+    connect(kopieren, &QPushButton::clicked, this, &DetailsDialog::allesKopieren);
     auto* schliessen = new QPushButton("Schließen");
     schliessen->setObjectName("Schliessen");
     schliessen->setAutoDefault(false);
@@ -176,7 +176,7 @@ DetailsDialog::DetailsDialog(FitDetails details, Rueckfragen& rueckfragen, QWidg
     kopieren->setFocus();
 }
 
-void DetailsDialog::KopierenClick() {
+void DetailsDialog::allesKopieren() {
     mitFehlerbericht(m_rueckfragen, [this] {
         // A million pairs take about a second; an error report shows without it.
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);

@@ -20,7 +20,7 @@ public:
                   const DiagrammEinstellungen& diagramm = {});
 
 private:
-    void KopierenClick();
+    void allesKopieren();
 
     // Shared with the residual table and plot, which the dialog's base
     // class deletes only after the dialog's own members are gone.

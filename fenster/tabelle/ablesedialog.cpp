@@ -67,7 +67,7 @@ AbleseDialog::AbleseDialog(Ablesegenauigkeit& w, Rueckfragen& r, QWidget* parent
 
     for (QRadioButton* b : {RadioDY, RadioDX, RadioFest, RadioProzent})
         connect(b, &QRadioButton::toggled, this, &AbleseDialog::texteAnpassen);
-    connect(ButtonOK, &QPushButton::clicked, this, &AbleseDialog::ButtonOKClick);
+    connect(ButtonOK, &QPushButton::clicked, this, &AbleseDialog::uebernehmen);
     connect(ButtonAbbrechen, &QPushButton::clicked, this, &QDialog::reject);
     EditWert->setFocus();
 }
@@ -78,7 +78,7 @@ void AbleseDialog::texteAnpassen() {
     LabelWert->setText(RadioProzent->isChecked() ? "Prozent:" : "Wert:");
 }
 
-void AbleseDialog::ButtonOKClick() {
+void AbleseDialog::uebernehmen() {
     const bool prozent = RadioProzent->isChecked();
     double wert;
     try {

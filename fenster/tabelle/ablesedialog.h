@@ -30,7 +30,7 @@ public:
     QPushButton* ButtonAbbrechen;
 
 private:
-    void ButtonOKClick();
+    void uebernehmen();
     // The texts that name |y| or |x| follow the chosen column.
     void texteAnpassen();
 
