@@ -4,6 +4,7 @@
 
 #include "kern/basis/fehler.h"
 #include "kern/dateien/projektdatei.h"
+#include "kern/regression/modelle.h"
 
 #include <QtTest>
 #include <bit>
@@ -241,7 +242,11 @@ private slots:
               "„messwerte.dy[0]“ ist keine positive Zahl.");
         zeile("Unsicherheiten zu kurz", geaendert("[0.05,null,", "[null,"),
               "6 x-Werte, aber 5 Werte in „dy“");
-        zeile("Modell 7", geaendert("\"modell\": 2", "\"modell\": 7"), "„regression.modell“");
+        // The Tag after the model table's last.
+        zeile(
+            "Modell nach dem letzten",
+            geaendert("\"modell\": 2", "\"modell\": " + std::to_string(modellTabelle().size() + 1)),
+            "„regression.modell“");
         zeile("Kurve ohne Regression",
               geaendert("\"regression\": {\n    \"modell\": 2,\n    \"methode\": "
                         "\"nichtlinear\",\n    \"skalieren\": true\n  }",
