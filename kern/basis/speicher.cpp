@@ -19,8 +19,9 @@ namespace {
 constexpr std::size_t grosseMenge = std::size_t(4) << 20;
 constexpr std::size_t hugePage = std::size_t(2) << 20;
 // From here a block takes whole huge pages: a fresh 4 KiB page costs about
-// as much as filling 200 of them, so half a huge page already pays.
-constexpr std::size_t hugePageBlock = hugePage / 2;
+// as much as filling 200 of them, so half a huge page already pays. Unused
+// where a sanitizer brings its own allocation.
+[[maybe_unused]] constexpr std::size_t hugePageBlock = hugePage / 2;
 
 // The whole pages inside [p, p + bytes): start and length, length 0 if none.
 std::pair<std::uintptr_t, std::size_t> ganzeSeiten(const void* p, std::size_t bytes,
