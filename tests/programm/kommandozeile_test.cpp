@@ -13,6 +13,7 @@
 #include "kern/regression/fitdetailstext.h"
 #include "kern/regression/modelle.h"
 #include "kommandozeile/kommandozeile.h"
+#include "programmlauf.h"
 #include "sitzung/eingabearten.h"
 
 #include <QProcess>
@@ -58,31 +59,6 @@ void messdatei(const QString& pfad, std::initializer_list<std::pair<double, doub
         m.Y.push_back(y);
     }
     dateiErsetzen(pfad.toStdString(), messdateiBytes(m));
-}
-
-struct Lauf {
-    int status = -1;
-    QString aus, fehler;
-};
-
-// The built program, with neither an X server nor a Wayland display nor a
-// platform named in the environment.
-// `vorher` runs in the child before the program starts (limits, signals);
-// `ausgabe` is a file for standard output.
-Lauf kurvalo(const QStringList& argumente, const QString& ordner,
-             const std::function<void()>& vorher = {}, const QString& ausgabe = {}) {
-    QProcess p;
-    if (vorher) p.setChildProcessModifier(vorher);
-    if (!ausgabe.isEmpty()) p.setStandardOutputFile(ausgabe);
-    QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        umgebung.remove(name);
-    p.setProcessEnvironment(umgebung);
-    p.setWorkingDirectory(ordner);
-    p.start(KURVALO_PROGRAMM, argumente);
-    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit) return {};
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
 }
 
 } // namespace

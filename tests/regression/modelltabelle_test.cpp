@@ -12,6 +12,7 @@
 #include "kern/regression/konfidenzband.h"
 #include "kern/regression/modelle.h"
 #include "kern/regression/unsicherheitsfit.h"
+#include "programmlauf.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -70,25 +71,6 @@ TMessWerte messWerte(const Reihe& x, const Reihe& y) {
     m.X = x;
     m.Y = y;
     return m;
-}
-
-struct Lauf {
-    int status = -1;
-    QString aus, fehler;
-};
-
-// The built program, without any screen.
-Lauf kurvalo(const QStringList& argumente, const QString& ordner) {
-    QProcess p;
-    QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        umgebung.remove(name);
-    p.setProcessEnvironment(umgebung);
-    p.setWorkingDirectory(ordner);
-    p.start(KURVALO_PROGRAMM, argumente);
-    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit) return {};
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
 }
 
 } // namespace
